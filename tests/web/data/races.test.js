@@ -1,0 +1,409 @@
+import { test } from "node:test";
+import assert from "node:assert/strict";
+
+import { VAELMOOR_CLASSES } from "../../../web/src/data/classes.js";
+import {
+  ELEMENT_TYPES,
+  RACIAL_ACTIONS,
+  RACIAL_CLASS_GRANTS,
+  SHAPECHANGER_ANIMALS,
+  VAELMOOR_RACES,
+  isClassSkillCopy,
+} from "../../../web/src/data/races.js";
+import {
+  INVALID_ELEMENT_MESSAGE,
+  pickRacialElement,
+  racialEffectTexts,
+  repairRacialChoices,
+  syncRacialSkills,
+} from "../../../web/src/utils/racialRules.js";
+import {
+  applyPlantfolkImmunity,
+  isPlantfolk,
+  isPlantfolkImmuneCondition,
+} from "../../../web/src/utils/plantfolkRules.js";
+
+function deepFreeze(value) {
+  if (value && typeof value === "object") {
+    Object.freeze(value);
+    Object.values(value).forEach(deepFreeze);
+  }
+  return value;
+}
+
+// Replaces the page's prompt and alert for one call; `answers` are returned by prompt in turn.
+function withDialogs(answers, run) {
+  const calls = [];
+  const saved = { prompt: globalThis.prompt, alert: globalThis.alert };
+  const queue = [...answers];
+  globalThis.prompt = (message, defaultAnswer) => {
+    calls.push({ kind: "prompt", message, defaultAnswer });
+    if (queue.length === 0) throw new Error(`unexpected question: ${message}`);
+    return queue.shift();
+  };
+  globalThis.alert = (message) => calls.push({ kind: "alert", message });
+  try {
+    return { result: run(), calls, prompts: calls.filter((call) => call.kind === "prompt") };
+  } finally {
+    globalThis.prompt = saved.prompt;
+    globalThis.alert = saved.alert;
+  }
+}
+
+// Transcribed from the race table: name, category, trait names.
+const RACE_TABLE = [
+  ["Elf", "Classic", "Elven resolve", "Mystic sight"],
+  ["Dwarf", "Classic", "Rock solid", "Stoneblood"],
+  ["Half-elf", "Classic", "Charming presence", "Elven heritage"],
+  ["Halfling", "Classic", "Acrobat", "Brave"],
+  ["Human", "Classic", "Adaptable", "Diehard"],
+  ["Birdfolk", "Exotic", "Claws", "Wings"],
+  ["Catfolk", "Exotic", "Agile", "Claws"],
+  ["Dark elf", "Exotic", "Darkvision", "Evenfall blood"],
+  ["Draconian", "Exotic", "Claws", "Draconic heritage"],
+  ["Eladrin", "Exotic", "Sense aura", "Telepathy"],
+  ["Genasi", "Exotic", "Genie bolt", "Genie heritage"],
+  ["Half-orc", "Exotic", "Enduring", "Short-tempered"],
+  ["Holy-blooded", "Exotic", "Cure wounds", "Resistant to Chaos"],
+  ["Gnome", "Exotic", "Animal speech", "Light"],
+  ["Lizardman", "Exotic", "Amphibian", "Brave"],
+  ["Plantfolk", "Exotic", "Long breath", "Plant toughness"],
+  ["Shapechanger", "Exotic", "Animal form", "Hybrid form"],
+  ["Unholy-blooded", "Exotic", "Grave's touch", "Resistant to Chaos"],
+];
+const COPY_TRAITS = ["Acrobat", "Sense aura", "Genie bolt", "Cure wounds", "Animal speech", "Light", "Grave's touch"];
+const COPY_TEXT = /you gain (?:the )?.+ skill from the .+ class/i;
+
+const classRecord = (name) => VAELMOOR_CLASSES.find((record) => record.name === name);
+const template = (className, skillName) => classRecord(className).skills.find((skill) => skill.name === skillName);
+
+test("the race table matches the rules table", () => {
+  const problems = [];
+  if (VAELMOOR_RACES.length !== RACE_TABLE.length) problems.push(`${VAELMOOR_RACES.length} races`);
+  RACE_TABLE.forEach(([name, category, trait1, trait2], index) => {
+    const record = VAELMOOR_RACES[index] ?? {};
+    const actual = [record.name, record.category, ...(record.traits ?? []).map((trait) => trait.name)];
+    if (JSON.stringify(actual) !== JSON.stringify([name, category, trait1, trait2])) {
+      problems.push(`#${index + 1}: ${JSON.stringify(actual)}`);
+    }
+    if (typeof record.description !== "string" || record.description.length < 60) problems.push(`${name}: description`);
+    for (const trait of record.traits ?? []) {
+      if (typeof trait.description !== "string" || trait.description.length < 30) problems.push(`${name} / ${trait.name}: text`);
+      // Only the seven copying traits may read as a class-skill copy.
+      if (COPY_TEXT.test(trait.description) !== COPY_TRAITS.includes(trait.name)) {
+        problems.push(`${name} / ${trait.name}: copy text ${COPY_TEXT.test(trait.description) ? "present" : "missing"}`);
+      }
+    }
+  });
+  const bonuses = VAELMOOR_RACES.filter((record) => record.conBonus || record.hpBonus)
+    .map((record) => [record.name, record.conBonus ?? null, record.hpBonus ?? null]);
+  assert.deepEqual(problems, []);
+  assert.deepEqual(bonuses, [["Dwarf", 1, null], ["Human", null, 1], ["Half-orc", null, 2]]);
+  assert.deepEqual(ELEMENT_TYPES, ["Acid", "Chaos", "Cold", "Fire", "Lightning"]);
+  assert.deepEqual(SHAPECHANGER_ANIMALS.map((animal) => `${animal.name}:${animal.group}`), [
+    "Bear:ursid", "Carp:aquatic", "Cat:feline", "Crane:flying", "Dog:canine", "Fox:canine",
+    "Hare:leporid", "Raccoon:rodent", "Rat:rodent", "Toad:aquatic", "Wolf:canine",
+  ]);
+});
+
+test("racial grants and actions point at skills and traits that exist", () => {
+  const dangling = [];
+  for (const grant of RACIAL_CLASS_GRANTS) {
+    if (!classRecord(grant.className)?.skills.some((skill) => skill.name === grant.skillName)) {
+      dangling.push(`${grant.race}: ${grant.className} has no "${grant.skillName}"`);
+    }
+  }
+  for (const action of RACIAL_ACTIONS) {
+    const race = VAELMOOR_RACES.find((record) => record.name === action.race);
+    if (!race?.traits.some((trait) => trait.name === action.trait)) dangling.push(`${action.race}: no trait "${action.trait}"`);
+  }
+  assert.deepEqual(dangling, []);
+});
+
+test("a copying trait counts as a copy of its class skill, and only in that class", () => {
+  const traitOf = (raceName, traitName) =>
+    VAELMOOR_RACES.find((record) => record.name === raceName).traits.find((trait) => trait.name === traitName);
+  const cases = [
+    ["Holy-blooded", "Cure wounds", "Cleric", true],
+    ["Halfling", "Acrobat", "Rogue", true],
+    ["Gnome", "Light", "Wizard", true],
+    ["Gnome", "Light", "Cleric", false],
+    ["Genasi", "Genie bolt", "Wizard", false],
+    ["Holy-blooded", "Resistant to Chaos", "Cleric", false],
+  ];
+  for (const [raceName, traitName, className, expected] of cases) {
+    assert.equal(isClassSkillCopy(traitOf(raceName, traitName), classRecord(className)), expected, `${traitName} / ${className}`);
+  }
+});
+
+test("picking a racial element", async (t) => {
+  await t.test("offers the elements not excluded as a numbered list with default 1", () => {
+    const { result, prompts } = withDialogs(["2"], () => pickRacialElement("Genasi element", ["Chaos"]));
+    assert.equal(result, "Cold");
+    assert.deepEqual(prompts, [{
+      kind: "prompt",
+      message: "Genasi element\n1. Acid\n2. Cold\n3. Fire\n4. Lightning",
+      defaultAnswer: "1",
+    }]);
+  });
+
+  await t.test("answers", () => {
+    const cases = [
+      ["a name in any case with blanks", ["  fire "], "Fire", 0],
+      ["a wrong answer re-asks with a message", ["9", "Chaos", "x", "1"], "Acid", 3],
+      ["cancel", [null], null, 0],
+    ];
+    for (const [label, answers, expected, alerts] of cases) {
+      const { result, calls } = withDialogs(answers, () => pickRacialElement("Genasi element", ["Chaos"]));
+      assert.equal(result, expected, label);
+      const messages = calls.filter((call) => call.kind === "alert").map((call) => call.message);
+      assert.deepEqual(messages, Array(alerts).fill(INVALID_ELEMENT_MESSAGE), label);
+    }
+  });
+});
+
+test("repairing racial choices", async (t) => {
+  await t.test("a Genasi without an element takes it from an owned bolt without asking", () => {
+    const character = deepFreeze({
+      race: "Genasi",
+      skills: [{ id: "race_genasi_bolt_1", name: "Elemental bolt", origin: "Race", damageType: "Cold" }],
+    });
+    const { result, prompts } = withDialogs([], () => repairRacialChoices(character));
+    assert.equal(result.genasiElement, "Cold");
+    assert.equal(prompts.length, 0);
+  });
+
+  await t.test("a Genasi is asked for an element and never offered Chaos", () => {
+    const { result, prompts } = withDialogs(["chaos", "4"], () => repairRacialChoices({ race: "Genasi", skills: [] }));
+    assert.equal(result.genasiElement, "Lightning");
+    assert.ok(prompts.every((call) => !call.message.includes("Chaos")));
+  });
+
+  await t.test("a stored Chaos is not a Genasi element and is asked again", () => {
+    const { result } = withDialogs(["Fire"], () => repairRacialChoices({ race: "Genasi", genasiElement: "Chaos", skills: [] }));
+    assert.equal(result.genasiElement, "Fire");
+  });
+
+  await t.test("a Draconian with an invalid immunity chooses one and switches it on", () => {
+    const character = deepFreeze({ race: "Draconian", draconianElement: "Water", draconianImmunityEnabled: false });
+    const { result, prompts } = withDialogs(["2"], () => repairRacialChoices(character));
+    assert.equal(prompts[0].message.split("\n")[0], "Draconian: choose one permanent damage immunity");
+    assert.deepEqual([result.draconianElement, result.draconianImmunityEnabled], ["Chaos", true]);
+  });
+
+  await t.test("a Dark elf with a repeated resistance keeps one and is asked for resistance 2 without it", () => {
+    const character = deepFreeze({ race: "Dark elf", darkElfResistances: ["Fire", "Fire"], darkElfVulnerability: "Acid" });
+    const { result, prompts } = withDialogs(["2"], () => repairRacialChoices(character));
+    assert.equal(prompts.length, 1);
+    assert.equal(prompts[0].message, "Dark elf — Evenfall blood: choose resistance 2\n1. Acid\n2. Chaos\n3. Cold\n4. Lightning");
+    assert.deepEqual([result.darkElfResistances, result.darkElfVulnerability], [["Fire", "Chaos"], "Acid"]);
+  });
+
+  await t.test("a Dark elf vulnerability equal to a resistance is asked again, the resistances excluded", () => {
+    const character = deepFreeze({ race: "Dark elf", darkElfResistances: ["Cold", "Fire"], darkElfVulnerability: "Fire" });
+    const { result, prompts } = withDialogs(["2"], () => repairRacialChoices(character));
+    assert.equal(prompts[0].message, "Dark elf — Evenfall blood: choose a different vulnerability\n1. Acid\n2. Chaos\n3. Lightning");
+    assert.deepEqual([result.darkElfResistances, result.darkElfVulnerability], [["Cold", "Fire"], "Chaos"]);
+  });
+
+  await t.test("a cancel keeps what was repaired so far", () => {
+    const cases = [
+      ["cancel at resistance 2", { darkElfResistances: [] }, ["Acid", null], { darkElfResistances: ["Acid"] }],
+      ["cancel at the vulnerability", { darkElfResistances: ["Lightning", "Bogus"] }, ["Acid", null], { darkElfResistances: ["Lightning", "Acid"] }],
+    ];
+    for (const [label, stored, answers, expected] of cases) {
+      const character = deepFreeze({ race: "Dark elf", ...stored });
+      const { result } = withDialogs(answers, () => repairRacialChoices(character));
+      assert.deepEqual({ ...result, race: undefined }, { race: undefined, ...expected }, label);
+    }
+  });
+
+  await t.test("valid or cancelled choices return the record itself", () => {
+    const valid = [
+      { race: "Genasi", genasiElement: "Acid" },
+      { race: "Draconian", draconianElement: "Chaos" },
+      { race: "Dark elf", darkElfResistances: ["Acid", "Cold"], darkElfVulnerability: "Fire" },
+      { race: "Human" },
+    ];
+    for (const character of valid) {
+      const { result, prompts } = withDialogs([], () => repairRacialChoices(character));
+      assert.equal(result, character, character.race);
+      assert.equal(prompts.length, 0);
+    }
+    const genasi = { race: "Genasi", skills: [] };
+    assert.equal(withDialogs([null], () => repairRacialChoices(genasi)).result, genasi);
+    const darkElf = { race: "Dark elf", darkElfResistances: [] };
+    assert.equal(withDialogs([null], () => repairRacialChoices(darkElf)).result, darkElf);
+  });
+});
+
+test("racial effect texts", () => {
+  const cases = [
+    [{ race: "Dark elf", darkElfResistances: ["Acid", "Cold"], darkElfVulnerability: "Fire" },
+      ["Darkvision (Dark elf)", "Resistant to Acid (Dark elf)", "Resistant to Cold (Dark elf)", "Vulnerable to Fire (Dark elf)"]],
+    [{ race: "Dark elf" }, ["Darkvision (Dark elf)"]],
+    [{ race: "Draconian", draconianElement: "Chaos" }, ["Immune to Chaos (Draconian)"]],
+    [{ race: "Draconian" }, []],
+    [{ race: "Genasi", genasiElement: "Cold" }, ["Resistant to Cold (Genasi)"]],
+    [{ race: "Holy-blooded" }, ["Resistant to Chaos (Holy-blooded)"]],
+    [{ race: "Unholy-blooded" }, ["Resistant to Chaos (Unholy-blooded)"]],
+    [{ race: "Elf" }, []],
+  ];
+  for (const [character, expected] of cases) assert.deepEqual(racialEffectTexts(character), expected, character.race);
+});
+
+test("the racial skill sync", async (t) => {
+  const racial = (character) => character.skills.filter((skill) => skill.origin === "Race");
+
+  await t.test("a Halfling gets Acrobat and Brave once, and a second sync changes nothing", () => {
+    const character = deepFreeze({ race: "Halfling", skills: [] });
+    const once = syncRacialSkills(character);
+    assert.deepEqual(once.skills.map((skill) => [skill.id, skill.name, skill.racialKey]), [
+      ["racial_halfling_rogue_acrobat", "Acrobat", "grant_Halfling_Acrobat"],
+      ["racial_halfling_brave", "Brave", "action_Halfling_Brave"],
+    ]);
+    assert.equal(syncRacialSkills(once), once);
+  });
+
+  await t.test("for every race the entries settle after one sync, without repeated ids or names", () => {
+    const problems = [];
+    for (const { name } of VAELMOOR_RACES) {
+      const once = syncRacialSkills({ race: name, genasiElement: "Cold", skills: [] });
+      if (syncRacialSkills(once) !== once) problems.push(`${name}: a second sync changed the record`);
+      const ids = once.skills.map((skill) => skill.id);
+      const names = once.skills.map((skill) => skill.name);
+      if (new Set(ids).size !== ids.length || new Set(names).size !== names.length) problems.push(`${name}: repeated entries`);
+      if (once.skills.length === 0) problems.push(`${name}: no racial entries`);
+    }
+    assert.deepEqual(problems, []);
+  });
+
+  await t.test("a Halfling whose list already holds the racial Acrobat never gets a second one", () => {
+    const acrobat = { ...template("Rogue", "Acrobat"), id: "rogue_acrobat_1700000000000", origin: "Race", exhausted: false };
+    const character = deepFreeze({ race: "Halfling", skills: [acrobat] });
+    const result = syncRacialSkills(character);
+    assert.deepEqual(result.skills.map((skill) => skill.name), ["Acrobat", "Brave"]);
+    assert.deepEqual([result.skills[0].displayName, result.skills[0].raceSource], ["Acrobat (Halfling)", "Halfling"]);
+  });
+
+  await t.test("class grants are copies of the class template", () => {
+    const result = syncRacialSkills({ race: "Unholy-blooded", skills: [] });
+    const graves = template("Cleric", "Grave's touch");
+    assert.deepEqual(result.skills[0], {
+      id: "racial_unholy_blooded_cleric_graves_touch",
+      name: "Grave's touch",
+      className: "Cleric",
+      description: graves.description,
+      typeTags: graves.typeTags,
+      focusCost: graves.focusCost,
+      origin: "Race",
+      raceSource: "Unholy-blooded",
+      racialKey: "grant_Unholy-blooded_Grave's touch",
+      displayName: "Grave's touch (Unholy-blooded)",
+      exhausted: false,
+    });
+    assert.deepEqual(result.skills[1], {
+      id: "racial_unholy_blooded_resistant_to_chaos",
+      name: "Resistant to Chaos",
+      description: VAELMOOR_RACES.at(-1).traits[1].description,
+      typeTags: ["Passive"],
+      origin: "Race",
+      raceSource: "Unholy-blooded",
+      racialKey: "trait_Unholy-blooded_Resistant to Chaos",
+      displayName: "Resistant to Chaos (Unholy-blooded)",
+      exhausted: false,
+    });
+  });
+
+  await t.test("racial actions become 1-Focus entries with their code", () => {
+    const result = syncRacialSkills({ race: "Shapechanger", skills: [] });
+    assert.deepEqual(result.skills.map((skill) => [skill.id, skill.typeTags, skill.focusCost, skill.racialAction]), [
+      ["racial_shapechanger_animal_form", ["Focus"], 1, "shape_animal"],
+      ["racial_shapechanger_hybrid_form", ["Focus"], 1, "shape_hybrid"],
+    ]);
+  });
+
+  await t.test("the Genasi bolt is fixed to the heritage element; the class bolt stays as it is", () => {
+    const wizardBolt = template("Wizard", "Elemental bolt");
+    const classBolt = { ...wizardBolt, id: "wizard_elemental_bolt_1_3rd", exhausted: false };
+    const creatorBolt = {
+      ...wizardBolt, id: "race_genasi_bolt_1", origin: "Race", damageType: "Fire", exhausted: true,
+      description: "Action targeting a creature at range: make an INT test and deal Fire damage equal to the roll result. Genasi heritage fixes this Elemental bolt to Fire.",
+    };
+    const character = deepFreeze({ race: "Genasi", genasiElement: "Acid", skills: [classBolt, creatorBolt] });
+    const result = syncRacialSkills(character);
+    assert.equal(result.skills[0], classBolt);
+    assert.deepEqual(result.skills[1], {
+      ...creatorBolt,
+      damageType: "Acid",
+      className: "Wizard",
+      typeTags: wizardBolt.typeTags,
+      focusCost: 1,
+      description: "Use your Movement to target a nonadjacent enemy and make an INT test. On a success, deal Acid damage equal to the roll result.",
+      displayName: "Elemental bolt (Genasi)",
+      raceSource: "Genasi",
+    });
+    assert.deepEqual(racial(result).map((skill) => skill.name), ["Elemental bolt", "Genie heritage"]);
+  });
+
+  await t.test("a Genasi without a racial bolt gets one; without an element it is Lightning", () => {
+    const result = syncRacialSkills({ race: "Genasi", skills: [] });
+    assert.deepEqual(
+      [result.skills[0].id, result.skills[0].damageType, result.skills[0].focusCost],
+      ["racial_genasi_wizard_elemental_bolt", "Lightning", 1],
+    );
+  });
+
+  await t.test("Cure wounds and Sense aura are realigned to the Cleric template", () => {
+    const stale = { id: "old", name: "Cure wounds", origin: "Race", description: "Old text.", typeTags: ["Rest"] };
+    const cure = syncRacialSkills({ race: "Holy-blooded", skills: [stale] }).skills[0];
+    const cleric = template("Cleric", "Cure wounds");
+    assert.deepEqual([cure.description, cure.typeTags, cure.focusCost, cure.className],
+      [cleric.description, cleric.typeTags, cleric.focusCost, "Cleric"]);
+
+    const aura = syncRacialSkills({ race: "Eladrin", skills: [{ ...stale, name: "Sense aura" }] }).skills[0];
+    assert.deepEqual([aura.className, aura.focusCost, aura.racialKey], ["Cleric", 1, "grant_Eladrin_Sense aura"]);
+  });
+
+  await t.test("entries of other origins and records without a race are left alone", () => {
+    const human = deepFreeze({ race: "Human", skills: [{ id: "a", name: "Diehard", origin: "Class" }] });
+    assert.deepEqual(racial(syncRacialSkills(human)).map((skill) => skill.name), ["Adaptable", "Diehard"]);
+    const nobody = { skills: [] };
+    assert.equal(syncRacialSkills(nobody), nobody);
+  });
+});
+
+test("Plantfolk immunity", async (t) => {
+  await t.test("the race is recognised however it is spelled", () => {
+    const cases = [["Plantfolk", true], ["plant folk", true], ["PLANTFOLK", true], ["Plant  Folk", true], ["Plantfolks", false], ["Human", false]];
+    for (const [race, expected] of cases) assert.equal(isPlantfolk({ race }), expected, race);
+    assert.equal(isPlantfolkImmuneCondition({ race: "plant folk" }, "Poisoned"), true);
+    assert.equal(isPlantfolkImmuneCondition({ race: "plant folk" }, "Bleeding"), false);
+    assert.equal(isPlantfolkImmuneCondition({ race: "Elf" }, "Poisoned"), false);
+  });
+
+  await t.test("immune conditions fall away on the next update unless overridden", () => {
+    const cases = [
+      ["not overridden",
+        { activeConditions: ["Poisoned", "Prone"], consumableConditions: ["Poisoned"], plantfolkConditionOverrides: [] },
+        { activeConditions: ["Prone"], consumableConditions: [], plantfolkConditionOverrides: [] }],
+      ["overridden",
+        { activeConditions: ["Poisoned"], plantfolkConditionOverrides: ["Poisoned"] },
+        { activeConditions: ["Poisoned"], plantfolkConditionOverrides: ["Poisoned"] }],
+      ["stale override and consumable mark",
+        { activeConditions: ["Blessed"], consumableConditions: ["Blessed", "High"], plantfolkConditionOverrides: ["Intoxicated"] },
+        { activeConditions: ["Blessed"], consumableConditions: ["Blessed"], plantfolkConditionOverrides: [] }],
+    ];
+    for (const [label, fields, expected] of cases) {
+      const next = deepFreeze({ race: "Plantfolk", ...fields });
+      assert.deepEqual(applyPlantfolkImmunity(null, next), { race: "Plantfolk", ...expected }, label);
+    }
+  });
+
+  await t.test("other races and records with nothing to remove come back as they were", () => {
+    const elf = { race: "Elf", activeConditions: ["Poisoned"] };
+    assert.equal(applyPlantfolkImmunity(undefined, elf), elf);
+    const clean = { race: "Plantfolk", activeConditions: ["Prone"] };
+    assert.equal(applyPlantfolkImmunity(undefined, clean), clean);
+  });
+});
