@@ -1,0 +1,51 @@
+// One fixture for the end-to-end tests: a host copy, a browser page on it, and the clean-up.
+import { mkdirSync } from "node:fs";
+import { join } from "node:path";
+import { after, before } from "node:test";
+import { launchChromium } from "./browser.mjs";
+import { REPO_ROOT, startHost } from "./host.mjs";
+
+export const ARTIFACTS_DIR = join(REPO_ROOT, "build", "e2e-artifacts");
+
+/** Saves a screenshot of the page under build/e2e-artifacts/ and returns its path. */
+export async function screenshot(page, name) {
+  mkdirSync(ARTIFACTS_DIR, { recursive: true });
+  const path = join(ARTIFACTS_DIR, `${name}.png`);
+  await page.screenshot({ path, fullPage: true });
+  return path;
+}
+
+/**
+ * Call once at the top of a test file. Launches chromium for the file and returns
+ * `open(t, options)`, which starts a host (options.save beside it), opens a page in a fresh
+ * context and stops both when the test ends. `options.beforeOpen(context, page, host)` runs
+ * before the navigation, for init scripts and request interception; `options.navigate: false`
+ * leaves the page blank.
+ */
+export function useCompanion() {
+  let browser;
+  before(async () => {
+    browser = await launchChromium();
+  });
+  after(async () => {
+    await browser?.close();
+  });
+
+  return async function open(t, { save, beforeOpen, navigate = true } = {}) {
+    const host = await startHost({ save });
+    let context;
+    t.after(async () => {
+      await context?.close().catch(() => {});
+      await host.stop();
+    });
+    context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
+    const page = await context.newPage();
+    const consoleMessages = [];
+    const pageErrors = [];
+    page.on("console", (message) => consoleMessages.push({ type: message.type(), text: message.text() }));
+    page.on("pageerror", (error) => pageErrors.push(error));
+    if (beforeOpen) await beforeOpen(context, page, host);
+    if (navigate) await page.goto(host.url);
+    return { host, context, page, consoleMessages, pageErrors };
+  };
+}

@@ -1,0 +1,5 @@
+import { createElement as h, StrictMode } from "react";
+import { createRoot } from "react-dom/client";
+import App from "./App.js";
+
+createRoot(document.getElementById("root")).render(h(StrictMode, null, h(App)));
