@@ -1,0 +1,94 @@
+// Vaelmoor Companion: serves the embedded web app on 127.0.0.1 and shows it in a window,
+// the default browser, or (with -no-browser) only prints its address.
+
+#include <httplib.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app.h"
+#include "embedded_tree.h"
+#include "flags.h"
+#include "instance.h"
+#include "log.h"
+#include "paths.h"
+#include "platform/platform.h"
+#include "routes.h"
+#include "save_file.h"
+#include "static_tree.h"
+#include "window/window.h"
+
+using namespace vaelmoor;
+
+int main(int argc, char** argv) {
+  const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  const std::string program =
+      argc > 0 ? utf8FromPath(std::filesystem::path(argv[0]).filename()) : "vaelmoor-companion";
+  Options options;
+  if (int status = readFlags(args, program, options, std::cout, std::cerr); status >= 0) {
+    return status;
+  }
+
+  std::filesystem::path exe;
+  if (auto err = platform::executablePath(exe); !err.empty()) {
+    logLine("Cannot locate executable: " + err);
+    return 1;
+  }
+  const auto baseDir = exe.parent_path();
+  if (auto err = platform::makeDirs(baseDir / "saves"); !err.empty()) {
+    platform::fatalBox("Could not create saves directory: " + err);
+  }
+
+  if (const std::string running = runningVersion(); !running.empty()) {
+    platform::fatalBox("Vaelmoor Companion " + running +
+                       " is already running.\n\nClose its window or browser tab, wait about a "
+                       "minute, then start this version again.");
+  }
+
+  httplib::Server server;
+  configureServer(server);
+  std::string listenError;
+  const int port = listen(server, listenError);
+  if (port < 0) platform::fatalBox(listenError);
+  const std::string address = "http://127.0.0.1:" + std::to_string(port) + "/";
+
+  setupCrashLog();
+  const auto app = newApp(baseDir);
+  removeStaleTemps(app->baseDir);
+  removeStaleTemps(app->savesDir);
+
+  const StaticTree tree(webTree());
+  routes(app, tree, port, server);
+
+  std::thread serving([&server, app] {
+    // Returns true when stopped on purpose; false when the listener failed.
+    if (!server.listen_after_bind()) {
+      logLine("Server error: the listener stopped accepting connections");
+      quit(*app);
+    }
+  });
+  std::thread watching([app] { watchdog(*app); });
+
+  if (options.noBrowser) {
+    std::cout << address << std::endl;
+    app->done.wait();
+  } else if (options.browser) {
+    platform::openBrowser(address);
+    app->done.wait();
+  } else if (runWindowMode(address, *app)) {
+    quit(*app);
+  } else {
+    platform::openBrowser(address);
+    app->done.wait();
+  }
+
+  // Closes the listener; open connections and pending work are not waited for.
+  server.stop();
+  watching.join();
+  std::fflush(nullptr);
+  std::_Exit(0);
+}

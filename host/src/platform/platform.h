@@ -1,0 +1,60 @@
+#pragma once
+// Everything that differs between Windows and POSIX systems lives behind this header:
+// posix.cpp and windows.cpp implement it. Errors are returned as text in the operating
+// system's words, empty on success.
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace vaelmoor::platform {
+
+// The running executable's own path (not the working directory).
+std::string executablePath(std::filesystem::path& out);
+
+// Shows a blocking error message (where a desktop is available; always on standard error on
+// POSIX), then ends the process with exit status 1.
+[[noreturn]] void fatalBox(const std::string& text);
+
+// Asks the system to open the address in the default browser; does not wait for it.
+void openBrowser(const std::string& address);
+
+// The per-user folder under which "Vaelmoor Companion/crash.log" lives; empty when the user
+// has none (then there is no crash log).
+std::filesystem::path localAppDataDir();
+
+// Creates the folder and its missing parents (mode 0755 on POSIX).
+std::string makeDirs(const std::filesystem::path& dir);
+
+// Opens a file for appending, creating it if missing (mode 0644 on POSIX); null on failure.
+std::FILE* openForAppend(const std::filesystem::path& path);
+
+// From now on, fatal crashes (signals, unhandled exceptions) are reported into `log` as well.
+void installCrashOutput(std::FILE* log);
+
+// Socket options for the listener: the port must be ours alone (no SO_REUSEPORT sharing).
+void setListenerOptions(std::intptr_t socket);
+
+// A file we write and then rename into place.
+struct TempFile {
+  std::intptr_t handle = -1;
+  std::filesystem::path path;
+};
+
+// Creates a new file `prefix + <unique> + suffix` in `folder` that did not exist before.
+std::string createTempFile(const std::filesystem::path& folder, std::string_view prefix,
+                           std::string_view suffix, TempFile& out);
+std::string writeAll(TempFile& file, std::string_view bytes);
+// Flushes to stable storage, then closes.
+std::string syncAndClose(TempFile& file);
+void closeQuietly(TempFile& file);
+// Renames `from` onto `to`, replacing it; the rename itself reaches the disk before return.
+std::string replaceFile(const std::filesystem::path& from, const std::filesystem::path& to);
+void removeQuietly(const std::filesystem::path& path);
+
+std::int64_t currentProcessId();
+bool processAlive(std::int64_t pid);
+
+}  // namespace vaelmoor::platform

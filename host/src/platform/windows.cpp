@@ -1,0 +1,258 @@
+// Windows implementation of platform.h (built by the Windows cross build).
+
+#include "platform.h"
+
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <winsock2.h>
+#include <windows.h>
+
+#include <fcntl.h>
+#include <io.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <random>
+#include <vector>
+
+#include "paths.h"
+
+namespace vaelmoor::platform {
+namespace {
+
+std::wstring wide(std::string_view text) {
+  if (text.empty()) return {};
+  int n = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+  std::wstring out(static_cast<size_t>(n), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), n);
+  return out;
+}
+
+std::string narrow(std::wstring_view text) {
+  if (text.empty()) return {};
+  int n = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0,
+                              nullptr, nullptr);
+  std::string out(static_cast<size_t>(n), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), n,
+                      nullptr, nullptr);
+  return out;
+}
+
+std::string errorText(DWORD code) {
+  wchar_t* buf = nullptr;
+  DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                               FORMAT_MESSAGE_IGNORE_INSERTS,
+                           nullptr, code, 0, reinterpret_cast<wchar_t*>(&buf), 0, nullptr);
+  std::string text;
+  if (n && buf) {
+    text = narrow(std::wstring_view(buf, n));
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) {
+      text.pop_back();
+    }
+  }
+  if (buf) LocalFree(buf);
+  if (text.empty()) text = "Windows error " + std::to_string(code);
+  return text;
+}
+
+std::string describe(std::string_view op, const std::filesystem::path& path, DWORD code) {
+  return std::string(op) + " " + utf8FromPath(path) + ": " + errorText(code);
+}
+
+// Quotes one argument the way the C run time's command-line parser reads it back.
+std::wstring quoteArg(const std::wstring& arg) {
+  if (!arg.empty() && arg.find_first_of(L" \t\"") == std::wstring::npos) return arg;
+  std::wstring out = L"\"";
+  size_t slashes = 0;
+  for (wchar_t c : arg) {
+    if (c == L'\\') {
+      ++slashes;
+      continue;
+    }
+    if (c == L'"') out.append(slashes * 2 + 1, L'\\');
+    else out.append(slashes, L'\\');
+    slashes = 0;
+    out += c;
+  }
+  out.append(slashes * 2, L'\\');
+  return out + L"\"";
+}
+
+bool startProcess(const std::wstring& program, const std::vector<std::wstring>& args, bool hidden) {
+  std::wstring cmdline = quoteArg(program);
+  for (const auto& a : args) cmdline += L" " + quoteArg(a);
+  STARTUPINFOW si{};
+  si.cb = sizeof si;
+  DWORD flags = 0;
+  if (hidden) {
+    si.dwFlags = STARTF_USESHOWWINDOW;
+    si.wShowWindow = SW_HIDE;
+    flags = CREATE_NO_WINDOW;
+  }
+  PROCESS_INFORMATION pi{};
+  // No handle inheritance: the child must not keep our listener or connections open.
+  if (!CreateProcessW(nullptr, cmdline.data(), nullptr, nullptr, FALSE, flags, nullptr, nullptr,
+                      &si, &pi)) {
+    return false;
+  }
+  CloseHandle(pi.hThread);
+  CloseHandle(pi.hProcess);
+  return true;
+}
+
+std::FILE* crashLog = nullptr;
+
+LONG WINAPI onUnhandledException(EXCEPTION_POINTERS* info) {
+  if (crashLog && info && info->ExceptionRecord) {
+    std::fprintf(crashLog, "fatal error: exception 0x%08lX at %p\n",
+                 static_cast<unsigned long>(info->ExceptionRecord->ExceptionCode),
+                 info->ExceptionRecord->ExceptionAddress);
+    std::fflush(crashLog);
+  }
+  return EXCEPTION_CONTINUE_SEARCH;
+}
+
+}  // namespace
+
+std::string executablePath(std::filesystem::path& out) {
+  std::vector<wchar_t> buf(MAX_PATH);
+  for (;;) {
+    DWORD n = GetModuleFileNameW(nullptr, buf.data(), static_cast<DWORD>(buf.size()));
+    if (n == 0) return "GetModuleFileNameW: " + errorText(GetLastError());
+    if (n < buf.size()) {
+      out = std::filesystem::path(std::wstring(buf.data(), n));
+      return "";
+    }
+    buf.resize(buf.size() * 2);
+  }
+}
+
+void fatalBox(const std::string& text) {
+  MessageBoxW(nullptr, wide(text).c_str(), L"Vaelmoor Companion", MB_OK | MB_ICONERROR);
+  std::exit(1);
+}
+
+void openBrowser(const std::string& address) {
+  const std::wstring url = wide(address);
+  if (startProcess(L"rundll32.exe", {L"url.dll,FileProtocolHandler", url}, false)) return;
+  startProcess(L"cmd.exe", {L"/c", L"start", L"", url}, true);
+}
+
+std::filesystem::path localAppDataDir() {
+  const wchar_t* dir = _wgetenv(L"LOCALAPPDATA");
+  if (!dir || !*dir) return {};
+  return std::filesystem::path(dir);
+}
+
+std::string makeDirs(const std::filesystem::path& dir) {
+  DWORD attrs = GetFileAttributesW(dir.c_str());
+  if (attrs != INVALID_FILE_ATTRIBUTES) {
+    return (attrs & FILE_ATTRIBUTE_DIRECTORY) ? "" : describe("mkdir", dir, ERROR_DIRECTORY);
+  }
+  const auto parent = dir.parent_path();
+  if (!parent.empty() && parent != dir && parent != dir.root_path()) {
+    if (auto err = makeDirs(parent); !err.empty()) return err;
+  }
+  if (!CreateDirectoryW(dir.c_str(), nullptr)) {
+    DWORD code = GetLastError();
+    if (code == ERROR_ALREADY_EXISTS) return "";
+    return describe("mkdir", dir, code);
+  }
+  return "";
+}
+
+std::FILE* openForAppend(const std::filesystem::path& path) {
+  return _wfopen(path.c_str(), L"ab");
+}
+
+void installCrashOutput(std::FILE* log) {
+  crashLog = log;
+  if (!log) return;
+  // A GUI program has no console: the run time's own fatal messages go to the log.
+  _dup2(_fileno(log), 2);
+  SetStdHandle(STD_ERROR_HANDLE, reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(log))));
+  SetUnhandledExceptionFilter(onUnhandledException);
+}
+
+void setListenerOptions(std::intptr_t socket) {
+  // Alone, so that no other program can bind the port while we listen (SO_REUSEADDR would
+  // let it on Windows).
+  BOOL yes = TRUE;
+  setsockopt(static_cast<SOCKET>(socket), SOL_SOCKET, SO_EXCLUSIVEADDRUSE,
+             reinterpret_cast<const char*>(&yes), sizeof(yes));
+}
+
+std::string createTempFile(const std::filesystem::path& folder, std::string_view prefix,
+                           std::string_view suffix, TempFile& out) {
+  std::random_device seed;
+  std::mt19937_64 rng(seed());
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    char random[17];
+    std::snprintf(random, sizeof random, "%016llx", static_cast<unsigned long long>(rng()));
+    auto path = folder / pathFromUtf8(std::string(prefix) + random + std::string(suffix));
+    HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h != INVALID_HANDLE_VALUE) {
+      out.handle = reinterpret_cast<std::intptr_t>(h);
+      out.path = std::move(path);
+      return "";
+    }
+    DWORD code = GetLastError();
+    if (code != ERROR_FILE_EXISTS && code != ERROR_ALREADY_EXISTS) {
+      return describe("open", path, code);
+    }
+  }
+  return describe("open", folder, ERROR_FILE_EXISTS);
+}
+
+std::string writeAll(TempFile& file, std::string_view bytes) {
+  HANDLE h = reinterpret_cast<HANDLE>(file.handle);
+  while (!bytes.empty()) {
+    DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size(), 1u << 30));
+    DWORD written = 0;
+    if (!WriteFile(h, bytes.data(), chunk, &written, nullptr)) {
+      return describe("write", file.path, GetLastError());
+    }
+    bytes.remove_prefix(written);
+  }
+  return "";
+}
+
+std::string syncAndClose(TempFile& file) {
+  HANDLE h = reinterpret_cast<HANDLE>(file.handle);
+  if (!FlushFileBuffers(h)) return describe("sync", file.path, GetLastError());
+  file.handle = -1;
+  if (!CloseHandle(h)) return describe("close", file.path, GetLastError());
+  return "";
+}
+
+void closeQuietly(TempFile& file) {
+  if (file.handle != -1) CloseHandle(reinterpret_cast<HANDLE>(file.handle));
+  file.handle = -1;
+}
+
+std::string replaceFile(const std::filesystem::path& from, const std::filesystem::path& to) {
+  // Write-through: the call returns only after the move has reached the disk.
+  if (!MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    return "rename " + utf8FromPath(from) + " " + utf8FromPath(to) + ": " +
+           errorText(GetLastError());
+  }
+  return "";
+}
+
+void removeQuietly(const std::filesystem::path& path) { DeleteFileW(path.c_str()); }
+
+std::int64_t currentProcessId() { return static_cast<std::int64_t>(GetCurrentProcessId()); }
+
+bool processAlive(std::int64_t pid) {
+  if (pid <= 0) return false;
+  HANDLE h = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(pid));
+  if (!h) return GetLastError() == ERROR_ACCESS_DENIED;
+  DWORD code = 0;
+  bool alive = GetExitCodeProcess(h, &code) && code == STILL_ACTIVE;
+  CloseHandle(h);
+  return alive;
+}
+
+}  // namespace vaelmoor::platform

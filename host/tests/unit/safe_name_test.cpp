@@ -1,0 +1,61 @@
+#include "safe_name.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace vaelmoor {
+namespace {
+
+struct NameCase {
+  std::string input;
+  std::string expected;
+};
+
+class SafeName : public ::testing::TestWithParam<NameCase> {};
+
+TEST_P(SafeName, GivesAFileNameStem) { EXPECT_EQ(safeName(GetParam().input), GetParam().expected); }
+
+std::string repeat(const std::string& s, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += s;
+  return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SafeName,
+    ::testing::Values(
+        NameCase{"Ysolde Marrow", "Ysolde Marrow"},
+        NameCase{"  \t Brannoc \n", "Brannoc"},
+        NameCase{"a/b:c", "a_b_c"},
+        NameCase{"<>:\"/\\|?*", "_________"},
+        NameCase{"tab\there", "tab_here"},
+        NameCase{std::string("nul\0byte", 8), "nul_byte"},
+        NameCase{"...", "Character"},
+        NameCase{"", "Character"},
+        NameCase{"   ", "Character"},
+        NameCase{". .Ashfall. .", "Ashfall"},
+        // Unicode white space is trimmed first; dots and blanks after the replacement.
+        NameCase{"\xc2\xa0Wren\xe3\x80\x80", "Wren"},
+        NameCase{" ?. Kestrel", "_. Kestrel"},
+        // At most 70 characters (code points, not bytes), no second trim.
+        NameCase{repeat("a", 75), repeat("a", 70)},
+        NameCase{repeat("\xc3\xa9", 75), repeat("\xc3\xa9", 70)},
+        NameCase{repeat("b", 69) + " c", repeat("b", 69) + " "},
+        // Windows device names, whatever the extension and letter case.
+        NameCase{" con.txt ", "_con.txt"},
+        NameCase{"CON", "_CON"},
+        NameCase{"prn.", "_prn"},
+        NameCase{"Aux.tar.gz", "_Aux.tar.gz"},
+        NameCase{"nul", "_nul"},
+        NameCase{"COM1", "_COM1"},
+        NameCase{"lpt9.json", "_lpt9.json"},
+        NameCase{"LPT9", "_LPT9"},
+        NameCase{"COM0", "COM0"},
+        NameCase{"COM10", "COM10"},
+        NameCase{"COM", "COM"},
+        NameCase{"console", "console"},
+        NameCase{"Connor", "Connor"}));
+
+}  // namespace
+}  // namespace vaelmoor

@@ -1,0 +1,309 @@
+// The HTTP service in-process, over a small tree of our own (tests/www): the static file
+// server and the way request bodies are framed. Each test gets its own ephemeral port.
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <thread>
+
+#include "app.h"
+#include "raw_http.h"
+#include "routes.h"
+#include "static_tree.h"
+#include "temp_dir.h"
+
+namespace vaelmoor {
+std::span<const EmbeddedFile> testTree();
+
+namespace {
+
+using namespace std::chrono_literals;
+using test::bodyOf;
+using test::headerOf;
+using test::rawExchange;
+using test::statusOf;
+
+class Service : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    configureServer(server);
+    port = server.bind_to_any_port("127.0.0.1");
+    ASSERT_GT(port, 0);
+    routes(app, tree, port, server);
+    serving = std::thread([this] { server.listen_after_bind(); });
+    while (!server.is_running()) std::this_thread::sleep_for(1ms);
+  }
+  void TearDown() override {
+    server.stop();
+    serving.join();
+    quit(*app);
+  }
+
+  httplib::Result get(const std::string& path, const httplib::Headers& headers = {}) {
+    httplib::Client client("127.0.0.1", port);
+    return client.Get(path.c_str(), headers);
+  }
+
+  std::string fileBytes(std::string_view name) { return std::string(tree.file(name)->bytes); }
+
+  std::string host() { return "Host: 127.0.0.1:" + std::to_string(port) + "\r\n"; }
+
+  test::TempDir dir;
+  std::shared_ptr<App> app = newApp(dir.path());
+  StaticTree tree{testTree()};
+  httplib::Server server;
+  int port = 0;
+  std::thread serving;
+};
+
+struct StaticCase {
+  std::string path;
+  int status;
+  std::string contentType;  // "" when not checked
+  std::string location;     // "" when none is expected
+  std::string file;         // tree file whose bytes make the body; "" when not checked
+};
+
+class StaticTreeRoutes : public Service, public ::testing::WithParamInterface<StaticCase> {};
+
+TEST_P(StaticTreeRoutes, AnswersLikeAFileServer) {
+  const StaticCase& c = GetParam();
+  auto res = get(c.path);
+  ASSERT_TRUE(res) << c.path;
+  EXPECT_EQ(res->status, c.status) << c.path;
+  if (!c.contentType.empty()) EXPECT_EQ(res->get_header_value("Content-Type"), c.contentType);
+  EXPECT_EQ(res->get_header_value("Location"), c.location) << c.path;
+  if (!c.file.empty()) EXPECT_EQ(res->body, fileBytes(c.file)) << c.path;
+  if (c.status == 404) EXPECT_EQ(res->body, "404 page not found\n");
+  EXPECT_FALSE(res->has_header("Last-Modified"));
+  EXPECT_EQ(res->get_header_value("X-Content-Type-Options"), "nosniff");
+  EXPECT_EQ(res->get_header_value("Cache-Control"), "no-store");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StaticTreeRoutes,
+    ::testing::Values(
+        StaticCase{"/", 200, "text/html; charset=utf-8", "", "index.html"},
+        StaticCase{"/index.html", 301, "", "./", ""},
+        StaticCase{"/index.html?v=2", 301, "", "./?v=2", ""},
+        StaticCase{"/docs/index.html", 301, "", "./", ""},
+        StaticCase{"/docs/", 200, "text/html; charset=utf-8", "", "docs/index.html"},
+        StaticCase{"/docs", 301, "", "docs/", ""},
+        StaticCase{"/sub", 301, "", "sub/", ""},
+        StaticCase{"/sub?x=1", 301, "", "sub/?x=1", ""},
+        StaticCase{"/app.js/", 301, "", "../app.js", ""},
+        StaticCase{"/app.js", 200, "text/javascript; charset=utf-8", "", "app.js"},
+        StaticCase{"/style.css", 200, "text/css; charset=utf-8", "", "style.css"},
+        StaticCase{"/sub/page.html", 200, "text/html; charset=utf-8", "", "sub/page.html"},
+        StaticCase{"/sub/deep/file.txt", 200, "text/plain; charset=utf-8", "",
+                   "sub/deep/file.txt"},
+        StaticCase{"/notes", 200, "text/plain; charset=utf-8", "", "notes"},
+        StaticCase{"/data.bin", 200, "application/octet-stream", "", "data.bin"},
+        StaticCase{"/sub/odd%20name%20%26%20more.txt", 200, "text/plain; charset=utf-8", "",
+                   "sub/odd name & more.txt"},
+        // Unclean paths are sent to their clean form first.
+        StaticCase{"/sub/../app.js", 301, "", "/app.js", ""},
+        StaticCase{"//app.js", 301, "", "/app.js", ""},
+        StaticCase{"/./sub/", 301, "", "/sub/", ""},
+        StaticCase{"/missing.js", 404, "text/plain; charset=utf-8", "", ""},
+        StaticCase{"/.hidden", 404, "", "", ""},
+        StaticCase{"/__version/", 404, "", "", ""},
+        StaticCase{"/__app_save/", 404, "", "", ""}));
+
+TEST_F(Service, BinaryFilesAreEmbeddedByteForByte) {
+  const std::string expected("\x00\x01\x02" "binary\xff\xfe\x00\"\\?\?=end", 20);
+  EXPECT_EQ(fileBytes("data.bin"), expected);
+}
+
+TEST_F(Service, AFolderWithoutIndexIsListed) {
+  auto res = get("/sub/");
+  ASSERT_TRUE(res);
+  EXPECT_EQ(res->status, 200);
+  EXPECT_EQ(res->get_header_value("Content-Type"), "text/html; charset=utf-8");
+  EXPECT_EQ(res->body,
+            "<!doctype html>\n<meta name=\"viewport\" content=\"width=device-width\">\n<pre>\n"
+            "<a href=\"deep/\">deep/</a>\n"
+            "<a href=\"odd%20name%20&amp;%20more.txt\">odd name &amp; more.txt</a>\n"
+            "<a href=\"page.html\">page.html</a>\n"
+            "</pre>\n");
+}
+
+TEST_F(Service, HeadSendsTheHeadersOnlyAndNoCacheControl) {
+  httplib::Client client("127.0.0.1", port);
+  auto res = client.Head("/app.js");
+  ASSERT_TRUE(res);
+  EXPECT_EQ(res->status, 200);
+  EXPECT_EQ(res->body, "");
+  EXPECT_EQ(res->get_header_value("Content-Length"), std::to_string(fileBytes("app.js").size()));
+  EXPECT_FALSE(res->has_header("Cache-Control"));
+  EXPECT_EQ(res->get_header_value("X-Content-Type-Options"), "nosniff");
+}
+
+TEST_F(Service, NothingIsCompressedEvenWhenTheClientAsks) {
+  auto res = get("/index.html/../", {{"Accept-Encoding", "gzip, br"}});
+  ASSERT_TRUE(res);
+  res = get("/", {{"Accept-Encoding", "gzip, br"}});
+  ASSERT_TRUE(res);
+  EXPECT_FALSE(res->has_header("Content-Encoding"));
+  EXPECT_EQ(res->body, fileBytes("index.html"));
+}
+
+struct RangeCase {
+  std::string range;
+  int status;
+  std::string contentRange;
+  std::string body;  // for single ranges
+};
+
+class Ranges : public Service, public ::testing::WithParamInterface<RangeCase> {};
+
+// app.js is 47 bytes: export const greeting = "Well met, traveller";\n
+TEST_P(Ranges, AreHonouredOnStaticFiles) {
+  const RangeCase& c = GetParam();
+  auto res = get("/app.js", {{"Range", c.range}});
+  ASSERT_TRUE(res);
+  EXPECT_EQ(res->status, c.status) << c.range;
+  EXPECT_EQ(res->get_header_value("Content-Range"), c.contentRange) << c.range;
+  if (!c.body.empty()) EXPECT_EQ(res->body, c.body) << c.range;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Ranges,
+    ::testing::Values(RangeCase{"bytes=0-5", 206, "bytes 0-5/47", "export"},
+                      RangeCase{"bytes=7-11", 206, "bytes 7-11/47", "const"},
+                      RangeCase{"bytes=-2", 206, "bytes 45-46/47", ";\n"},
+                      RangeCase{"bytes=44-", 206, "bytes 44-46/47", "\";\n"},
+                      RangeCase{"bytes=40-1000", 206, "bytes 40-46/47", "ller\";\n"},
+                      RangeCase{"bytes=47-", 416, "bytes */47", "invalid range: failed to overlap\n"},
+                      // Asking for more than the whole file sends the whole file.
+                      RangeCase{"bytes=0-46,0-46", 200, "",
+                                "export const greeting = \"Well met, traveller\";\n"},
+                      RangeCase{"bytes=9-5", 416, "", ""}));
+
+TEST_F(Service, SeveralRangesComeAsMultipartParts) {
+  auto res = get("/app.js", {{"Range", "bytes=0-5,7-11"}});
+  ASSERT_TRUE(res);
+  EXPECT_EQ(res->status, 206);
+  const std::string type = res->get_header_value("Content-Type");
+  ASSERT_TRUE(type.starts_with("multipart/byteranges; boundary=")) << type;
+  const std::string boundary = type.substr(type.find('=') + 1);
+  EXPECT_EQ(res->body, "--" + boundary +
+                           "\r\nContent-Range: bytes 0-5/47\r\nContent-Type: text/javascript; "
+                           "charset=utf-8\r\n\r\nexport\r\n--" +
+                           boundary +
+                           "\r\nContent-Range: bytes 7-11/47\r\nContent-Type: text/javascript; "
+                           "charset=utf-8\r\n\r\nconst\r\n--" +
+                           boundary + "--\r\n");
+}
+
+TEST_F(Service, RangesAreIgnoredWithIfRangeAndOnJsonReplies) {
+  auto res = get("/app.js", {{"Range", "bytes=0-5"}, {"If-Range", "\"some-etag\""}});
+  ASSERT_TRUE(res);
+  EXPECT_EQ(res->status, 200);
+  EXPECT_EQ(res->body, fileBytes("app.js"));
+  res = get("/__version", {{"Range", "bytes=0-5"}});
+  ASSERT_TRUE(res);
+  EXPECT_EQ(res->status, 200);
+  EXPECT_EQ(res->body, "{\"version\":\"2.9.91\"}\n");
+}
+
+// ---- request bodies: only plain, declared lengths within the limit are read ----
+
+TEST_F(Service, ChunkedOrEncodedBodiesAreRefusedUnread) {
+  const std::string chunked =
+      "POST /__app_save HTTP/1.1\r\n" + host() +
+      "Transfer-Encoding: chunked\r\n\r\n24\r\n{\"characters\":[],\"treasureVault\":[]}\r\n0\r\n\r\n";
+  std::string reply = rawExchange(port, chunked);
+  EXPECT_EQ(statusOf(reply), 400);
+  EXPECT_EQ(bodyOf(reply), "{\"error\":\"Invalid save JSON.\"}\n");
+  EXPECT_EQ(headerOf(reply, "Connection"), "close");
+  EXPECT_FALSE(std::filesystem::exists(app->savePath));
+
+  const std::string encoded = "POST /__export HTTP/1.1\r\n" + host() +
+                              "Content-Encoding: gzip\r\nContent-Length: 4\r\n\r\nabcd";
+  reply = rawExchange(port, encoded);
+  EXPECT_EQ(statusOf(reply), 400);
+  EXPECT_EQ(bodyOf(reply), "{\"error\":\"Invalid export JSON.\"}\n");
+}
+
+TEST_F(Service, ABodyDeclaredOverTheLimitIsRefusedAtOnce) {
+  const auto start = Clock::now();
+  // The server reads such a body to its end (to stay in step with the client) but keeps none.
+  test::RawConnection connection(port);
+  connection.send("POST /__app_save HTTP/1.1\r\n" + host() + "Content-Length: 33554433\r\n\r\n" +
+                  std::string(33554433, ' '));
+  const std::string reply = connection.readResponse();
+  EXPECT_EQ(statusOf(reply), 400);
+  EXPECT_EQ(bodyOf(reply), "{\"error\":\"Invalid save JSON.\"}\n");
+  connection.send("GET /__version HTTP/1.1\r\n" + host() + "\r\n");
+  EXPECT_EQ(bodyOf(connection.readResponse()), "{\"version\":\"2.9.91\"}\n");
+  EXPECT_LT(Clock::now() - start, 5s);
+  EXPECT_FALSE(std::filesystem::exists(app->savePath));
+}
+
+TEST_F(Service, AClientWaitingForContinueGetsTheRefusalInstead) {
+  const std::string reply = rawExchange(port, "POST /__export HTTP/1.1\r\n" + host() +
+                                                  "Content-Length: 40000000\r\n"
+                                                  "Expect: 100-continue\r\n\r\n");
+  EXPECT_EQ(statusOf(reply), 400) << reply;
+  EXPECT_EQ(bodyOf(reply), "{\"error\":\"Invalid export JSON.\"}\n");
+  EXPECT_EQ(reply.find("100 Continue"), std::string::npos);
+}
+
+TEST_F(Service, UnparseableLengthsAreRefused) {
+  for (const char* length : {"abc", "-1", "+5", "0x10", "99999999999999999999999"}) {
+    const std::string reply = rawExchange(
+        port, "POST /__app_save HTTP/1.1\r\n" + host() + "Content-Length: " + length + "\r\n\r\n");
+    EXPECT_EQ(statusOf(reply), 400) << length;
+    EXPECT_EQ(bodyOf(reply), "{\"error\":\"Invalid save JSON.\"}\n") << length;
+  }
+}
+
+TEST_F(Service, APostWithoutLengthHasAnEmptyBodyAndIsNotWaitedFor) {
+  const auto start = Clock::now();
+  const std::string reply =
+      rawExchange(port, "POST /__heartbeat HTTP/1.1\r\n" + host() + "\r\n");
+  EXPECT_EQ(statusOf(reply), 204);
+  EXPECT_FALSE(reply.find("Content-Length") != std::string::npos);
+  EXPECT_LT(Clock::now() - start, 1s);  // not read until the peer closes
+  EXPECT_TRUE(app->lastSeen);
+}
+
+TEST_F(Service, ABodyOnAKeptAliveConnectionIsNotReadAsTheNextRequest) {
+  test::RawConnection connection(port);
+  connection.send("POST /__heartbeat HTTP/1.1\r\n" + host() +
+                  "Content-Length: 15\r\n\r\nGET / HTTP/1.1\n");
+  EXPECT_EQ(statusOf(connection.readResponse()), 204);
+  connection.send("GET /__version HTTP/1.1\r\n" + host() + "\r\n");
+  const std::string second = connection.readResponse();
+  EXPECT_EQ(statusOf(second), 200) << second;
+  EXPECT_EQ(bodyOf(second), "{\"version\":\"2.9.91\"}\n");
+}
+
+TEST_F(Service, ABodyOnAGetClosesTheConnectionAfterTheAnswer) {
+  const std::string reply = rawExchange(
+      port, "GET /__version HTTP/1.1\r\n" + host() + "Content-Length: 3\r\n\r\nabc");
+  EXPECT_EQ(statusOf(reply), 200);
+  EXPECT_EQ(headerOf(reply, "Connection"), "close");
+  EXPECT_EQ(headerOf(reply, "Keep-Alive"), "");
+}
+
+TEST_F(Service, AnOverlongRangeHeaderDoesNotCrashTheServer) {
+  std::string range = "bytes=0-1";
+  while (range.size() < 8000) range += ",0-1";
+  auto res = get("/app.js", {{"Range", range}});
+  ASSERT_TRUE(res);
+  res = get("/__version");
+  ASSERT_TRUE(res);
+  EXPECT_EQ(res->status, 200);
+}
+
+TEST_F(Service, TheServersOwnErrorsAreJsonSentences) {
+  const std::string reply = rawExchange(port, "BREW /pot HTTP/1.1\r\n" + host() + "\r\n");
+  EXPECT_EQ(statusOf(reply), 400);
+  EXPECT_EQ(bodyOf(reply), "{\"error\":\"Bad request.\"}\n");
+  EXPECT_EQ(headerOf(reply, "X-Content-Type-Options"), "nosniff");
+}
+
+}  // namespace
+}  // namespace vaelmoor
