@@ -1,29 +1,185 @@
-// Application root: for now the header bar and the empty roster.
-import { createElement as h } from "react";
+// Application root: owns the roster and the one update pipeline every screen's change passes
+// through, picks the view, opens the modal screens and keeps the recent dice rolls.
+import { createElement as h, useEffect, useState } from "react";
 import { Dices } from "lucide-react";
+import { CharacterSheetView } from "./components/CharacterSheetView.js";
+import { ConditionsModal } from "./components/ConditionsModal.js";
+import { DiceRollerModal } from "./components/DiceRollerModal.js";
+import { Navbar } from "./components/Navbar.js";
+import {
+  activeCharacterOf,
+  applyCharacterUpdate,
+  applyDerivedStats,
+  deleteFromRoster,
+  initialActiveId,
+  pushRecentRoll,
+  transferTreasure,
+} from "./utils/appPipeline.js";
+import { announceVaultChanged } from "./utils/backupTools.js";
+import { createRandomCharacter } from "./utils/characterGenerator.js";
+import { playDiceSound } from "./utils/diceSound.js";
+import { syncAutomaticFollowers } from "./utils/followerUtils.js";
+import {
+  getActiveCharacterId,
+  loadCharacters,
+  loadTreasureVault,
+  saveCharacters,
+  saveTreasureVault,
+  setActiveCharacterId,
+} from "./utils/storage.js";
+
+// The views whose screens exist; the header shows a button for each.
+const VIEWS = Object.freeze(["sheet"]);
+
+const loadDerivedRoster = () => loadCharacters().map(applyDerivedStats);
 
 export default function App() {
+  const [characters, setCharacters] = useState(loadDerivedRoster);
+  const [activeCharacterId, setActiveId] = useState(() => initialActiveId(characters, getActiveCharacterId()));
+  const [activeView, setActiveView] = useState("sheet");
+  const [isConditionsOpen, setIsConditionsOpen] = useState(false);
+  const [isDiceRollerOpen, setIsDiceRollerOpen] = useState(false);
+  const [recentRolls, setRecentRolls] = useState([]);
+  const [externalRollTrigger, setExternalRollTrigger] = useState(null);
+
+  useEffect(() => {
+    saveCharacters(characters);
+  }, [characters]);
+  useEffect(() => {
+    if (activeCharacterId) setActiveCharacterId(activeCharacterId);
+  }, [activeCharacterId]);
+
+  const activeCharacter = activeCharacterOf(characters, activeCharacterId);
+
+  const handleUpdateCharacter = (updated) => {
+    // Rule functions answer null (cancelled) or undefined (not applicable): nothing to store.
+    if (!updated || typeof updated !== "object") return;
+    setCharacters((roster) => {
+      const result = applyCharacterUpdate(roster, loadTreasureVault, updated);
+      if (result.vaultChanged) {
+        saveTreasureVault(result.vault);
+        announceVaultChanged();
+      }
+      return result.roster;
+    });
+  };
+
+  const showNewCharacter = (character) => {
+    setCharacters((roster) => [character, ...roster]);
+    setActiveId(character.id);
+    setActiveView("sheet");
+  };
+  // Handed to the creator once it is wired in, as handleTransferTreasure is to the treasure section.
+  const handleCharacterCreated = (character) => showNewCharacter(syncAutomaticFollowers(character));
+  const handleCreateRandomCharacter = () => {
+    playDiceSound();
+    showNewCharacter(createRandomCharacter());
+  };
+  const handleDeleteCharacter = (id) => {
+    const result = deleteFromRoster(characters, activeCharacterId, id, createRandomCharacter);
+    setCharacters(result.roster);
+    setActiveId(result.activeId);
+  };
+  const reloadCharacters = () => {
+    const roster = loadDerivedRoster();
+    setCharacters(roster);
+    setActiveId(roster[0]?.id ?? "");
+  };
+  const handleTransferTreasure = (entry, characterId) => {
+    setCharacters((roster) => transferTreasure(roster, entry, characterId));
+  };
+  const handleAddRoll = (roll) => setRecentRolls((rolls) => pushRecentRoll(rolls, roll));
+  const handleTriggerExternalRoll = (trigger) => {
+    setExternalRollTrigger(trigger);
+    setIsDiceRollerOpen(true);
+  };
+  const openDiceRoller = () => setIsDiceRollerOpen(true);
+  const closeDiceRoller = () => {
+    setIsDiceRollerOpen(false);
+    setExternalRollTrigger(null);
+  };
+
+  if (characters.length === 0) {
+    return h(
+      "div",
+      { className: "vaelmoor-app-root flex min-h-screen flex-col items-center justify-center gap-6 bg-stone-950 px-6 text-stone-100" },
+      h("p", { className: "text-lg text-stone-400" }, "No characters found."),
+      h(
+        "button",
+        {
+          type: "button",
+          className: "inline-flex items-center gap-2 rounded-xl border border-amber-500 bg-amber-600 px-6 py-3 text-base font-semibold text-stone-950 shadow-lg shadow-amber-900/30 hover:bg-amber-500",
+          onClick: () => {
+            const fresh = createRandomCharacter();
+            setCharacters([fresh]);
+            setActiveId(fresh.id);
+          },
+        },
+        h(Dices, { className: "text-xl" }),
+        "Create Random Character (Lv 1)",
+      ),
+    );
+  }
+
   return h(
     "div",
-    { className: "vaelmoor-app-root min-h-screen flex flex-col" },
-    h(
-      "header",
-      { className: "border-b border-stone-800 bg-stone-900/80 px-6 py-4 shadow-lg shadow-black/30" },
-      h(
-        "div",
-        { className: "mx-auto flex max-w-6xl items-center gap-3" },
-        h(Dices, { className: "text-3xl text-amber-500" }),
-        h("span", { className: "text-xl font-bold tracking-wide text-amber-100" }, "Vaelmoor Companion"),
-      ),
-    ),
+    { className: "vaelmoor-app-root flex min-h-screen flex-col bg-stone-950 text-stone-100" },
+    h(Navbar, {
+      characters,
+      activeCharacterId: activeCharacter?.id,
+      activeView,
+      views: VIEWS,
+      onSelectCharacter: setActiveId,
+      onChangeView: setActiveView,
+      onCreateRandomCharacter: handleCreateRandomCharacter,
+      onDeleteCharacter: handleDeleteCharacter,
+      onOpenConditions: () => setIsConditionsOpen(true),
+      onOpenDiceRoller: openDiceRoller,
+      onCharactersReload: reloadCharacters,
+    }),
     h(
       "main",
-      { className: "mx-auto flex w-full max-w-6xl flex-1 items-center justify-center px-6 py-16" },
-      h(
-        "p",
-        { className: "rounded-xl border border-stone-800 bg-stone-900 px-8 py-6 text-lg text-stone-400" },
-        "No characters found.",
-      ),
+      { className: "mx-auto w-full max-w-7xl flex-1 px-4 pb-28 pt-5" },
+      activeView === "sheet"
+        ? h(CharacterSheetView, {
+            key: activeCharacter.id,
+            character: activeCharacter,
+            onUpdateCharacter: handleUpdateCharacter,
+            onOpenConditions: () => setIsConditionsOpen(true),
+            onOpenDiceRoller: openDiceRoller,
+            onTriggerExternalRoll: handleTriggerExternalRoll,
+            onAddRoll: handleAddRoll,
+            partyCharacters: characters,
+          })
+        : null,
     ),
+    h(
+      "button",
+      {
+        type: "button",
+        title: "Open Dice Roller",
+        className: "fixed bottom-6 right-6 z-30 flex h-16 w-16 items-center justify-center rounded-full border-2 border-amber-300 bg-amber-600 text-3xl text-stone-950 shadow-xl shadow-black/50 transition-transform hover:scale-105 hover:bg-amber-500",
+        onClick: openDiceRoller,
+      },
+      h(Dices),
+      h("span", { className: "sr-only" }, "Dice Roller"),
+    ),
+    h(ConditionsModal, {
+      character: activeCharacter,
+      isOpen: isConditionsOpen,
+      onClose: () => setIsConditionsOpen(false),
+      onUpdateCharacter: handleUpdateCharacter,
+      onAddRoll: handleAddRoll,
+    }),
+    h(DiceRollerModal, {
+      character: activeCharacter,
+      isOpen: isDiceRollerOpen,
+      onClose: closeDiceRoller,
+      onUpdateCharacter: handleUpdateCharacter,
+      recentRolls,
+      onAddRoll: handleAddRoll,
+      externalRollTrigger,
+      onClearExternalTrigger: () => setExternalRollTrigger(null),
+    }),
   );
 }

@@ -20,3 +20,25 @@ export function createStarterGadget() {
 export function syncTinkerCharacter(character) {
   return character;
 }
+
+/**
+ * Automatic gadget responses after an update (jetpack Focus cost, injector cures, life sparker).
+ * The update pipeline calls it on every change; until those gadgets exist nothing reacts.
+ * @param {object|undefined} before the roster's record before the update
+ * @param {object} after the updated record
+ * @returns {object} `after` itself
+ */
+export function automaticGadgetReaction(before, after) {
+  return after;
+}
+
+/**
+ * Switches off the gadget function whose elemental-weapon or jetpack condition an update removed.
+ * No gadget grants such conditions yet, so there is nothing to switch off.
+ * @param {object|undefined} before the roster's record before the update
+ * @param {object} after the updated record
+ * @returns {object} `after` itself
+ */
+export function revertElementalDismissed(before, after) {
+  return after;
+}

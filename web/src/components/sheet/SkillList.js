@@ -1,0 +1,155 @@
+// The character's skills: filters, tags, costs, damage types, the exhaust box and each
+// skill's own test.
+import { createElement as h } from "react";
+import { BookOpen, Dices } from "lucide-react";
+import { getSkillDamageTags } from "../../utils/skillDamage.js";
+import {
+  SKILL_FILTERS,
+  canSkillExhaust,
+  hasExhaustToggle,
+  skillFocusCost,
+  skillMatchesFilter,
+  skillOwnTest,
+} from "../../utils/sheetRules.js";
+import { CHIP, Panel, TOGGLE_OFF, TOGGLE_ON } from "./ui.js";
+
+const TAG_CLASS = {
+  Passive: CHIP + " border-stone-600 bg-stone-800 text-stone-300",
+  Rest: CHIP + " border-amber-700/70 bg-amber-950/50 text-amber-200",
+  Fail: CHIP + " border-orange-700/70 bg-orange-950/50 text-orange-200",
+  Focus: CHIP + " border-yellow-600/70 bg-yellow-950/40 text-yellow-200",
+  Spell: CHIP + " border-violet-600/70 bg-violet-950/50 text-violet-200",
+};
+const OTHER_TAG_CLASS = CHIP + " border-stone-600 bg-stone-800 text-stone-300";
+const DAMAGE_CLASS = CHIP + " border-red-800/70 bg-red-950/50 text-red-200";
+const COST_CLASS = CHIP + " border-yellow-700/60 bg-stone-900 text-yellow-300";
+
+const MODE_LABEL = { advantage: "ADV", disadvantage: "DIS" };
+
+function originLabel(skill) {
+  if (skill.className) return skill.className;
+  return skill.origin || "";
+}
+
+function SkillRow({ skill, rollMode, onToggleExhausted, onTest }) {
+  const test = skillOwnTest(skill);
+  const exhausted = skill.exhausted === true;
+  const toggle = hasExhaustToggle(skill);
+  const damage = getSkillDamageTags(skill);
+  const tags = Array.isArray(skill.typeTags) ? skill.typeTags : [];
+  const focusTagged = tags.includes("Focus");
+  const focusCost = focusTagged ? skillFocusCost(skill) : skill.focusCost;
+  const mode = test ? test.mode ?? rollMode : null;
+  return h(
+    "li",
+    {
+      className: exhausted
+        ? "rounded-xl border border-stone-800 bg-stone-950/60 p-3 opacity-70"
+        : "rounded-xl border border-stone-800 bg-stone-900/60 p-3",
+      "data-skill-id": skill.id,
+    },
+    h(
+      "div",
+      { className: "flex items-start justify-between gap-3" },
+      h(
+        "div",
+        { className: "min-w-0" },
+        h(
+          "p",
+          { className: "flex flex-wrap items-baseline gap-x-2" },
+          h("span", { className: exhausted ? "font-bold text-stone-400 line-through" : "font-bold text-stone-100" }, skill.displayName || skill.name),
+          originLabel(skill) ? h("span", { className: "text-xs text-stone-500" }, originLabel(skill)) : null,
+        ),
+        h(
+          "div",
+          { className: "mt-1.5 flex flex-wrap gap-1" },
+          tags.map((tag) => h("span", { key: `tag-${tag}`, className: TAG_CLASS[tag] ?? OTHER_TAG_CLASS }, tag)),
+          // Without the Focus tag the cost is only the price of recharging the skill.
+          Number.isInteger(focusCost)
+            ? h("span", { key: "cost", className: COST_CLASS }, focusTagged ? `${focusCost} Focus` : `Recharge: ${focusCost} Focus`)
+            : null,
+          damage.map((tag) => h("span", { key: `dmg-${tag}`, className: DAMAGE_CLASS }, `DMG: ${tag}`)),
+        ),
+      ),
+      h(
+        "div",
+        { className: "flex shrink-0 items-center gap-2" },
+        test
+          ? h(
+              "button",
+              {
+                type: "button",
+                title: `Roll the ${test.attribute} test of ${skill.name}` + (test.cost > 0 ? ` for ${test.cost} Focus` : ""),
+                disabled: exhausted && canSkillExhaust(tags),
+                className:
+                  "inline-flex items-center gap-1.5 rounded-lg border border-amber-700/70 bg-amber-950/40 px-2.5 py-1 text-sm font-semibold text-amber-200 transition-colors hover:bg-amber-900/60 disabled:cursor-not-allowed disabled:opacity-40",
+                onClick: () => onTest(skill, test),
+              },
+              h(Dices, null),
+              "Test",
+              h(
+                "span",
+                { className: "text-xs font-medium text-amber-300/80" },
+                test.attribute + (MODE_LABEL[mode] ? ` ${MODE_LABEL[mode]}` : "") + (test.cost > 0 ? ` · ${test.cost} Focus` : ""),
+              ),
+            )
+          : null,
+        toggle
+          ? h(
+              "label",
+              {
+                className: exhausted
+                  ? "flex cursor-pointer items-center gap-1.5 rounded-lg border border-red-800/70 bg-red-950/40 px-2 py-1 text-xs font-semibold text-red-200"
+                  : "flex cursor-pointer items-center gap-1.5 rounded-lg border border-stone-700 bg-stone-800/70 px-2 py-1 text-xs font-semibold text-stone-300 hover:border-stone-500",
+              },
+              h("input", {
+                type: "checkbox",
+                name: `exhausted-${skill.id}`,
+                checked: exhausted,
+                className: "h-4 w-4 accent-red-500",
+                onChange: () => onToggleExhausted(skill.id),
+              }),
+              "Exhausted",
+            )
+          : null,
+      ),
+    ),
+    skill.description
+      ? h("p", { className: "mt-2 text-sm leading-relaxed text-stone-400" }, skill.description)
+      : null,
+  );
+}
+
+export function SkillList({ skills, filter, onFilter, rollMode, onToggleExhausted, onTest }) {
+  const counts = Object.fromEntries(SKILL_FILTERS.map((name) => [name, skills.filter((s) => skillMatchesFilter(s, name)).length]));
+  const shown = skills.filter((skill) => skillMatchesFilter(skill, filter));
+  return h(
+    Panel,
+    {
+      title: "Skills",
+      icon: BookOpen,
+      actions: SKILL_FILTERS.map((name) =>
+        h(
+          "button",
+          {
+            key: name,
+            type: "button",
+            "aria-pressed": filter === name ? "true" : "false",
+            className: filter === name ? TOGGLE_ON : TOGGLE_OFF,
+            onClick: () => onFilter(name),
+          },
+          `${name} (${counts[name]})`,
+        ),
+      ),
+    },
+    shown.length === 0
+      ? h("p", { className: "rounded-lg border border-dashed border-stone-800 px-4 py-6 text-center text-sm text-stone-500" }, "No skills match this filter.")
+      : h(
+          "ul",
+          { className: "space-y-2" },
+          shown.map((skill, index) =>
+            h(SkillRow, { key: skill.id || `skill${index}`, skill, rollMode, onToggleExhausted, onTest }),
+          ),
+        ),
+  );
+}
