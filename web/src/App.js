@@ -139,7 +139,7 @@ export default function App() {
     }),
     h(
       "main",
-      { className: "mx-auto w-full max-w-7xl flex-1 px-4 pb-28 pt-5" },
+      { className: "mx-auto w-full max-w-7xl flex-1 px-4 pb-28 pt-5 sm:pr-24" },
       activeView === "sheet"
         ? h(CharacterSheetView, {
             key: activeCharacter.id,

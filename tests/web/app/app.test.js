@@ -270,6 +270,29 @@ describe("tools and the dice button", () => {
     assert.match(app.root.textContent, /Defense Roll \(TN/);
   });
 
+  test("Escape closes the roster menu, the dice roller and the condition tracker", async (t) => {
+    const app = await setup(t, { characters: [stored("c1", "Aria")] });
+    const escape = async () => {
+      app.dom.window.document.dispatchEvent(new app.dom.window.KeyboardEvent("keydown", { key: "Escape", bubbles: true }));
+      await settle();
+    };
+    const menuOpen = () => app.root.querySelector("button[aria-expanded]").getAttribute("aria-expanded") === "true";
+    await openMenu(app);
+    assert.ok(menuOpen());
+    await escape();
+    assert.ok(!menuOpen(), "the roster menu closed");
+
+    await app.click(app.root.querySelector('button[title="Open Dice Roller"]'));
+    assert.match(app.root.textContent, /Defense Roll \(TN/);
+    await escape();
+    assert.doesNotMatch(app.root.textContent, /Defense Roll \(TN/, "the dice roller closed");
+
+    await app.click(app.button("Conditions"));
+    assert.match(app.root.textContent, /All conditions/i);
+    await escape();
+    assert.doesNotMatch(app.root.textContent, /All conditions/i, "the condition tracker closed");
+  });
+
   test("buttons of screens that do not exist yet are not shown", async (t) => {
     const app = await setup(t, { characters: [stored("c1", "Aria")] });
     const header = app.root.querySelector("header").textContent;

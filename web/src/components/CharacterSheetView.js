@@ -61,6 +61,7 @@ import { ShortRestDialog, SpecializationDialog } from "./sheet/SheetDialogs.js";
 import { IdentityEditDialog, SheetHeader } from "./sheet/SheetHeader.js";
 import { SkillList } from "./sheet/SkillList.js";
 import { DefenseCard, FocusCard, HitPointsCard } from "./sheet/VitalsPanel.js";
+import { useEscapeKey } from "./useEscapeKey.js";
 
 export { canSkillExhaust };
 
@@ -103,6 +104,13 @@ export function CharacterSheetView({
   // Rolls run 200 ms after the click and close over this holder, not over an old record.
   const [latest] = useState(() => ({ character: null }));
   latest.character = character;
+  // Escape closes the sheet's own dialogs (the name editor handles its own keys).
+  useEscapeKey(focusMenuOpen || shortRestOpen || specializationOpen || breakdownOpen, () => {
+    setFocusMenuOpen(false);
+    setShortRestOpen(false);
+    setSpecializationOpen(false);
+    setBreakdownOpen(false);
+  });
 
   // Racial choices are repaired whenever the sheet turns to a character; the racial entries
   // follow every change of the shown one.

@@ -23,6 +23,7 @@ import {
 import { playDiceSound } from "../utils/diceSound.js";
 import { modeText, rollTone } from "../utils/diceRollerRules.js";
 import { getDisplayActiveEffectTexts } from "../utils/itemEffects.js";
+import { useEscapeKey } from "./useEscapeKey.js";
 
 // Literal class strings: the stylesheet build only sees whole names.
 const CATEGORY_CHIP = {
@@ -80,6 +81,7 @@ export function ConditionsModal({ character, isOpen, onClose, onUpdateCharacter,
   const [category, setCategory] = useState("ALL");
   const [potionText, setPotionText] = useState("");
   const [lastTest, setLastTest] = useState(null);
+  useEscapeKey(Boolean(isOpen && character), onClose);
 
   if (!isOpen || !character) return null;
 

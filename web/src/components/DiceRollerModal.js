@@ -33,6 +33,7 @@ import { syncAutomaticFollowers } from "../utils/followerUtils.js";
 import { characterGadgets, findGadget, isGadgetWorking } from "../utils/gadgetState.js";
 import { ATTRIBUTE_CODES } from "../utils/itemEffects.js";
 import { RangeSlider } from "./RangeSlider.js";
+import { useEscapeKey } from "./useEscapeKey.js";
 
 export { automaticGadgetReaction, revertElementalDismissed } from "../utils/tinkerRules.js";
 
@@ -120,6 +121,7 @@ export function DiceRollerModal(props) {
   // Timers fire after later renders: they read the props of the newest render from here.
   const [live] = useState(() => ({ props, pendingRolls: 0 }));
   live.props = props;
+  useEscapeKey(Boolean(isOpen), props.onClose);
 
   // An external trigger: switch to its tab, show its label, run its action after the delay.
   // A new trigger or closing the dialog first cancels the pending one.

@@ -11,6 +11,7 @@ import {
 } from "../utils/backupTools.js";
 import { isDiceSoundMuted, setDiceSoundMuted } from "../utils/diceSound.js";
 import { exportCharactersJson, importCharactersJson } from "../utils/storage.js";
+import { useEscapeKey } from "./useEscapeKey.js";
 
 export const PDF_BUTTON_TITLE = "Preview and Save the current character as PDF";
 export const READ_FAILED_MESSAGE = "Import failed: Could not read the selected file.";
@@ -268,6 +269,7 @@ export function Navbar({
     setMenuOpen(false);
     setAskingDelete(false);
   };
+  useEscapeKey(menuOpen, closeMenu);
   const active = characters.find((c) => c.id === activeCharacterId) ?? characters[0] ?? null;
 
   const viewButtons = VIEW_BUTTONS.filter((entry) => views.includes(entry.view)).map((entry) =>
