@@ -1,10 +1,16 @@
 #!/usr/bin/env bash
-# Brings a fresh Debian machine up to what the build and the tests need:
-# the Debian packages first (only the missing ones), then the npm packages from the lock file.
+# Brings a fresh Debian machine up to what the build and the tests need: the Debian packages
+# first (only the missing ones), then the npm packages from the lock file. With --windows it
+# also brings what the Windows executable's cross build and its tests under Wine need.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(g++ cmake ninja-build pkg-config libcpp-httplib-dev nlohmann-json3-dev libgtest-dev chromium)
+# With --windows, also what the Windows executable needs: the cross compiler and tools,
+# apt-get source for the httplib header, Wine (64-bit) and ip for its tests.
+if [ "${1:-}" = "--windows" ]; then
+  packages+=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 dpkg-dev xz-utils wine wine64 iproute2)
+fi
 command -v node >/dev/null 2>&1 || packages+=(nodejs)
 command -v npm >/dev/null 2>&1 || packages+=(npm)
 

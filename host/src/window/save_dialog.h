@@ -1,0 +1,30 @@
+#pragma once
+// The system's Save As dialog for a PDF the page hands over (Windows only; elsewhere the
+// page saves through the browser).
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace vaelmoor {
+
+struct SaveDialogChoice {
+  std::filesystem::path path;  // the file the user chose, when `chosen`
+  bool chosen = false;         // false and no error: the user cancelled
+  std::string error;           // the dialog could not be shown
+};
+
+// Shows the dialog, modal to `owner` (a window handle, may be null), starting in the
+// Downloads folder with `suggestedName` (UTF-8) filled in. The dialog itself asks before
+// replacing a file.
+SaveDialogChoice saveFileDialog(void* owner, std::string_view suggestedName);
+
+// The name the dialog starts with: the characters Windows forbids in file names become "_";
+// an empty name becomes the default sheet name. UTF-16 with room for its terminating zero in
+// a buffer of `bufferUnits`.
+std::wstring dialogFileName(std::string_view suggestedName, std::size_t bufferUnits);
+
+// The user's Downloads folder; "%USERPROFILE%\Downloads" when the system does not say.
+std::filesystem::path downloadsDir();
+
+}  // namespace vaelmoor

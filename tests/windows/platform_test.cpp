@@ -1,0 +1,137 @@
+// The Windows side of the platform layer and the Save As helpers, run under Wine.
+
+#include <gtest/gtest.h>
+
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <winsock2.h>  // before windows.h, as httplib.h needs it
+#include <windows.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "paths.h"
+#include "platform/platform.h"
+#include "save_file.h"
+// By path: that folder also holds a process.h, which must not hide the system's.
+#include "../../host/tests/support/temp_dir.h"
+#include "window/save_dialog.h"
+
+namespace vaelmoor {
+namespace {
+
+std::filesystem::path nonAsciiFolder(const test::TempDir& tmp) {
+  auto dir = tmp.path() / pathFromUtf8("Mes Jeux Zoë");
+  std::filesystem::create_directories(dir);
+  return dir;
+}
+
+std::vector<std::string> tempFilesIn(const std::filesystem::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    const std::string name = utf8FromPath(entry.path().filename());
+    if (name.starts_with(".vaelmoor-save-")) names.push_back(name);
+  }
+  return names;
+}
+
+struct DialogNameCase {
+  std::string suggested;
+  std::wstring expected;
+};
+
+TEST(DialogFileName, ReplacesWhatWindowsForbidsAndFillsInTheDefault) {
+  const DialogNameCase cases[] = {
+      {"Ysolde Zoë.pdf", L"Ysolde Zo\u00EB.pdf"},
+      {"a<b>c:d\"e/f\\g|h?i*.pdf", L"a_b_c_d_e_f_g_h_i_.pdf"},
+      {"tab\there\x01\x1f.pdf", L"tab_here__.pdf"},
+      {"<>:", L"___"},  // only forbidden characters: underscores, not the default name
+      {"", L"Vaelmoor_Character_Sheet.pdf"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(dialogFileName(c.suggested, 1024), c.expected) << c.suggested;
+  }
+}
+
+TEST(DialogFileName, LongNamesLeaveRoomForTheTerminatingZero) {
+  EXPECT_EQ(dialogFileName(std::string(2000, 'a'), 1024), std::wstring(1023, L'a'));
+  // U+1F600 takes two UTF-16 units: a pair that would be split at the end is dropped whole.
+  const std::string smile = "\xF0\x9F\x98\x80";
+  EXPECT_EQ(dialogFileName(std::string(1022, 'a') + smile, 1024), std::wstring(1022, L'a'));
+  EXPECT_EQ(dialogFileName(std::string(1021, 'a') + smile, 1024),
+            std::wstring(1021, L'a') + L"\U0001F600");
+}
+
+TEST(DownloadsDir, IsAnExistingAbsoluteFolder) {
+  const auto dir = downloadsDir();
+  EXPECT_TRUE(dir.is_absolute()) << utf8FromPath(dir);
+  EXPECT_TRUE(std::filesystem::is_directory(dir)) << utf8FromPath(dir);
+}
+
+TEST(WriteAtomic, ReplacesTheTargetInANonAsciiFolder) {
+  test::TempDir tmp;
+  const auto dir = nonAsciiFolder(tmp);
+  const auto target = dir / "Vaelmoor App Save.json";
+  ASSERT_EQ(writeAtomic(dir, target, "{\"first\":1}"), "");
+  ASSERT_EQ(writeAtomic(dir, target, "{\"name\":\"Zoë\"}\r\n"), "");
+  EXPECT_EQ(test::readFile(target), "{\"name\":\"Zoë\"}\r\n");
+  EXPECT_TRUE(tempFilesIn(dir).empty());
+}
+
+TEST(WriteAtomic, AFailedReplaceKeepsTheOldFileAndLeavesNoTemporaryFile) {
+  test::TempDir tmp;
+  const auto dir = nonAsciiFolder(tmp);
+  const auto target = dir / "Vault.json";
+  ASSERT_EQ(writeAtomic(dir, target, "old"), "");
+  {
+    // Open without FILE_SHARE_DELETE, as an editor or a virus scanner might hold it.
+    HANDLE held = CreateFileW(target.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    const std::string err = writeAtomic(dir, target, "new");
+    CloseHandle(held);
+    EXPECT_TRUE(err.starts_with("rename ")) << err;
+  }
+  EXPECT_EQ(test::readFile(target), "old");
+  EXPECT_TRUE(tempFilesIn(dir).empty());
+
+  const auto folderInTheWay = dir / "taken";
+  std::filesystem::create_directory(folderInTheWay);
+  EXPECT_NE(writeAtomic(dir, folderInTheWay, "x"), "");
+  EXPECT_TRUE(std::filesystem::is_directory(folderInTheWay));
+  EXPECT_TRUE(tempFilesIn(dir).empty());
+}
+
+TEST(MakeDirs, CreatesNestedNonAsciiFoldersAndRefusesAFileInTheWay) {
+  test::TempDir tmp;
+  const auto nested = nonAsciiFolder(tmp) / pathFromUtf8("Zoë") / "saves" / "old";
+  EXPECT_EQ(platform::makeDirs(nested), "");
+  EXPECT_TRUE(std::filesystem::is_directory(nested));
+  EXPECT_EQ(platform::makeDirs(nested), "");  // already there
+
+  const auto file = nonAsciiFolder(tmp) / "saves.txt";
+  test::writeFile(file, "x");
+  EXPECT_NE(platform::makeDirs(file / "sub"), "");
+}
+
+TEST(ProcessAlive, TellsARunningProcessFromAnEndedOne) {
+  EXPECT_TRUE(platform::processAlive(platform::currentProcessId()));
+  EXPECT_FALSE(platform::processAlive(0));
+
+  wchar_t cmdline[] = L"cmd.exe /c exit 0";
+  STARTUPINFOW si{};
+  si.cb = sizeof si;
+  PROCESS_INFORMATION pi{};
+  ASSERT_TRUE(CreateProcessW(nullptr, cmdline, nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr,
+                             nullptr, &si, &pi));
+  ASSERT_EQ(WaitForSingleObject(pi.hProcess, 60000), WAIT_OBJECT_0);
+  // Our handle keeps the ended process's object around: its exit code tells.
+  EXPECT_FALSE(platform::processAlive(static_cast<std::int64_t>(pi.dwProcessId)));
+  CloseHandle(pi.hThread);
+  CloseHandle(pi.hProcess);
+}
+
+}  // namespace
+}  // namespace vaelmoor
