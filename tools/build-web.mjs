@@ -1,7 +1,7 @@
 // Stages the served tree into the folder given as argument (default build/web): web/ without the
 // stylesheet sources, plus the generated /styles.css (Tailwind CLI) and /vendor/jspdf.js (esbuild).
 // The host embeds exactly this folder, and the end-to-end tests run against it.
-import { spawnSync } from "node:child_process";
+import { execFileSync, spawnSync } from "node:child_process";
 import { cpSync, mkdirSync, rmSync, statSync } from "node:fs";
 import { createRequire } from "node:module";
 import { dirname, isAbsolute, relative, resolve, sep } from "node:path";
@@ -81,6 +81,13 @@ async function buildJsPdf(out) {
   });
 }
 
+// The browser tab shows the same die as the Windows executable's icon.
+function buildFavicon(out) {
+  execFileSync(process.execPath, [resolve(root, "host", "resources", "make-icon.mjs"), resolve(out, "favicon.ico")], {
+    stdio: "inherit",
+  });
+}
+
 function kilobytes(file) {
   return (statSync(file).size / 1024).toFixed(0) + " KB";
 }
@@ -92,6 +99,7 @@ async function main() {
   copyServedFiles(out);
   buildStylesheet(out);
   await buildJsPdf(out);
+  buildFavicon(out);
   console.log(
     `Staged web tree in ${relative(process.cwd(), out) || "."}: styles.css ${kilobytes(resolve(out, "styles.css"))}, ` +
       `vendor/jspdf.js ${kilobytes(resolve(out, "vendor", "jspdf.js"))}`,
