@@ -2,9 +2,11 @@
 // Focus a critical earns, and how a roll entry is presented (card tone, badge, the
 // advantage/disadvantage strip, the history). Pure apart from the dice.
 
-import { rollDie, randomFraction } from "./dice.js";
+import { rollDie } from "./dice.js";
 import { ATTRIBUTE_CODES, getEffectiveAttributes } from "./itemEffects.js";
 import { calculateDefense, performAttributeTest, rollD66, rollSimpleDie } from "./rulesEngine.js";
+import { defenseRollEntry, defenseRollLabel, hasArmorAndShield } from "./defenseRoll.js";
+export { hasArmorAndShield };
 
 export const DICE_TABS = Object.freeze(["attribute", "tn", "d6", "d66"]);
 export const ROLL_MODES = Object.freeze(["normal", "advantage", "disadvantage"]);
@@ -138,22 +140,6 @@ export function characterAfterFocusAward(character, awardFocus) {
 // ---------------------------------------------------------------------------
 // Defense roll
 
-function listOf(value) {
-  return Array.isArray(value) ? value.filter((entry) => entry && typeof entry === "object") : [];
-}
-
-function isShieldItem(item) {
-  return item.category === "Shield" || (typeof item.name === "string" && item.name.toLowerCase().includes("shield"));
-}
-
-/** Armour worn and a shield in the off hand: a Defense roll of 1 then negates all damage. */
-export function hasArmorAndShield(character) {
-  const equipped = listOf(character?.equippedItems);
-  if (!equipped.some((item) => item.category === "Armor")) return false;
-  const offHand = character?.offHandAttackId;
-  return equipped.some((item) => isShieldItem(item) && offHand === `shield:${item.id}`);
-}
-
 export function defenseScoreOf(character) {
   if (!character) return 0;
   return Math.max(0, Math.floor(Number(calculateDefense(character).score) || 0));
@@ -167,41 +153,14 @@ export function defenseRollButton(character) {
   if (score === 0) title = "Defense 0:Defense Roll unavailable.";
   else if (armorAndShield) title = "Armor + Shield in Offhand:a Defense roll of 1 negates all damage.";
   else title = `Roll <= ${score} to reduce Normal/Silver damage.`;
-  return { score, armorAndShield, disabled: score === 0, title, label: `Defense Roll (TN ${score})` };
-}
-
-function rollId(now) {
-  return `roll_${now}_${randomFraction().toString(36).slice(2, 5).padEnd(3, "0")}`;
+  return { score, armorAndShield, disabled: score === 0, title, label: defenseRollLabel(score) };
 }
 
 /** One d6 against the Defense score; null at Defense 0, where there is nothing to roll. */
 export function rollDefense(character) {
-  const { score, armorAndShield, label } = defenseRollButton(character);
+  const { score, armorAndShield } = defenseRollButton(character);
   if (score === 0) return null;
-  const total = rollDie(6);
-  const isSuccess = total <= score;
-  let details;
-  if (isSuccess && armorAndShield && total === 1) details = `SUCCESS! Defense roll 1 <= ${score}. All damage negated.`;
-  else if (isSuccess) details = `SUCCESS! Defense roll ${total} <= ${score}. Reduce Normal/Silver damage by ${total}.`;
-  else details = `FAILURE! Defense roll ${total} > ${score}. No damage reduction.`;
-  const now = Date.now();
-  return {
-    id: rollId(now),
-    timestamp: now,
-    dieType: "test",
-    label,
-    roll1: total,
-    total,
-    targetNumber: score,
-    attributeTested: "Defense",
-    isSuccess,
-    isCritical: false,
-    isFailure: !isSuccess,
-    advantage: false,
-    disadvantage: false,
-    rerolled: false,
-    details,
-  };
+  return defenseRollEntry(score, rollDie(6), armorAndShield);
 }
 
 // ---------------------------------------------------------------------------

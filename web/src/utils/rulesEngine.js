@@ -282,7 +282,8 @@ export function calculateMaxFocus(character) {
 // ---------------------------------------------------------------------------
 // Dice tests
 
-function rollId(now) {
+/** Id of a roll entry: "roll_", the time in milliseconds and three random base-36 characters. */
+export function newRollId(now = Date.now()) {
   return `roll_${now}_${randomFraction().toString(36).slice(2, 5).padEnd(3, "0")}`;
 }
 
@@ -330,7 +331,7 @@ export function performAttributeTest(attributeName, score, mode = "normal", labe
 
   const now = Date.now();
   const result = {
-    id: rollId(now),
+    id: newRollId(now),
     timestamp: now,
     dieType: "test",
     label: label || `${attributeName} Test`,
@@ -354,7 +355,7 @@ export function rollSimpleDie(sides = 6, label = "d6 Roll") {
   const die = rollDie(sides);
   const now = Date.now();
   return {
-    id: rollId(now),
+    id: newRollId(now),
     timestamp: now,
     dieType: "d6",
     label,
@@ -370,7 +371,7 @@ export function rollD66(label = "d66 Roll") {
   const total = tens * 10 + units;
   const now = Date.now();
   return {
-    id: rollId(now),
+    id: newRollId(now),
     timestamp: now,
     dieType: "d66",
     label,

@@ -5,13 +5,15 @@
 
 import { eligibleSpecializations, findSpecialization, specializationAbilitySkills } from "../data/specializations.js";
 import { GENASI_ELEMENTS } from "../data/races.js";
-import { randomBase36 } from "./dice.js";
 import { expireConsumableEffectsOnLongRest } from "./consumableEffects.js";
 import { getEffectiveAttributes, isWildShapeActive, wildShapeFeatures } from "./itemEffects.js";
 import { monkRestFocus } from "./levelUp.js";
 import { racialEffectTexts, repairRacialChoices, syncRacialSkills } from "./racialRules.js";
-import { calculateMaxHp, finishUnwavering } from "./rulesEngine.js";
+import { calculateMaxHp, finishUnwavering, newRollId } from "./rulesEngine.js";
 import { skillTestAttribute } from "./skillText.js";
+
+// The Defense roll is shared with the dice roller.
+export { defenseRollEntry, defenseRollLabel, hasArmorAndShield } from "./defenseRoll.js";
 
 // ---------------------------------------------------------------------------------------------
 // Small readers
@@ -31,10 +33,6 @@ function ownsSkill(character, name) {
 
 function hasCondition(character, name) {
   return listOf(character?.activeConditions).includes(name);
-}
-
-function rollId(now) {
-  return `roll_${now}_${randomBase36(3)}`;
 }
 
 /** The player's chosen maximum Focus, 0..6; a record without one has 6. */
@@ -303,7 +301,7 @@ export function shortRest(character, roll, chosenSkillId = null, now = Date.now(
   return {
     character: next,
     roll: {
-      id: rollId(now),
+      id: newRollId(now),
       timestamp: now,
       dieType: "d6",
       label: SHORT_REST_LABEL,
@@ -341,7 +339,7 @@ export function longRest(character, roll, now = Date.now()) {
   return {
     character: next,
     roll: {
-      id: rollId(now),
+      id: newRollId(now),
       timestamp: now,
       dieType: "d6",
       label: LONG_REST_LABEL,
@@ -376,47 +374,6 @@ export function displayedDefense(character) {
   return { score: Math.max(0, score), gear };
 }
 
-function isShieldItem(item) {
-  return item?.category === "Shield" || /shield/i.test(String(item?.name ?? ""));
-}
-
-/** Armour worn and a shield held in the off hand: a Defense roll of 1 negates all damage. */
-export function hasArmorAndShield(character) {
-  const equipped = listOf(character?.equippedItems).filter((item) => item && typeof item === "object");
-  const armor = equipped.some((item) => item.category === "Armor");
-  const shield = equipped.some((item) => isShieldItem(item) && character.offHandAttackId === `shield:${item.id}`);
-  return armor && shield;
-}
-
-export function defenseRollLabel(score) {
-  return `Defense Roll (TN ${score})`;
-}
-
-/** The roll entry of a Defense roll: one d6 against the score, no criticals, no Focus. */
-export function defenseRollEntry(score, die, armorAndShield, now = Date.now()) {
-  const isSuccess = die <= score;
-  let details;
-  if (!isSuccess) details = `FAILURE! Defense roll ${die} > ${score}. No damage reduction.`;
-  else if (die === 1 && armorAndShield) details = `SUCCESS! Defense roll ${die} <= ${score}. All damage negated.`;
-  else details = `SUCCESS! Defense roll ${die} <= ${score}. Reduce Normal/Silver damage by ${die}.`;
-  return {
-    id: rollId(now),
-    timestamp: now,
-    dieType: "test",
-    label: defenseRollLabel(score),
-    roll1: die,
-    total: die,
-    targetNumber: score,
-    attributeTested: "Defense",
-    isSuccess,
-    isCritical: false,
-    isFailure: !isSuccess,
-    advantage: false,
-    disadvantage: false,
-    rerolled: false,
-    details,
-  };
-}
 
 export function adjustMagicArmor(character, delta) {
   return { ...character, magicArmorDefense: Math.max(0, numberOr(character?.magicArmorDefense, 0) + delta) };
