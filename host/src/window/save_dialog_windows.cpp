@@ -13,8 +13,12 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/windows_text.h"
+
 namespace vaelmoor {
 namespace {
+
+using platform::wide;
 
 constexpr std::size_t kFileBufferUnits = 1024;
 constexpr DWORD kDialogFlags = OFN_EXPLORER | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR |
@@ -28,14 +32,6 @@ constexpr GUID kDownloadsFolder = {
 
 // Filter pairs, each part zero-terminated, the list ended by one more zero.
 constexpr wchar_t kFilter[] = L"PDF files (*.pdf)\0*.pdf\0";
-
-std::wstring wide(std::string_view text) {
-  if (text.empty()) return {};
-  int n = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-  std::wstring out(static_cast<size_t>(n), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), n);
-  return out;
-}
 
 bool forbiddenInFileName(wchar_t c) {
   return c < 0x20 || std::wstring_view(L"<>:\"/\\|?*").find(c) != std::wstring_view::npos;
