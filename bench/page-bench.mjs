@@ -95,24 +95,37 @@ createRoot(document.getElementById("root")).render(h(StrictMode, null, h(Synthet
 const nextFrame = () => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
 
 window.__bench = {
-  // The same tree built by the HTML parser and laid out, no runtime involved: the native floor.
+  // The same tree built by the HTML parser and laid out, no runtime involved: the native floor,
+  // in the steps every render has to take whatever the runtime does: read the scroll offsets of
+  // every element, drop the laid-out old tree, build and insert the new one, style and lay it out.
   async floor(count) {
     const root = document.getElementById("root");
     const html = root.innerHTML;
+    const offsets = [];
+    const remove = [];
     const build = [];
     const layout = [];
     for (let i = 0; i < count; i++) {
       await nextFrame();
       const start = performance.now();
+      for (const element of root.getElementsByTagName("*")) {
+        element.scrollTop;
+        element.scrollLeft;
+      }
+      const read = performance.now();
+      root.replaceChildren();
+      const removed = performance.now();
       const template = document.createElement("template");
       template.innerHTML = html;
       root.replaceChildren(template.content);
       const built = performance.now();
       document.body.offsetHeight;
-      build.push(built - start);
+      offsets.push(read - start);
+      remove.push(removed - read);
+      build.push(built - removed);
       layout.push(performance.now() - built);
     }
-    return { build, layout };
+    return { offsets, remove, build, layout };
   },
   shape() {
     const root = document.getElementById("root");
@@ -324,10 +337,11 @@ async function main() {
       console.log("    hottest functions (self time over 100 renders):");
       for (const line of run.hot) console.log(`      ${line}`);
     }
-    const floorBuild = summary(render.floor.build);
-    const floorLayout = summary(render.floor.layout);
-    console.log(`  same tree from the HTML parser, no runtime: build + replace median ${ms(floorBuild.median)}, then style + layout median ${ms(floorLayout.median)}`);
+    const floor = Object.fromEntries(Object.entries(render.floor).map(([step, samples]) => [step, summary(samples).median]));
+    console.log(`  same tree without the runtime (medians): scroll offsets of every element ${ms(floor.offsets)}, ` +
+      `old tree removed ${ms(floor.remove)}, HTML parser build + insert ${ms(floor.build)}, then style + layout ${ms(floor.layout)}`);
 
+    if (BOOTS === 0) return;
     const boots = await bootBench(browser);
     const pick = (key) => summary(boots.map((run) => run[key]));
     const mounted = pick("mounted");

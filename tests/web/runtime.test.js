@@ -82,6 +82,44 @@ describe("rendering descriptions", () => {
     assert.match(brokenBlock.getAttribute("style"), /color: (#fca5a5|rgb\(252, 165, 165\))/);
     assert.deepEqual(logged.mock.calls[0].arguments.slice(0, 2), ["Component render error", "Broken"]);
   });
+
+  // A hand-made list is counted after flattening, exactly like one made by createElement, so the
+  // second item keeps its state whatever holes and nesting surround it.
+  const handMadeLists = [
+    ["a children prop", (h, items) => ({ type: "ul", props: { children: items } })],
+    ["an array returned by a component", (h, items) => h(function List() { return items; })],
+  ];
+  for (const [name, wrap] of handMadeLists) {
+    test(`${name} is opened and counted after flattening`, async (t) => {
+      const { react, h, mount, root } = await setup(t);
+      const setters = {};
+      function Item({ label }) {
+        const [count, setCount] = react.useState(0);
+        setters[label] = setCount;
+        return h("li", null, `${label}:${count}`);
+      }
+      const a = () => h(Item, { label: "a" });
+      const b = () => h(Item, { label: "b" });
+      const shapes = [
+        () => [a(), [null, b()]],
+        () => [[false, a()], undefined, [[b()]], true],
+        () => [a(), b()],
+      ];
+      let setShape;
+      mount(h(function Page() {
+        const [shape, set] = react.useState(0);
+        setShape = set;
+        return wrap(h, shapes[shape]());
+      }));
+      setters.b(5);
+      await settle();
+      for (const shape of [1, 2]) {
+        setShape(shape);
+        await settle();
+        assert.deepEqual(texts(root.querySelectorAll("li")), ["a:0", "b:5"], `shape ${shape}`);
+      }
+    });
+  }
 });
 
 describe("hooks", () => {
@@ -168,6 +206,39 @@ describe("hooks", () => {
     await settle();
     assert.equal(root.textContent, "2");
   });
+
+  // Keys become path segments with every character outside A-Z, a-z, 0-9, "_", "." and "-"
+  // replaced by "_" (per UTF-16 unit), so two keys share state exactly when they map alike.
+  const keyCases = [
+    ["a space and an underscore", "slot one", "slot_one", true],
+    ["the allowed characters kept as they are", "a.b-c_D9", "a.b-c_D9", true],
+    ["a dot is not an underscore", "a.b", "a_b", false],
+    ["an accented letter", "caf\u00e9", "caf_", true],
+    ["an emoji is two units", "\u{1F600}", "__", true],
+    ["a number key", 7, "7", true],
+  ];
+  for (const [name, firstKey, secondKey, shared] of keyCases) {
+    test(`keys: ${name} ${shared ? "share" : "do not share"} state`, async (t) => {
+      const { react, h, mount, root } = await setup(t);
+      let bump;
+      let setKey;
+      function Counter() {
+        const [count, setCount] = react.useState(0);
+        bump = () => setCount((c) => c + 1);
+        return String(count);
+      }
+      mount(h(function Page() {
+        const [key, set] = react.useState(firstKey);
+        setKey = set;
+        return h("div", null, h(Counter, { key }));
+      }));
+      bump();
+      await settle();
+      setKey(secondKey);
+      await settle();
+      assert.equal(root.textContent, shared ? "1" : "0");
+    });
+  }
 
   test("two state changes in one turn give one render", async (t) => {
     const { react, h, mount, root } = await setup(t);
@@ -424,6 +495,22 @@ describe("interface state across re-renders", () => {
     await settle();
     const list = root.querySelector(".list");
     assert.deepEqual([list.scrollTop, list.scrollLeft], [40, 7]);
+  });
+
+  // No scroll event reaches anyone between the scroll and the render here, in a browser either.
+  test("an offset set by an effect that then changes state comes back on the next render", async (t) => {
+    const { react, h, mount, root } = await setup(t);
+    mount(h(function Log() {
+      const [lines, setLines] = react.useState(["first"]);
+      react.useEffect(() => {
+        root.querySelector(".log").scrollTop = 120;
+        setLines((old) => [...old, "second"]);
+      }, []);
+      return h("div", { className: "log" }, lines.map((line) => h("p", { key: line }, line)));
+    }));
+    await settle();
+    assert.equal(root.textContent, "firstsecond");
+    assert.equal(root.querySelector(".log").scrollTop, 120);
   });
 });
 

@@ -24,20 +24,43 @@ const stateStore = new Map();
 const effectStore = new Map();
 let pendingEffects = [];
 
+function isHole(item) {
+  return item === undefined || item === null || item === true || item === false;
+}
+
 function flattenInto(items, out) {
   for (let i = 0; i < items.length; i++) {
     const item = items[i];
     if (Array.isArray(item)) flattenInto(item, out);
-    else if (item !== undefined && item !== null && item !== true && item !== false) out.push(item);
+    else if (!isHole(item)) out.push(item);
   }
   return out;
 }
 
+// Lists made by createElement are flat already, so they are used as they are; only hand-made
+// ones are copied while opening nested arrays and dropping holes.
+function flatChildren(items) {
+  for (let i = 0; i < items.length; i++) {
+    const item = items[i];
+    if (Array.isArray(item) || isHole(item)) return flattenInto(items, []);
+  }
+  return items;
+}
+
+function storeChildren(props, flat) {
+  if (flat.length === 1) props.children = flat[0];
+  else if (flat.length > 1) props.children = flat;
+}
+
 export function createElement(type, props, ...children) {
   const copied = props ? Object.assign({}, props) : {};
-  const flat = flattenInto(children, []);
-  if (flat.length === 1) copied.children = flat[0];
-  else if (flat.length > 1) copied.children = flat;
+  if (children.length === 1) {
+    const only = children[0];
+    if (Array.isArray(only)) storeChildren(copied, flattenInto(only, []));
+    else if (!isHole(only)) copied.children = only;
+  } else if (children.length > 1) {
+    storeChildren(copied, flattenInto(children, []));
+  }
   return { type, props: copied };
 }
 
@@ -108,10 +131,22 @@ function flushEffects() {
   }
 }
 
+function isSafeSegmentChar(code) {
+  return (code >= 97 && code <= 122) || (code >= 65 && code <= 90) || (code >= 48 && code <= 57) || code === 95 || code === 46 || code === 45;
+}
+
+// Keys are nearly always safe already; only the others pay for the replace.
+function safeSegment(text) {
+  for (let i = 0; i < text.length; i++) {
+    if (!isSafeSegmentChar(text.charCodeAt(i))) return text.replace(UNSAFE_SEGMENT_CHARS, "_");
+  }
+  return text;
+}
+
 function childSegment(child, index) {
   const key = child !== null && typeof child === "object" && child.props ? child.props.key : undefined;
   if (key === undefined || key === null) return String(index);
-  return String(key).replace(UNSAFE_SEGMENT_CHARS, "_");
+  return safeSegment(String(key));
 }
 
 function isDomNode(value) {
@@ -153,30 +188,48 @@ function appendChildren(doc, parent, children, path) {
   }
 }
 
+// Prop name to event name, e.g. "onClick" to "click". onChange follows every keystroke, like
+// the screens expect. Prop names come from code, so the table stays small.
+const eventNames = new Map([["onChange", "input"]]);
+
+function eventNameOf(propName) {
+  let eventName = eventNames.get(propName);
+  if (eventName === undefined) {
+    eventName = propName.slice(2).toLowerCase();
+    eventNames.set(propName, eventName);
+  }
+  return eventName;
+}
+
+function applyStyle(element, value) {
+  const style = element.style;
+  const properties = Object.keys(value);
+  for (let i = 0; i < properties.length; i++) {
+    const entry = value[properties[i]];
+    try {
+      style[properties[i]] = entry === undefined || entry === null ? "" : String(entry);
+    } catch {
+      // An unknown or read-only style property is left alone.
+    }
+  }
+}
+
 function applyProps(element, props) {
   const names = Object.keys(props);
   for (let i = 0; i < names.length; i++) {
     const name = names[i];
     const value = props[name];
-    if (name === "children" || name === "key" || name === "ref") continue;
+    if (name === "children") continue;
     if (name === "className") {
       element.setAttribute("class", value === undefined || value === null || value === false ? "" : String(value));
+    } else if (name === "key" || name === "ref") {
+      continue;
+    } else if (typeof value === "function" && name.length > 2 && name.startsWith("on")) {
+      element.addEventListener(eventNameOf(name), value);
+    } else if (name === "style" && value !== null && typeof value === "object") {
+      applyStyle(element, value);
     } else if (name === "htmlFor") {
       if (value !== undefined && value !== null && value !== false) element.setAttribute("for", String(value));
-    } else if (name === "style" && value !== null && typeof value === "object") {
-      const style = element.style;
-      for (const property of Object.keys(value)) {
-        const entry = value[property];
-        try {
-          style[property] = entry === undefined || entry === null ? "" : String(entry);
-        } catch {
-          // An unknown or read-only style property is left alone.
-        }
-      }
-    } else if (typeof value === "function" && name.length > 2 && name.startsWith("on")) {
-      // onChange follows every keystroke, like the screens expect.
-      const eventName = name === "onChange" ? "input" : name.slice(2).toLowerCase();
-      element.addEventListener(eventName, value);
     } else if (name === "value" || name === "defaultValue") {
       element.value = value === undefined || value === null ? "" : value;
     } else if (BOOLEAN_PROPS.has(name)) {
@@ -204,7 +257,7 @@ function renderTag(doc, tag, props, path) {
   applyProps(element, props);
   const children = props.children;
   if (Array.isArray(children)) {
-    appendChildren(doc, element, flattenInto(children, []), path);
+    appendChildren(doc, element, flatChildren(children), path);
   } else if ((typeof children === "string" && children !== "") || typeof children === "number") {
     // One text child, without a separate node creation and append.
     element.textContent = children;
@@ -224,7 +277,7 @@ function renderDescription(doc, description, path) {
   if (description !== null && typeof description === "object") {
     if (Array.isArray(description)) {
       const fragment = doc.createDocumentFragment();
-      appendChildren(doc, fragment, flattenInto(description, []), path);
+      appendChildren(doc, fragment, flatChildren(description), path);
       return fragment;
     }
     const type = description.type;
