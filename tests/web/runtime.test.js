@@ -443,16 +443,19 @@ describe("interface state across re-renders", () => {
     const env = await setup(t);
     const { react, h, mount } = env;
     let setInputId;
+    let setInputTag;
     mount(h(function Form() {
       const [text, setText] = react.useState("hello");
       const [inputId, setId] = react.useState("name");
+      const [tag, setTag] = react.useState("input");
       setInputId = setId;
+      setInputTag = setTag;
       return h("form", null,
         h("p", null, text),
-        h("input", { id: inputId, value: text, onChange: (event) => setText(event.target.value) }),
+        h(tag, { id: inputId, value: text, onChange: (event) => setText(event.target.value) }),
         h("div", { className: "list" }, h("p", null, "long content")));
     }));
-    return { ...env, setInputId: (id) => setInputId(id) };
+    return { ...env, setInputId: (id) => setInputId(id), setInputTag: (tag) => setInputTag(tag) };
   }
 
   function type(window, input, value, caret) {
@@ -461,44 +464,99 @@ describe("interface state across re-renders", () => {
     input.dispatchEvent(new window.Event("input", { bubbles: true }));
   }
 
-  test("typing into a controlled field keeps focus and caret on the rebuilt field", async (t) => {
+  test("typing into a controlled field keeps the same field, its focus and caret, with no restore call", async (t) => {
     const { root, document, window } = await mountForm(t);
-    const first = root.querySelector("#name");
-    first.focus();
-    type(window, first, "helXlo", 4);
-    await settle();
-    const second = root.querySelector("#name");
-    assert.notEqual(second, first, "the field is rebuilt");
-    assert.equal(document.activeElement, second);
-    assert.deepEqual([second.value, second.selectionStart, second.selectionEnd], ["helXlo", 4, 4]);
-    assert.equal(root.querySelector("p").textContent, "helXlo");
+    const field = root.querySelector("#name");
+    field.focus();
+    const focusCalls = t.mock.method(field, "focus");
+    const selectionCalls = t.mock.method(field, "setSelectionRange");
+    const valueWrites = [];
+    const valueProperty = Object.getOwnPropertyDescriptor(Object.getPrototypeOf(field), "value")
+      ?? Object.getOwnPropertyDescriptor(window.HTMLInputElement.prototype, "value");
+    Object.defineProperty(field, "value", {
+      configurable: true,
+      get() { return valueProperty.get.call(this); },
+      set(value) { valueWrites.push(value); valueProperty.set.call(this, value); },
+    });
 
-    type(window, second, "heYlXlo", 3);
+    type(window, field, "helXlo", 4);
+    valueWrites.length = 0;
+    selectionCalls.mock.resetCalls();
     await settle();
-    assert.equal(document.activeElement, root.querySelector("#name"));
-    assert.equal(root.querySelector("#name").selectionStart, 3);
+    assert.equal(root.querySelector("#name"), field, "the field is kept");
+    assert.equal(document.activeElement, field);
+    assert.deepEqual([field.value, field.selectionStart, field.selectionEnd], ["helXlo", 4, 4]);
+    assert.equal(root.querySelector("p").textContent, "helXlo");
+    assert.deepEqual(valueWrites, [], "an unchanged value is not written back");
+    assert.equal(focusCalls.mock.callCount(), 0);
+    assert.equal(selectionCalls.mock.callCount(), 0);
   });
 
-  test("focus is not given to a different field at the same position", async (t) => {
-    const { root, document, setInputId } = await mountForm(t);
+  test("a replaced field gets the focus back only when tag, type, id and name still match", async (t) => {
+    const { root, document, setInputId, setInputTag } = await mountForm(t);
+    const field = root.querySelector("#name");
+    field.focus();
+    field.setSelectionRange(2, 3);
+    setInputTag("textarea");
+    await settle();
+    assert.notEqual(document.activeElement, root.querySelector("#name"), "another tag at the same position");
+
+    setInputTag("input");
+    await settle();
     root.querySelector("#name").focus();
     setInputId("email");
     await settle();
-    assert.notEqual(document.activeElement, root.querySelector("#email"));
+    assert.equal(document.activeElement, root.querySelector("#email"), "a kept field keeps its focus whatever its id");
   });
 
-  test("scroll offsets come back on the element at the same position", async (t) => {
-    const { root, setInputId } = await mountForm(t);
-    root.querySelector(".list").scrollTop = 40;
-    root.querySelector(".list").scrollLeft = 7;
-    setInputId("other");
+  test("a replaced field of the same kind at the same position takes focus and selection", async (t) => {
+    const { react, h, mount, root, document } = await setup(t);
+    let setVersion;
+    mount(h(function Form() {
+      const [version, set] = react.useState(1);
+      setVersion = set;
+      return h("div", null, h("input", { key: `v${version}`, id: "name", defaultValue: "abcdef" }));
+    }));
+    const first = root.querySelector("input");
+    first.focus();
+    first.setSelectionRange(1, 4);
+    setVersion(2);
     await settle();
+    const second = root.querySelector("input");
+    assert.notEqual(second, first);
+    assert.equal(document.activeElement, second);
+    assert.deepEqual([second.selectionStart, second.selectionEnd], [1, 4]);
+  });
+
+  test("scroll offsets stay on a kept element and come back on a replaced one", async (t) => {
+    const { react, h, mount, root, window } = await setup(t);
+    let setTag;
+    let setLabel;
+    mount(h(function Page() {
+      const [tag, st] = react.useState("div");
+      const [label, sl] = react.useState("a");
+      setTag = st;
+      setLabel = sl;
+      return h("main", null, h(tag, { className: "list" }, h("p", null, label)));
+    }));
     const list = root.querySelector(".list");
+    list.scrollTop = 40;
+    list.scrollLeft = 7;
+    list.dispatchEvent(new window.Event("scroll"));
+    setLabel("b");
+    await settle();
+    assert.equal(root.querySelector(".list"), list);
     assert.deepEqual([list.scrollTop, list.scrollLeft], [40, 7]);
+
+    setTag("section");
+    await settle();
+    const replaced = root.querySelector(".list");
+    assert.equal(replaced.tagName, "SECTION");
+    assert.deepEqual([replaced.scrollTop, replaced.scrollLeft], [40, 7]);
   });
 
   // No scroll event reaches anyone between the scroll and the render here, in a browser either.
-  test("an offset set by an effect that then changes state comes back on the next render", async (t) => {
+  test("an offset set by an effect that then changes state is still there after the next render", async (t) => {
     const { react, h, mount, root } = await setup(t);
     mount(h(function Log() {
       const [lines, setLines] = react.useState(["first"]);
@@ -511,6 +569,179 @@ describe("interface state across re-renders", () => {
     await settle();
     assert.equal(root.textContent, "firstsecond");
     assert.equal(root.querySelector(".log").scrollTop, 120);
+  });
+});
+
+// Each case renders `first`, notes the nodes, renders `second` and checks what was kept.
+describe("reconciliation with the document", () => {
+  async function rerender(t, first, second) {
+    const env = await setup(t);
+    const { react, h, mount, root } = env;
+    let show;
+    mount(h(function Page() {
+      const [view, set] = react.useState({ render: first });
+      show = set;
+      return view.render(h, react);
+    }));
+    const before = [...root.querySelectorAll("*")];
+    const byId = (list, id) => list.find((element) => element.id === id);
+    return {
+      ...env,
+      before: (id) => byId(before, id),
+      after: (id) => root.querySelector(`#${id}`),
+      async next(render = second) {
+        show({ render });
+        await settle();
+      },
+    };
+  }
+
+  const kept = (ids) => (env) => ids.every((id) => env.before(id) === env.after(id));
+  const replaced = (ids) => (env) => ids.every((id) => env.before(id) && env.after(id) && env.before(id) !== env.after(id));
+  function Shown({ children }) { return children; }
+  function Other({ children }) { return children; }
+
+  const cases = [
+    ["the same tag at the same path is kept",
+      (h) => h("div", { id: "outer", title: "a" }, h("span", { id: "inner" }, "x")),
+      (h) => h("div", { id: "outer", title: "b" }, h("span", { id: "inner" }, "y")),
+      kept(["outer", "inner"])],
+    ["a different tag replaces the subtree",
+      (h) => h("div", null, h("span", { id: "node" }, h("b", { id: "deep" }))),
+      (h) => h("div", null, h("em", { id: "node" }, h("b", { id: "deep" }))),
+      (env) => replaced(["node", "deep"])(env) && env.after("node").tagName === "EM"],
+    ["a different component function replaces what it rendered",
+      (h) => h("div", null, h(Shown, null, h("p", { id: "node" }, "same"))),
+      (h) => h("div", null, h(Other, null, h("p", { id: "node" }, "same"))),
+      replaced(["node"])],
+    ["a changed key replaces the node",
+      (h) => h("ul", null, h("li", { key: "a", id: "node" })),
+      (h) => h("ul", null, h("li", { key: "b", id: "node" })),
+      replaced(["node"])],
+    ["fragments and arrays at the same path keep their nodes",
+      (h, react) => h("div", null, h(react.Fragment, null, h("i", { id: "f1" }), [h("b", { id: "a1" }), "t"])),
+      (h, react) => h("div", null, h(react.Fragment, null, h("i", { id: "f1" }), [h("b", { id: "a1" }), "u", h("s", { id: "a2" })])),
+      (env) => kept(["f1", "a1"])(env) && env.root.textContent === "u"],
+    ["an array becoming a fragment is a new subtree",
+      (h) => h("div", null, [h("i", { id: "node" })]),
+      (h, react) => h("div", null, h(react.Fragment, null, h("i", { id: "node" }))),
+      replaced(["node"])],
+    ["a prop going undefined removes its attribute, className and htmlFor included",
+      (h) => h("label", { id: "node", title: "t", "data-x": "1", className: "c", htmlFor: "f", tabIndex: 0 }),
+      (h) => h("label", { id: "node", title: undefined }),
+      (env) => ["title", "data-x", "class", "for", "tabindex"].every((name) => !env.after("node").hasAttribute(name))],
+    ["a removed style key is cleared, a changed one updated",
+      (h) => h("div", { id: "node", style: { color: "red", width: "10px" } }),
+      (h) => h("div", { id: "node", style: { width: "20px" } }),
+      (env) => env.after("node").style.color === "" && env.after("node").style.width === "20px"],
+    ["a style object removed clears every entry",
+      (h) => h("div", { id: "node", style: { color: "red" } }),
+      (h) => h("div", { id: "node" }),
+      (env) => env.after("node").style.color === ""],
+    ["text nodes are updated in place",
+      (h) => h("p", { id: "node" }, "a", h("b", null, "1"), "c"),
+      (h) => h("p", { id: "node" }, "A", h("b", null, "2"), "c"),
+      (env) => kept(["node"])(env) && env.after("node").textContent === "A2c"],
+    ["a lone text child turns into elements and back",
+      (h) => h("p", { id: "node" }, "plain"),
+      (h) => h("p", { id: "node" }, h("b", { id: "bold" }, "rich")),
+      (env) => kept(["node"])(env) && env.after("node").innerHTML === '<b id="bold">rich</b>'],
+  ];
+  for (const [name, first, second, check] of cases) {
+    test(name, async (t) => {
+      const env = await rerender(t, first, second);
+      await env.next();
+      assert.ok(check(env), env.root.innerHTML);
+    });
+  }
+
+  test("a keyed reorder moves the nodes and keeps each row's typed text", async (t) => {
+    const rows = (order) => (h) => h("ul", null, order.map((id) => h("li", { key: id, id }, h("input", { id: `${id}-field` }))));
+    const env = await rerender(t, rows(["a", "b", "c"]));
+    for (const id of ["a", "b", "c"]) env.after(`${id}-field`).value = `typed ${id}`;
+    await env.next(rows(["c", "a", "b"]));
+    assert.deepEqual([...env.root.querySelectorAll("li")].map((li) => li.id), ["c", "a", "b"]);
+    assert.ok(kept(["a", "b", "c"])(env));
+    assert.deepEqual(["a", "b", "c"].map((id) => env.after(`${id}-field`).value), ["typed a", "typed b", "typed c"]);
+    await env.next(rows(["b", "x"]));
+    assert.deepEqual([...env.root.querySelectorAll("li")].map((li) => li.id), ["b", "x"]);
+    assert.equal(env.after("b-field").value, "typed b");
+  });
+
+  test("a changed handler calls the new closure with no listener calls; a removed one no longer fires", async (t) => {
+    const calls = [];
+    const button = (props) => (h) => h("button", { id: "node", ...props });
+    const env = await rerender(t, button({ onClick: () => calls.push("first") }));
+    const node = env.after("node");
+    const added = t.mock.method(node, "addEventListener");
+    const removed = t.mock.method(node, "removeEventListener");
+    await env.next(button({ onClick: () => calls.push("second") }));
+    assert.equal(added.mock.callCount() + removed.mock.callCount(), 0);
+    node.click();
+    await env.next(button({}));
+    node.click();
+    await env.next(button({ onClick: () => calls.push("third") }));
+    node.click();
+    assert.deepEqual(calls, ["second", "third"]);
+  });
+
+  test("a controlled checkbox and select follow their props, not the player's last click", async (t) => {
+    const form = (checked, choice) => (h) => h("div", null,
+      h("input", { id: "box", type: "checkbox", checked }),
+      h("select", { id: "menu", value: choice }, ["a", "b", "c"].map((v) => h("option", { key: v, value: v }, v))));
+    const env = await rerender(t, form(true, "b"));
+    const box = env.after("box");
+    const menu = env.after("menu");
+    assert.deepEqual([box.checked, menu.value], [true, "b"]);
+    box.checked = false;
+    menu.value = "c";
+    await env.next(form(true, "b"));
+    assert.deepEqual([box.checked, menu.value], [true, "b"], "a render puts the state back");
+    await env.next(form(false, "a"));
+    assert.deepEqual([box.checked, menu.value], [false, "a"]);
+    assert.ok(kept(["box", "menu"])(env));
+  });
+
+  test("an uncontrolled field keeps what was typed; its default applies again only when it changes", async (t) => {
+    const field = (preset, label) => (h) => h("div", null, h("p", null, label), h("input", { id: "node", defaultValue: preset }));
+    const env = await rerender(t, field("one", "a"));
+    env.after("node").value = "typed";
+    await env.next(field("one", "b"));
+    assert.equal(env.after("node").value, "typed");
+    await env.next(field("two", "b"));
+    assert.equal(env.after("node").value, "two");
+  });
+
+  test("a component recovers from the render-error block on the next render", async (t) => {
+    t.mock.method(console, "error", () => {});
+    let fail = true;
+    let h;
+    function Flaky() {
+      if (fail) throw new Error("not yet");
+      return h("p", { id: "node" }, "ready");
+    }
+    const page = (create) => {
+      h = create;
+      return h("main", { id: "main" }, h(Flaky), h("p", { id: "sibling" }, "stays"));
+    };
+    const env = await rerender(t, page);
+    assert.match(env.root.textContent, /Render error in Flaky/);
+    fail = false;
+    await env.next(page);
+    assert.equal(env.after("node").textContent, "ready");
+    assert.ok(kept(["main", "sibling"])(env));
+    assert.doesNotMatch(env.root.textContent, /Render error/);
+  });
+
+  test("autoFocus focuses when the element appears or the prop turns on, not on every render", async (t) => {
+    const field = (autoFocus, label) => (h) => h("div", null, h("p", null, label), h("input", { id: "node", autoFocus }));
+    const env = await rerender(t, field(false, "a"));
+    await settle();
+    const focus = t.mock.method(env.after("node"), "focus");
+    await env.next(field(true, "a"));
+    await env.next(field(true, "b"));
+    await settle();
+    assert.equal(focus.mock.callCount(), 1);
   });
 });
 

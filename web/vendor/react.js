@@ -1,18 +1,38 @@
 // The component runtime behind every screen: element descriptions, two hooks and one root.
-// Every state change rebuilds the whole tree under the root; there is no diffing. Identity
-// across renders comes from instance paths, so state lives in flat stores keyed by path.
+//
+// What is re-run: every state change calls every component again, from the root down, in
+// document order. Identity across renders comes from instance paths ("root.0.c.3"), so hook
+// state lives in flat stores keyed by path, never pruned, and a component that comes back at
+// a path finds its state again.
+//
+// What is reused: the new description tree is reconciled with the one rendered before. A node
+// of the same tag at the same path is kept and only the props that changed touch it; keyed
+// children move with their key; a different tag, component function or key gets a new subtree.
+// Keeping nodes is what makes a keystroke cheap (no rebuild, no fresh style and layout of the
+// whole page) and leaves focus, caret, IME composition and scroll positions to the browser.
+// The old capture-and-restore survives only for a focused or scrolled node that was replaced.
+
+import { applyNewProps, applyValue, updateProps, updateValue } from "./react-dom-props.js";
 
 export const Fragment = Symbol("Fragment");
 
 const FOCUSABLE_TAGS = new Set(["INPUT", "TEXTAREA", "SELECT"]);
-const BOOLEAN_PROPS = new Set(["checked", "selected", "disabled", "multiple", "readOnly", "required"]);
-const NUMERIC_PROPS = new Set(["tabIndex", "colSpan", "rowSpan"]);
 const UNSAFE_SEGMENT_CHARS = /[^A-Za-z0-9_.-]/g;
 const NO_PROPS = Object.freeze({});
-const hasOwn = (object, name) => Object.prototype.hasOwnProperty.call(object, name);
+
+// Kinds of rendered nodes (fibers). Host kinds own one document node; the others spread their
+// children's nodes into the parent element.
+const TEXT = 1;
+const EMPTY = 2;
+const ELEMENT = 3;
+const COMPONENT = 4;
+const FRAGMENT = 5;
+const ARRAY = 6;
+const RAW = 7;
 
 let rootElement = null;
 let rootDescription = null;
+let rootFiber = null;
 let renderScheduled = false;
 
 // The component being rendered; null outside a component call.
@@ -162,7 +182,66 @@ function renderErrorBlock(doc, name, error) {
   return block;
 }
 
-function renderComponent(doc, component, props, path) {
+// ---- Reconciliation -------------------------------------------------------------------------
+// reconcile(doc, old, description, path) returns the fiber for `description`: `old` updated in
+// place when it can be reused, else a new fiber with new nodes. Reuse needs the same kind, and
+// the same tag or component function; the caller has already matched paths (segments).
+
+function canReuse(old, description) {
+  if (old === null) return false;
+  if (description !== null && typeof description === "object") {
+    if (Array.isArray(description)) return old.kind === ARRAY;
+    const type = description.type;
+    if (typeof type === "string") return old.kind === ELEMENT && old.tag === type;
+    if (typeof type === "function") return old.kind === COMPONENT && old.type === type;
+    if (type === Fragment) return old.kind === FRAGMENT;
+    return old.kind === EMPTY;
+  }
+  const kind = typeof description;
+  if (kind === "string" || kind === "number" || kind === "bigint") return old.kind === TEXT;
+  return old.kind === EMPTY;
+}
+
+// `old` is null or a fiber that canReuse() accepted for this description.
+function reconcile(doc, old, description, path) {
+  const reuse = old !== null;
+  if (description !== null && typeof description === "object") {
+    if (Array.isArray(description)) {
+      const fiber = reuse ? old : { kind: ARRAY, children: [] };
+      fiber.children = reconcileList(doc, fiber.children, flatChildren(description), path);
+      return fiber;
+    }
+    const type = description.type;
+    if (typeof type === "string") {
+      const props = description.props || NO_PROPS;
+      return reuse ? updateElement(doc, old, props, path) : createElementFiber(doc, type, props, path);
+    }
+    if (typeof type === "function") return reconcileComponent(doc, reuse ? old : null, type, description.props, path);
+    if (type === Fragment) {
+      const fiber = reuse ? old : { kind: FRAGMENT, child: null };
+      fiber.child = reconcileChild(doc, fiber.child, description.props ? description.props.children : undefined, path + ".f");
+      return fiber;
+    }
+    return reuse ? old : { kind: EMPTY, node: doc.createTextNode("") };
+  }
+  const kind = typeof description;
+  if (kind === "string" || kind === "number" || kind === "bigint") {
+    const text = String(description);
+    if (!reuse) return { kind: TEXT, node: doc.createTextNode(text), text };
+    if (old.text !== text) {
+      old.node.data = text;
+      old.text = text;
+    }
+    return old;
+  }
+  return reuse ? old : { kind: EMPTY, node: doc.createTextNode("") };
+}
+
+function reconcileChild(doc, old, description, path) {
+  return reconcile(doc, canReuse(old, description) ? old : null, description, path);
+}
+
+function reconcileComponent(doc, old, component, props, path) {
   const savedKey = currentInstanceKey;
   const savedIndex = hookIndex;
   currentInstanceKey = path + ":" + (component.name || "Anonymous");
@@ -178,117 +257,177 @@ function renderComponent(doc, component, props, path) {
     currentInstanceKey = savedKey;
     hookIndex = savedIndex;
   }
-  return isDomNode(output) ? output : renderDescription(doc, output, path + ".c");
+  const fiber = old || { kind: COMPONENT, type: component, child: null };
+  if (isDomNode(output)) {
+    // A node handed over by the component is used as it is.
+    fiber.child = fiber.child && fiber.child.kind === RAW && fiber.child.node === output ? fiber.child : { kind: RAW, node: output };
+  } else {
+    fiber.child = reconcileChild(doc, fiber.child, output, path + ".c");
+  }
+  return fiber;
 }
 
-function appendChildren(doc, parent, children, path) {
+// Children are matched by segment: the key when there is one, else the position. The nth
+// child with a segment takes the nth old child with that segment, so duplicate keys still
+// pair up in order.
+function reconcileList(doc, oldChildren, children, path) {
+  const next = new Array(children.length);
+  let bySegment = null;
   for (let i = 0; i < children.length; i++) {
     const child = children[i];
-    parent.appendChild(renderDescription(doc, child, path + "." + childSegment(child, i)));
-  }
-}
-
-// Prop name to event name, e.g. "onClick" to "click". onChange follows every keystroke, like
-// the screens expect. Prop names come from code, so the table stays small.
-const eventNames = new Map([["onChange", "input"]]);
-
-function eventNameOf(propName) {
-  let eventName = eventNames.get(propName);
-  if (eventName === undefined) {
-    eventName = propName.slice(2).toLowerCase();
-    eventNames.set(propName, eventName);
-  }
-  return eventName;
-}
-
-function applyStyle(element, value) {
-  const style = element.style;
-  const properties = Object.keys(value);
-  for (let i = 0; i < properties.length; i++) {
-    const entry = value[properties[i]];
-    try {
-      style[properties[i]] = entry === undefined || entry === null ? "" : String(entry);
-    } catch {
-      // An unknown or read-only style property is left alone.
+    const segment = childSegment(child, i);
+    let old = null;
+    if (bySegment === null) {
+      const candidate = i < oldChildren.length ? oldChildren[i] : null;
+      if (candidate !== null && candidate.segment === segment) old = candidate;
+      else if (oldChildren.length > 0) bySegment = indexBySegment(oldChildren, i);
     }
+    if (bySegment !== null) old = takeBySegment(bySegment, segment);
+    const fiber = reconcile(doc, canReuse(old, child) ? old : null, child, path + "." + segment);
+    fiber.segment = segment;
+    next[i] = fiber;
   }
+  return next;
 }
 
-function applyProps(element, props) {
-  const names = Object.keys(props);
-  for (let i = 0; i < names.length; i++) {
-    const name = names[i];
-    const value = props[name];
-    if (name === "children") continue;
-    if (name === "className") {
-      element.setAttribute("class", value === undefined || value === null || value === false ? "" : String(value));
-    } else if (name === "key" || name === "ref") {
-      continue;
-    } else if (typeof value === "function" && name.length > 2 && name.startsWith("on")) {
-      element.addEventListener(eventNameOf(name), value);
-    } else if (name === "style" && value !== null && typeof value === "object") {
-      applyStyle(element, value);
-    } else if (name === "htmlFor") {
-      if (value !== undefined && value !== null && value !== false) element.setAttribute("for", String(value));
-    } else if (name === "value" || name === "defaultValue") {
-      element.value = value === undefined || value === null ? "" : value;
-    } else if (BOOLEAN_PROPS.has(name)) {
-      element[name] = Boolean(value);
-    } else if (name === "autoFocus") {
-      if (value) setTimeout(() => element.focus(), 0);
-    } else if (name === "download") {
-      if (value !== false && value !== undefined && value !== null) {
-        element.setAttribute("download", value === true ? "" : String(value));
-      }
-    } else if (NUMERIC_PROPS.has(name)) {
-      if (value !== undefined && value !== null) element[name] = Number(value);
-    } else if (value !== false && value !== undefined && value !== null) {
-      try {
-        element.setAttribute(name, value === true ? "" : String(value));
-      } catch {
-        // Names that are not valid attribute names are skipped.
-      }
-    }
+// Old children from `start` on, by segment (earlier ones were already paired by position).
+function indexBySegment(oldChildren, start) {
+  const index = new Map();
+  for (let i = start; i < oldChildren.length; i++) {
+    const fiber = oldChildren[i];
+    const list = index.get(fiber.segment);
+    if (list) list.push(fiber);
+    else index.set(fiber.segment, [fiber]);
   }
+  return index;
 }
 
-function renderTag(doc, tag, props, path) {
+function takeBySegment(index, segment) {
+  const list = index.get(segment);
+  if (!list || list.length === 0) return null;
+  return list.shift();
+}
+
+function createElementFiber(doc, tag, props, path) {
   const element = doc.createElement(tag);
-  applyProps(element, props);
+  const fiber = { kind: ELEMENT, tag, node: element, props, text: null, children: null, handlers: null };
+  applyNewProps(fiber, element, props);
   const children = props.children;
-  if (Array.isArray(children)) {
-    appendChildren(doc, element, flatChildren(children), path);
-  } else if ((typeof children === "string" && children !== "") || typeof children === "number") {
+  if ((typeof children === "string" && children !== "") || typeof children === "number") {
     // One text child, without a separate node creation and append.
     element.textContent = children;
-  } else if (children !== undefined && children !== null && children !== true && children !== false) {
-    element.appendChild(renderDescription(doc, children, path + "." + childSegment(children, 0)));
+    fiber.text = String(children);
+  } else {
+    fiber.children = reconcileList(doc, [], childList(children), path);
+    for (let i = 0; i < fiber.children.length; i++) appendHostNodes(element, fiber.children[i]);
   }
   // A select only takes its value once its options exist.
-  if (hasOwn(props, "value")) {
-    element.value = props.value === undefined || props.value === null ? "" : props.value;
-  } else if (hasOwn(props, "defaultValue")) {
-    element.value = props.defaultValue === undefined || props.defaultValue === null ? "" : props.defaultValue;
-  }
-  return element;
+  applyValue(element, props);
+  return fiber;
 }
 
-function renderDescription(doc, description, path) {
-  if (description !== null && typeof description === "object") {
-    if (Array.isArray(description)) {
-      const fragment = doc.createDocumentFragment();
-      appendChildren(doc, fragment, flatChildren(description), path);
-      return fragment;
+function updateElement(doc, fiber, props, path) {
+  const element = fiber.node;
+  updateProps(fiber, element, fiber.props, props);
+  const children = props.children;
+  if ((typeof children === "string" && children !== "") || typeof children === "number") {
+    const text = String(children);
+    if (fiber.text !== text) {
+      const only = element.firstChild;
+      if (fiber.text !== null && only !== null && only.nodeType === 3 && only.nextSibling === null) only.data = text;
+      else element.textContent = text;
+      fiber.text = text;
     }
-    const type = description.type;
-    if (typeof type === "string") return renderTag(doc, type, description.props || NO_PROPS, path);
-    if (typeof type === "function") return renderComponent(doc, type, description.props, path);
-    if (type === Fragment) return renderDescription(doc, description.props ? description.props.children : undefined, path + ".f");
-    return doc.createTextNode("");
+    fiber.children = null;
+  } else {
+    if (fiber.text !== null) {
+      element.textContent = "";
+      fiber.text = null;
+    }
+    fiber.children = reconcileList(doc, fiber.children || [], childList(children), path);
+    syncChildNodes(element, collectHostNodes(fiber.children, []));
   }
-  const kind = typeof description;
-  if (kind === "string" || kind === "number" || kind === "bigint") return doc.createTextNode(String(description));
-  return doc.createTextNode("");
+  updateValue(element, fiber.props, props);
+  fiber.props = props;
+  return fiber;
+}
+
+function childList(children) {
+  if (Array.isArray(children)) return flatChildren(children);
+  return isHole(children) ? [] : [children];
+}
+
+function appendHostNodes(parent, fiber) {
+  switch (fiber.kind) {
+    case COMPONENT:
+    case FRAGMENT:
+      appendHostNodes(parent, fiber.child);
+      return;
+    case ARRAY:
+      for (let i = 0; i < fiber.children.length; i++) appendHostNodes(parent, fiber.children[i]);
+      return;
+    default:
+      parent.appendChild(fiber.node);
+  }
+}
+
+function collectHostNodes(fibers, out) {
+  for (let i = 0; i < fibers.length; i++) collectFiberNodes(fibers[i], out);
+  return out;
+}
+
+function collectFiberNodes(fiber, out) {
+  switch (fiber.kind) {
+    case COMPONENT:
+    case FRAGMENT:
+      collectFiberNodes(fiber.child, out);
+      return;
+    case ARRAY:
+      collectHostNodes(fiber.children, out);
+      return;
+    default:
+      out.push(fiber.node);
+  }
+}
+
+// Makes `parent`'s child nodes exactly `nodes`, in order. When nothing changed this only walks
+// the siblings. Stale nodes go first, so a kept node is moved only when the order changed.
+function syncChildNodes(parent, nodes) {
+  let current = parent.firstChild;
+  let i = 0;
+  while (i < nodes.length && current === nodes[i]) {
+    current = current.nextSibling;
+    i++;
+  }
+  if (i === nodes.length && current === null) return;
+  const wanted = new Set(nodes);
+  while (current !== null) {
+    const following = current.nextSibling;
+    if (!wanted.has(current)) parent.removeChild(current);
+    current = following;
+  }
+  current = i > 0 ? nodes[i - 1].nextSibling : parent.firstChild;
+  for (; i < nodes.length; i++) {
+    const node = nodes[i];
+    if (node === current) current = current.nextSibling;
+    else parent.insertBefore(node, current);
+  }
+}
+
+// ---- Focus and scroll of replaced nodes -----------------------------------------------------
+
+// Elements the player (or code) scrolled, noted as the scroll events arrive. Only these can need
+// their offsets carried over to a replacement node.
+const scrolledElements = new Set();
+let scrollWatchedDocument = null;
+
+function watchScrolling(doc) {
+  if (scrollWatchedDocument === doc || !doc || typeof doc.addEventListener !== "function") return;
+  scrollWatchedDocument = doc;
+  doc.addEventListener("scroll", (event) => {
+    const target = event.target;
+    if (target && target.nodeType === 1) scrolledElements.add(target);
+  }, { capture: true, passive: true });
 }
 
 // Position path: element-child indices from the root down to the element.
@@ -310,16 +449,18 @@ function elementAt(root, path) {
 
 function captureInterfaceState(root) {
   const scrolled = [];
-  const all = root.getElementsByTagName("*");
-  for (let i = 0; i < all.length; i++) {
-    const element = all[i];
+  for (const element of scrolledElements) {
     const top = element.scrollTop;
     const left = element.scrollLeft;
-    if (top !== 0 || left !== 0) scrolled.push({ path: positionPath(root, element), top, left });
+    if (!root.contains(element) || (top === 0 && left === 0)) {
+      scrolledElements.delete(element);
+      continue;
+    }
+    scrolled.push({ element, path: positionPath(root, element), top, left });
   }
   let focus = null;
   const active = root.ownerDocument.activeElement;
-  if (active && active !== root && FOCUSABLE_TAGS.has(active.tagName) && root.contains(active)) {
+  if (active && active !== root && root.contains(active)) {
     let selectionStart = null;
     let selectionEnd = null;
     try {
@@ -329,6 +470,7 @@ function captureInterfaceState(root) {
       // Some input types have no text selection.
     }
     focus = {
+      element: active,
       path: positionPath(root, active),
       tagName: active.tagName,
       type: active.type,
@@ -341,18 +483,7 @@ function captureInterfaceState(root) {
   return { scrolled, focus };
 }
 
-function restoreInterfaceState(root, { scrolled, focus }) {
-  for (const { path, top, left } of scrolled) {
-    const element = elementAt(root, path);
-    if (!element) continue;
-    element.scrollTop = top;
-    element.scrollLeft = left;
-  }
-  if (!focus) return;
-  const element = elementAt(root, focus.path);
-  if (!element || element.tagName !== focus.tagName || element.type !== focus.type) return;
-  if (focus.id && element.id !== focus.id) return;
-  if (focus.name && element.name !== focus.name) return;
+function focusWithSelection(element, focus) {
   try {
     element.focus({ preventScroll: true });
   } catch {
@@ -367,21 +498,49 @@ function restoreInterfaceState(root, { scrolled, focus }) {
   }
 }
 
+// Kept nodes keep their own state; only a moved or replaced node needs help.
+function restoreInterfaceState(root, { scrolled, focus }) {
+  for (const { element, path, top, left } of scrolled) {
+    if (root.contains(element)) continue;
+    scrolledElements.delete(element);
+    const replacement = elementAt(root, path);
+    if (!replacement) continue;
+    replacement.scrollTop = top;
+    replacement.scrollLeft = left;
+    scrolledElements.add(replacement);
+  }
+  if (!focus || root.ownerDocument.activeElement === focus.element) return;
+  if (root.contains(focus.element)) {
+    // Kept but moved (a keyed reorder): moving a node takes the focus away from it.
+    focusWithSelection(focus.element, focus);
+    return;
+  }
+  if (!FOCUSABLE_TAGS.has(focus.tagName)) return;
+  const element = elementAt(root, focus.path);
+  if (!element || element.tagName !== focus.tagName || element.type !== focus.type) return;
+  if (focus.id && element.id !== focus.id) return;
+  if (focus.name && element.name !== focus.name) return;
+  focusWithSelection(element, focus);
+}
+
 function renderRoot() {
   if (!rootElement) return;
   const root = rootElement;
   const interfaceState = captureInterfaceState(root);
   pendingEffects = [];
-  // Built off-document, then swapped in with one replace.
-  const tree = renderDescription(root.ownerDocument, rootDescription, "root");
-  root.replaceChildren(tree);
+  rootFiber = reconcileChild(root.ownerDocument, rootFiber, rootDescription, "root");
+  const nodes = [];
+  collectFiberNodes(rootFiber, nodes);
+  syncChildNodes(root, nodes);
   restoreInterfaceState(root, interfaceState);
   queueMicrotask(flushEffects);
 }
 
 export function __mount(element, description) {
+  if (element !== rootElement) rootFiber = null;
   rootElement = element || null;
   rootDescription = description;
+  if (rootElement) watchScrolling(rootElement.ownerDocument);
   renderRoot();
 }
 
