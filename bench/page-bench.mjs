@@ -2,19 +2,30 @@
 //  - full render of a synthetic page of about 3,000 elements, 500 listeners and 20 controlled
 //    inputs, triggered through a state setter and timed to the end of the render;
 //  - boot to mounted with a portable save of 50 characters beside the executable.
-// Usage: node bench/page-bench.mjs [--renders N] [--boots N]
+//  - per-keystroke main-thread time typing in a focused field, beside a bare input on an empty
+//    page and the same tree rendered by React 18.
+// Usage: node bench/page-bench.mjs [--renders N] [--boots N] [--keys N] [--runtime FILE]
+// (--runtime serves FILE as /vendor/react.js, to compare two runtimes on the same build)
 import { parseArgs } from "node:util";
 import { launchChromium } from "../tests/e2e/support/browser.mjs";
 import { startHost } from "../tests/e2e/support/host.mjs";
+import { bareInputCosts, keySequence, keystrokeCosts, keystrokeLines, reactCosts, snapshotTree, staticCopyCosts } from "./support/keystrokes.mjs";
+import { ms, summary, topFunctions, verdict } from "./support/stats.mjs";
+import { serveRuntime } from "./support/runtime.mjs";
 
 const { values: options } = parseArgs({
   options: {
     renders: { type: "string", default: "200" },
     boots: { type: "string", default: "20" },
+    keys: { type: "string", default: "60" },
+    runtime: { type: "string" },
   },
 });
 const RENDERS = Number(options.renders);
 const BOOTS = Number(options.boots);
+const KEYS = Number(options.keys);
+const VIEWPORT = { width: 1280, height: 800 };
+const TYPING_TARGET_RATIO = 3;
 const WARMUP_RENDERS = 20;
 const RENDER_TARGET_P95_MS = 8;
 const BOOT_TARGET_MS = 200;
@@ -206,40 +217,9 @@ function benchSave() {
 
 // ---------- figures ----------
 
-function quantile(sorted, q) {
-  return sorted[Math.min(sorted.length - 1, Math.ceil(q * sorted.length) - 1)];
-}
-
-function summary(samples) {
-  const sorted = [...samples].sort((a, b) => a - b);
-  return { median: quantile(sorted, 0.5), p95: quantile(sorted, 0.95), max: sorted[sorted.length - 1] };
-}
-
-function ms(value) {
-  return `${value.toFixed(2)} ms`;
-}
-
-function topFunctions(profile, count) {
-  const selfTime = new Map();
-  const byId = new Map(profile.nodes.map((node) => [node.id, node]));
-  const deltas = profile.timeDeltas;
-  for (let i = 0; i < profile.samples.length; i++) {
-    const node = byId.get(profile.samples[i]);
-    const frame = node.callFrame;
-    const file = frame.url ? frame.url.replace(/^.*\/\/[^/]+/, "").replace(/\?.*$/, "") : "";
-    // The bench's own layout read after each render shows up as its run function.
-    const name = file === "/src/main.js" && frame.functionName === "run"
-      ? "(style + layout forced by the bench after the render)"
-      : `${frame.functionName || "(anonymous)"}${file ? ` ${file}` : ""}`;
-    selfTime.set(name, (selfTime.get(name) || 0) + (deltas[i] || 0) / 1000);
-  }
-  const total = [...selfTime.values()].reduce((a, b) => a + b, 0);
-  return [...selfTime.entries()]
-    .filter(([name]) => name !== "(idle) " && !name.startsWith("(idle)"))
-    .sort((a, b) => b[1] - a[1])
-    .slice(0, count)
-    .map(([name, time]) => `${((100 * time) / total).toFixed(1).padStart(5)} %  ${name}`);
-}
+const renameBenchLoop = (frame, file) =>
+  // The bench's own layout read after each render shows up as its run function.
+  file === "/src/main.js" && frame.functionName === "run" ? "(style + layout forced by the bench after the render)" : null;
 
 async function renderScenario(context, page, scenario) {
   await page.evaluate((name) => window.__bench.prepare(name), scenario);
@@ -253,24 +233,32 @@ async function renderScenario(context, page, scenario) {
   await page.evaluate((n) => window.__bench.run(n), 100);
   const { profile } = await cdp.send("Profiler.stop");
   await cdp.detach();
-  return { ...result, hot: topFunctions(profile, 6) };
+  return { ...result, hot: topFunctions(profile, 6, renameBenchLoop) };
 }
 
 async function renderBench(browser) {
   const host = await startHost();
   try {
-    const context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
+    const context = await browser.newContext({ viewport: VIEWPORT });
     const page = await context.newPage();
     await page.route((url) => url.pathname === "/src/main.js", (route) =>
       route.fulfill({ contentType: "text/javascript", body: SYNTHETIC_PAGE_MODULE }));
+    await serveRuntime(page, options.runtime);
     await page.goto(host.url);
     await page.waitForFunction(() => window.__bench !== undefined);
     const shape = await page.evaluate(() => window.__bench.shape());
     const typing = await renderScenario(context, page, "typing");
     const clicking = await renderScenario(context, page, "clicking");
+    const keys = keySequence(KEYS);
+    await page.evaluate(() => window.__bench.prepare("typing"));
+    const keystrokes = await keystrokeCosts(page, "#field-13", keys);
+    const snapshot = await snapshotTree(page, "#root", "#field-13");
     const floor = await page.evaluate((n) => window.__bench.floor(n), 50);
+    const inert = await staticCopyCosts(page, "#root", "#field-13", keys);
     await context.close();
-    return { shape, typing, clicking, floor };
+    const react = await reactCosts(browser, host.url, snapshot, "#field-13", keys, VIEWPORT);
+    const bare = await bareInputCosts(browser, keys);
+    return { shape, typing, clicking, floor, keystrokes: { ours: keystrokes, react, bare, inert } };
   } finally {
     await host.stop();
   }
@@ -338,6 +326,17 @@ async function main() {
       for (const line of run.hot) console.log(`      ${line}`);
     }
     const floor = Object.fromEntries(Object.entries(render.floor).map(([step, samples]) => [step, summary(samples).median]));
+    const { ours, react, bare, inert } = render.keystrokes;
+    console.log(`Keystrokes in a focused field of the page (${KEYS} keys, main-thread TaskDuration per key until the next frame)`);
+    for (const line of keystrokeLines({
+      "bare input on an empty page": bare,
+      [`this runtime (${shape.elements} elements)`]: ours,
+      [`React 18 production (${react.elements} elements)`]: react.samples,
+      "the same tree as inert HTML": inert,
+    }, "bare input on an empty page")) console.log(`  ${line}`);
+    const oursMedian = summary(ours.task).median;
+    console.log(`  targets: <= ${TYPING_TARGET_RATIO}x the bare input: ${verdict(oursMedian <= TYPING_TARGET_RATIO * summary(bare.task).median)}; ` +
+      `cheaper than React 18: ${verdict(oursMedian < summary(react.samples.task).median)}`);
     console.log(`  same tree without the runtime (medians): scroll offsets of every element ${ms(floor.offsets)}, ` +
       `old tree removed ${ms(floor.remove)}, HTML parser build + insert ${ms(floor.build)}, then style + layout ${ms(floor.layout)}`);
 

@@ -2,18 +2,39 @@
 // a full re-render of the real page (header, sheet, the mounted dialogs) for a level-10
 // character with 40 skills, 20 conditions and 30 inventory items, triggered by a click on a
 // Focus pip, which runs the whole update pipeline before the render.
-// Usage: node bench/sheet-bench.mjs [--renders N]
+// Also: per-keystroke main-thread time typing in the condition tracker's search field over the
+// sheet (beside a bare input, React 18 on the same tree and the tree as inert HTML), and a pip
+// click to the next frame with a roster of 500 characters beside the same click with one.
+// Usage: node bench/sheet-bench.mjs [--renders N] [--keys N] [--clicks N] [--roster N] [--runtime FILE]
 import { parseArgs } from "node:util";
 import { VAELMOOR_CLASSES } from "../web/src/data/classes.js";
 import { VAELMOOR_CONDITIONS } from "../web/src/data/conditions.js";
 import { STANDARD_EQUIPMENT } from "../web/src/data/equipment.js";
 import { launchChromium } from "../tests/e2e/support/browser.mjs";
 import { startHost } from "../tests/e2e/support/host.mjs";
+import { bareInputCosts, keySequence, keystrokeCosts, keystrokeLines, reactCosts, snapshotTree, staticCopyCosts } from "./support/keystrokes.mjs";
+import { serveRuntime } from "./support/runtime.mjs";
+import { ms, summary, topFunctions, verdict } from "./support/stats.mjs";
 
-const { values: options } = parseArgs({ options: { renders: { type: "string", default: "200" } } });
+const { values: options } = parseArgs({
+  options: {
+    renders: { type: "string", default: "200" },
+    keys: { type: "string", default: "60" },
+    clicks: { type: "string", default: "60" },
+    roster: { type: "string", default: "500" },
+    runtime: { type: "string" },
+  },
+});
 const RENDERS = Number(options.renders);
+const KEYS = Number(options.keys);
+const CLICKS = Number(options.clicks);
+const ROSTER = Number(options.roster);
 const WARMUP_RENDERS = 20;
-const TARGET_P95_MS = 8;
+const TARGET_P95_MS = 4;
+const TYPING_TARGET_RATIO = 3;
+const ROSTER_TARGET_RATIO = 2;
+const VIEWPORT = { width: 1400, height: 900 };
+const SEARCH_FIELD = '[aria-label="Search conditions"]';
 
 // ---------- the character ----------
 
@@ -65,9 +86,22 @@ function benchCharacter() {
   };
 }
 
-function benchSave() {
+// The bench character first (the one shown), then lighter copies of it (about 5 KB each, a
+// played mid-level character) under other ids and names.
+function benchSave(count = 1) {
   const character = benchCharacter();
-  return { version: 2, characters: [character], treasureVault: [], activeCharacterId: character.id, savedAt: new Date(0).toISOString() };
+  const characters = [character];
+  for (let i = 1; i < count; i++) {
+    characters.push({
+      ...character,
+      id: `char_${1730000000000 + i}_r${String(i).padStart(3, "0")}`,
+      name: `Roster member ${i}`,
+      skills: character.skills.slice(0, 10),
+      inventory: character.inventory.slice(0, 8),
+      activeConditions: character.activeConditions.slice(0, 2),
+    });
+  }
+  return { version: 2, characters, treasureVault: [], activeCharacterId: character.id, savedAt: new Date(0).toISOString() };
 }
 
 // ---------- in the page ----------
@@ -124,52 +158,77 @@ function pageShape() {
 
 // ---------- figures ----------
 
-function quantile(sorted, q) {
-  return sorted[Math.min(sorted.length - 1, Math.ceil(q * sorted.length) - 1)];
-}
+const renamePipLoop = (frame) =>
+  // The bench's own layout read after each render shows up as its loop function.
+  frame.functionName === "pipRenders" ? "(style + layout forced by the bench after the render)" : null;
 
-function summary(samples) {
-  const sorted = [...samples].sort((a, b) => a - b);
-  return { median: quantile(sorted, 0.5), p95: quantile(sorted, 0.95), max: sorted[sorted.length - 1] };
-}
-
-const ms = (value) => `${value.toFixed(2)} ms`;
-
-function topFunctions(profile, count) {
-  const selfTime = new Map();
-  const byId = new Map(profile.nodes.map((node) => [node.id, node]));
-  for (let i = 0; i < profile.samples.length; i++) {
-    const frame = byId.get(profile.samples[i]).callFrame;
-    const file = frame.url ? frame.url.replace(/^.*\/\/[^/]+/, "").replace(/\?.*$/, "") : "";
-    // The bench's own layout read after each render shows up as its loop function.
-    const name = frame.functionName === "pipRenders"
-      ? "(style + layout forced by the bench after the render)"
-      : `${frame.functionName || "(anonymous)"}${file ? ` ${file}` : ""}`;
-    selfTime.set(name, (selfTime.get(name) || 0) + (profile.timeDeltas[i] || 0) / 1000);
+// Time from a pip click to the next frame, as the player sees it (storage effects included).
+async function pipToFrame(count) {
+  const nextFrame = () => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
+  const samples = [];
+  for (let i = 0; i < count; i++) {
+    await nextFrame();
+    await new Promise((resolve) => setTimeout(resolve, 20)); // writes of the last click done
+    const pip = document.querySelector(`[aria-label="Focus pip ${i % 2 === 0 ? 5 : 2}"]`);
+    const start = performance.now();
+    pip.click();
+    await new Promise((resolve) => requestAnimationFrame(resolve));
+    samples.push(performance.now() - start);
   }
-  const total = [...selfTime.values()].reduce((a, b) => a + b, 0);
-  return [...selfTime.entries()]
-    .filter(([name]) => !name.startsWith("(idle)") && !name.startsWith("(program)"))
-    .sort((a, b) => b[1] - a[1])
-    .slice(0, count)
-    .map(([name, time]) => `${((100 * time) / total).toFixed(1).padStart(5)} %  ${name}`);
+  return samples;
 }
 
-async function main() {
-  const host = await startHost({ save: benchSave() });
-  const browser = await launchChromium();
+async function openSheet(browser, save, viewport) {
+  const host = await startHost({ save });
+  const context = await browser.newContext({ viewport });
+  const page = await context.newPage();
+  // The page's own questions (none are expected) must not stall the loop.
+  page.on("dialog", (dialog) => dialog.accept(dialog.defaultValue()).catch(() => {}));
+  await serveRuntime(page, options.runtime);
+  await page.goto(host.url);
+  await page.waitForSelector('[aria-label="Focus pip 5"]');
+  await page.waitForTimeout(300);
+  return { host, context, page, async close() { await context.close(); await host.stop(); } };
+}
+
+async function rosterClicks(browser, characters) {
+  const save = benchSave(characters);
+  const bytes = Buffer.byteLength(JSON.stringify(save));
+  const sheet = await openSheet(browser, save, VIEWPORT);
   try {
-    const context = await browser.newContext({ viewport: { width: 1400, height: 900 } });
-    const page = await context.newPage();
-    // The page's own questions (none are expected) must not stall the loop.
-    page.on("dialog", (dialog) => dialog.accept(dialog.defaultValue()).catch(() => {}));
-    await page.goto(host.url);
-    await page.waitForSelector('[aria-label="Focus pip 5"]');
-    await page.waitForTimeout(300);
+    await sheet.page.evaluate(pipToFrame, 10);
+    return { samples: await sheet.page.evaluate(pipToFrame, CLICKS), bytes };
+  } finally {
+    await sheet.close();
+  }
+}
+
+async function conditionSearchKeystrokes(browser) {
+  const keys = keySequence(KEYS);
+  const sheet = await openSheet(browser, benchSave(), VIEWPORT);
+  try {
+    await sheet.page.locator("header button", { hasText: "Conditions" }).first().click();
+    await sheet.page.waitForSelector(SEARCH_FIELD);
+    const ours = await keystrokeCosts(sheet.page, SEARCH_FIELD, keys);
+    const elements = await sheet.page.evaluate(() => document.getElementById("root").getElementsByTagName("*").length);
+    await sheet.page.fill(SEARCH_FIELD, "");
+    const snapshot = await snapshotTree(sheet.page, "#root", SEARCH_FIELD);
+    const inert = await staticCopyCosts(sheet.page, "#root", SEARCH_FIELD, keys);
+    const react = await reactCosts(browser, sheet.host.url, snapshot, SEARCH_FIELD, keys, VIEWPORT);
+    const bare = await bareInputCosts(browser, keys);
+    return { ours, react, bare, inert, elements };
+  } finally {
+    await sheet.close();
+  }
+}
+
+async function pipBench(browser) {
+  const sheet = await openSheet(browser, benchSave(), VIEWPORT);
+  try {
+    const { page, context } = sheet;
     const shape = await page.evaluate(pageShape);
     await page.evaluate(pipRenders, WARMUP_RENDERS);
     const run = await page.evaluate(pipRenders, RENDERS);
-
     const cdp = await context.newCDPSession(page);
     await cdp.send("Profiler.enable");
     await cdp.send("Profiler.setSamplingInterval", { interval: 100 });
@@ -178,8 +237,16 @@ async function main() {
     const { profile } = await cdp.send("Profiler.stop");
     await cdp.detach();
     const floor = summary(await page.evaluate(nativeFloor, 50));
-    await context.close();
+    return { shape, run, profile, floor };
+  } finally {
+    await sheet.close();
+  }
+}
 
+async function main() {
+  const browser = await launchChromium();
+  try {
+    const { shape, run, profile, floor } = await pipBench(browser);
     const render = summary(run.render);
     const effects = summary(run.withEffects);
     const layout = summary(run.withLayout);
@@ -187,16 +254,37 @@ async function main() {
       `Sheet re-render on a Focus pip click (level 10, 40 skills, 20 conditions, 30 items; ${shape.elements} elements, ` +
         `${shape.buttons} buttons, ${shape.inputs} inputs; ${RENDERS} clicks, pipeline included)`,
     );
-    console.log(`  render:                median ${ms(render.median)}, p95 ${ms(render.p95)}, max ${ms(render.max)}  (target p95 < ${TARGET_P95_MS} ms: ${render.p95 < TARGET_P95_MS ? "met" : "MISSED"})`);
+    console.log(`  render:                median ${ms(render.median)}, p95 ${ms(render.p95)}, max ${ms(render.max)}  (target p95 <= ${TARGET_P95_MS} ms: ${verdict(render.p95 <= TARGET_P95_MS)})`);
     console.log(`  + effects (storage):   median ${ms(effects.median)}, p95 ${ms(effects.p95)}`);
     console.log(`  + style and layout:    median ${ms(layout.median)}, p95 ${ms(layout.p95)}`);
     console.log(`  same tree from the HTML parser, no runtime: build + replace median ${ms(floor.median)}, p95 ${ms(floor.p95)}`);
     console.log(`  Focus shown after the last click: ${run.focus}`);
     console.log("  hottest functions (self time over 100 clicks):");
-    for (const line of topFunctions(profile, 8)) console.log(`    ${line}`);
+    for (const line of topFunctions(profile, 8, renamePipLoop)) console.log(`    ${line}`);
+
+    const typing = await conditionSearchKeystrokes(browser);
+    console.log(`Keystrokes in the condition tracker's search field over the sheet (${KEYS} keys, main-thread TaskDuration per key until the next frame)`);
+    for (const line of keystrokeLines({
+      "bare input on an empty page": typing.bare,
+      [`this runtime (${typing.elements} elements)`]: typing.ours,
+      [`React 18 production (${typing.react.elements} elements)`]: typing.react.samples,
+      "the same tree as inert HTML": typing.inert,
+    }, "bare input on an empty page")) console.log(`  ${line}`);
+    const oursMedian = summary(typing.ours.task).median;
+    console.log(`  targets: <= ${TYPING_TARGET_RATIO}x the bare input: ${verdict(oursMedian <= TYPING_TARGET_RATIO * summary(typing.bare.task).median)}; ` +
+      `cheaper than React 18: ${verdict(oursMedian < summary(typing.react.samples.task).median)}`);
+
+    const one = await rosterClicks(browser, 1);
+    const many = await rosterClicks(browser, ROSTER);
+    console.log(`Focus pip click to the next frame, by roster size (${CLICKS} clicks each)`);
+    for (const [label, result] of [["1 character", one], [`${ROSTER} characters`, many]]) {
+      const figures = summary(result.samples);
+      console.log(`  ${label.padEnd(16)} (${(result.bytes / 1024).toFixed(0)} KB): median ${ms(figures.median)}, p95 ${ms(figures.p95)}`);
+    }
+    const ratio = summary(many.samples).median / summary(one.samples).median;
+    console.log(`  ${ROSTER} against 1: ${ratio.toFixed(2)}x (target <= ${ROSTER_TARGET_RATIO}x: ${verdict(ratio <= ROSTER_TARGET_RATIO)})`);
   } finally {
     await browser.close();
-    await host.stop();
   }
 }
 

@@ -188,12 +188,12 @@ export function updateProps(fiber, element, oldProps, props) {
   for (let i = 0; i < names.length; i++) {
     const name = names[i];
     const value = props[name];
-    const kind = propKind(name, value);
-    if (kind === SKIP || kind === VALUE) continue;
     const had = hasOwn(oldProps, name);
     const previous = had ? oldProps[name] : undefined;
     // Checked and selected follow the player's clicks, so they are compared with the live node.
-    if (had && previous === value && kind !== BOOL) continue;
+    if (had && previous === value && !BOOLEAN_PROPS.has(name)) continue;
+    const kind = propKind(name, value);
+    if (kind === SKIP || kind === VALUE) continue;
     const previousKind = had ? propKind(name, previous) : SKIP;
     if (had && previousKind !== kind) removeProp(fiber, element, name, previous, previousKind);
     setProp(fiber, element, name, value, kind, had && previousKind === kind ? previous : undefined);

@@ -30,6 +30,11 @@ const FRAGMENT = 5;
 const ARRAY = 6;
 const RAW = 7;
 
+// Set while reconciling when the list of document nodes under the element being updated may have
+// changed (a node created, dropped or moved); a kept element whose children all kept their nodes
+// skips the walk over its child nodes.
+let hostNodesChanged = false;
+
 let rootElement = null;
 let rootDescription = null;
 let rootFiber = null;
@@ -163,9 +168,20 @@ function safeSegment(text) {
   return text;
 }
 
+// Position segments as text, made once.
+const positionSegments = [];
+function positionSegment(index) {
+  let segment = positionSegments[index];
+  if (segment === undefined) {
+    segment = String(index);
+    if (index < 4096) positionSegments[index] = segment;
+  }
+  return segment;
+}
+
 function childSegment(child, index) {
   const key = child !== null && typeof child === "object" && child.props ? child.props.key : undefined;
-  if (key === undefined || key === null) return String(index);
+  if (key === undefined || key === null) return positionSegment(index);
   return safeSegment(String(key));
 }
 
@@ -222,19 +238,27 @@ function reconcile(doc, old, description, path) {
       fiber.child = reconcileChild(doc, fiber.child, description.props ? description.props.children : undefined, path + ".f");
       return fiber;
     }
-    return reuse ? old : { kind: EMPTY, node: doc.createTextNode("") };
+    return reuse ? old : emptyFiber(doc);
   }
   const kind = typeof description;
   if (kind === "string" || kind === "number" || kind === "bigint") {
     const text = String(description);
-    if (!reuse) return { kind: TEXT, node: doc.createTextNode(text), text };
+    if (!reuse) {
+      hostNodesChanged = true;
+      return { kind: TEXT, node: doc.createTextNode(text), text };
+    }
     if (old.text !== text) {
       old.node.data = text;
       old.text = text;
     }
     return old;
   }
-  return reuse ? old : { kind: EMPTY, node: doc.createTextNode("") };
+  return reuse ? old : emptyFiber(doc);
+}
+
+function emptyFiber(doc) {
+  hostNodesChanged = true;
+  return { kind: EMPTY, node: doc.createTextNode("") };
 }
 
 function reconcileChild(doc, old, description, path) {
@@ -260,7 +284,10 @@ function reconcileComponent(doc, old, component, props, path) {
   const fiber = old || { kind: COMPONENT, type: component, child: null };
   if (isDomNode(output)) {
     // A node handed over by the component is used as it is.
-    fiber.child = fiber.child && fiber.child.kind === RAW && fiber.child.node === output ? fiber.child : { kind: RAW, node: output };
+    if (!fiber.child || fiber.child.kind !== RAW || fiber.child.node !== output) {
+      hostNodesChanged = true;
+      fiber.child = { kind: RAW, node: output };
+    }
   } else {
     fiber.child = reconcileChild(doc, fiber.child, output, path + ".c");
   }
@@ -286,7 +313,9 @@ function reconcileList(doc, oldChildren, children, path) {
     const fiber = reconcile(doc, canReuse(old, child) ? old : null, child, path + "." + segment);
     fiber.segment = segment;
     next[i] = fiber;
+    if (fiber !== oldChildren[i]) hostNodesChanged = true;
   }
+  if (next.length !== oldChildren.length) hostNodesChanged = true;
   return next;
 }
 
@@ -310,6 +339,7 @@ function takeBySegment(index, segment) {
 
 function createElementFiber(doc, tag, props, path) {
   const element = doc.createElement(tag);
+  hostNodesChanged = true;
   const fiber = { kind: ELEMENT, tag, node: element, props, text: null, children: null, handlers: null };
   applyNewProps(fiber, element, props);
   const children = props.children;
@@ -344,8 +374,11 @@ function updateElement(doc, fiber, props, path) {
       element.textContent = "";
       fiber.text = null;
     }
+    const outerChanged = hostNodesChanged;
+    hostNodesChanged = false;
     fiber.children = reconcileList(doc, fiber.children || [], childList(children), path);
-    syncChildNodes(element, collectHostNodes(fiber.children, []));
+    if (hostNodesChanged) syncChildNodes(element, collectHostNodes(fiber.children, []));
+    hostNodesChanged = outerChanged;
   }
   updateValue(element, fiber.props, props);
   fiber.props = props;
@@ -528,6 +561,7 @@ function renderRoot() {
   const root = rootElement;
   const interfaceState = captureInterfaceState(root);
   pendingEffects = [];
+  hostNodesChanged = false;
   rootFiber = reconcileChild(root.ownerDocument, rootFiber, rootDescription, "root");
   const nodes = [];
   collectFiberNodes(rootFiber, nodes);
