@@ -242,9 +242,9 @@ describe("playing a character", () => {
     await shownOnSheet(page, after[0].name);
   });
 
-  // The page is rebuilt on every change, so a slider that committed on every step lost the
-  // pointer after the first one. Drag the whole way with the mouse, as a player would.
-  test("dragging the max-Focus slider from 6 down to 2 lands on 2", async (t) => {
+  // The slider commits each step while it is dragged, and the re-render must not take it from
+  // under the pointer. Drag the whole way with the mouse, as a player would.
+  test("dragging the max-Focus slider from 6 down to 2 lands on 2, following every step", async (t) => {
     const { page } = await play(t);
     const slider = page.locator('input[name="max-focus"]');
     const box = await slider.boundingBox();
@@ -252,7 +252,10 @@ describe("playing a character", () => {
     const at = (value) => box.x + (box.width * value) / 6;
     await page.mouse.move(at(6) - 2, y);
     await page.mouse.down();
-    for (let step = 1; step <= 10; step += 1) await page.mouse.move(at(6) - ((at(6) - at(2)) * step) / 10, y);
+    for (let step = 1; step <= 5; step += 1) await page.mouse.move(at(6) - ((at(6) - at(2)) * step) / 10, y);
+    await page.waitForFunction(() => JSON.parse(localStorage.getItem("vaelmoor_characters_v1"))[0].maxFocus === 4);
+    assert.ok(await page.locator('[aria-label="Focus pip 5"]').isDisabled(), "the sheet follows while the button is still down");
+    for (let step = 6; step <= 10; step += 1) await page.mouse.move(at(6) - ((at(6) - at(2)) * step) / 10, y);
     await page.mouse.up();
     await page.waitForFunction(() => JSON.parse(localStorage.getItem("vaelmoor_characters_v1"))[0].maxFocus === 2);
     assert.equal(await slider.inputValue(), "2");

@@ -131,7 +131,7 @@ describe("dice roller dialog", () => {
     await click($('[data-tab="tn"]'));
     const slider = $('input[type="range"]');
     slider.value = "1";
-    slider.dispatchEvent(new dom.window.Event("change", { bubbles: true }));
+    slider.dispatchEvent(new dom.window.Event("input", { bubbles: true }));
     await flush();
     await click(buttonNamed("Roll Test (TN 1)"));
     assert.equal($("[data-overlay-label]").textContent, "TEST VS TN 1");

@@ -1,11 +1,8 @@
-// A range slider that commits its value when the player lets go.
-// Every state change rebuilds the page, so a slider that updated state on each "input" event
-// would be replaced under the pointer after the first step and the drag would stop. The native
-// "change" event fires once on release (and once per arrow key), which is the moment to commit.
-// The runtime maps `onChange` to "input"; the lower-case `onchange` prop reaches "change" itself.
+// A range slider that commits each step as the player drags it. The runtime keeps the slider's
+// node across re-renders, so a drag goes on under the pointer while every step updates the state.
 import { createElement as h } from "react";
 
-/** `onCommit` receives the chosen value as a number. Other props pass through to the input. */
+/** `onCommit` receives the chosen value as a number, once per changed step. Other props pass through. */
 export function RangeSlider({ min, max, step = 1, value, onCommit, ...rest }) {
   return h("input", {
     ...rest,
@@ -14,6 +11,9 @@ export function RangeSlider({ min, max, step = 1, value, onCommit, ...rest }) {
     max: String(max),
     step: String(step),
     value: String(value),
-    onchange: (event) => onCommit(Number(event.target.value)),
+    onChange: (event) => {
+      const chosen = Number(event.target.value);
+      if (chosen !== Number(value)) onCommit(chosen);
+    },
   });
 }
