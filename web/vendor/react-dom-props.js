@@ -167,6 +167,7 @@ function removeProp(fiber, element, name, previous, kind) {
 /** All props of a new element, in their own order. */
 export function applyNewProps(fiber, element, props) {
   const names = Object.keys(props);
+  fiber.propCount = names.length;
   for (let i = 0; i < names.length; i++) {
     const name = names[i];
     const value = props[name];
@@ -182,14 +183,21 @@ export function applyNewProps(fiber, element, props) {
   }
 }
 
-/** The changed props of a kept element; `value` and `defaultValue` wait for updateValue(). */
+/**
+ * The changed props of a kept element; `value` and `defaultValue` wait for updateValue().
+ * `fiber.propCount` is the number of props the element had, so a render that dropped none
+ * skips the walk over the old names.
+ */
 export function updateProps(fiber, element, oldProps, props) {
   const names = Object.keys(props);
+  let matched = 0;
   for (let i = 0; i < names.length; i++) {
     const name = names[i];
     const value = props[name];
-    const had = hasOwn(oldProps, name);
-    const previous = had ? oldProps[name] : undefined;
+    let previous = oldProps[name];
+    const had = previous !== undefined || hasOwn(oldProps, name);
+    if (!had) previous = undefined;
+    else matched++;
     // Checked and selected follow the player's clicks, so they are compared with the live node.
     if (had && previous === value && !BOOLEAN_PROPS.has(name)) continue;
     const kind = propKind(name, value);
@@ -198,14 +206,17 @@ export function updateProps(fiber, element, oldProps, props) {
     if (had && previousKind !== kind) removeProp(fiber, element, name, previous, previousKind);
     setProp(fiber, element, name, value, kind, had && previousKind === kind ? previous : undefined);
   }
-  const oldNames = Object.keys(oldProps);
-  for (let i = 0; i < oldNames.length; i++) {
-    const name = oldNames[i];
-    if (hasOwn(props, name)) continue;
-    const previous = oldProps[name];
-    const kind = propKind(name, previous);
-    if (kind !== VALUE) removeProp(fiber, element, name, previous, kind);
+  if (matched !== fiber.propCount) {
+    const oldNames = Object.keys(oldProps);
+    for (let i = 0; i < oldNames.length; i++) {
+      const name = oldNames[i];
+      if (hasOwn(props, name)) continue;
+      const previous = oldProps[name];
+      const kind = propKind(name, previous);
+      if (kind !== VALUE) removeProp(fiber, element, name, previous, kind);
+    }
   }
+  fiber.propCount = names.length;
 }
 
 /** After a new element's children exist: a select only takes its value once its options do. */

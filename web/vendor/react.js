@@ -340,7 +340,7 @@ function takeBySegment(index, segment) {
 function createElementFiber(doc, tag, props, path) {
   const element = doc.createElement(tag);
   hostNodesChanged = true;
-  const fiber = { kind: ELEMENT, tag, node: element, props, text: null, children: null, handlers: null };
+  const fiber = { kind: ELEMENT, tag, node: element, props, propCount: 0, text: null, children: null, handlers: null };
   applyNewProps(fiber, element, props);
   const children = props.children;
   if ((typeof children === "string" && children !== "") || typeof children === "number") {
