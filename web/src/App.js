@@ -2,10 +2,10 @@
 // through, picks the view, opens the modal screens and keeps the recent dice rolls.
 import { createElement as h, useEffect, useState } from "react";
 import { Dices } from "lucide-react";
-import { CharacterSheetView } from "./components/CharacterSheetView.js";
-import { ConditionsModal } from "./components/ConditionsModal.js";
-import { DiceRollerModal } from "./components/DiceRollerModal.js";
-import { Navbar } from "./components/Navbar.js";
+import { CharacterSheetView } from "./components/sheet/CharacterSheetView.js";
+import { ConditionsModal } from "./components/conditions/ConditionsModal.js";
+import { DiceRollerModal } from "./components/dice/DiceRollerModal.js";
+import { Navbar } from "./components/app/Navbar.js";
 import {
   activeCharacterOf,
   applyCharacterUpdate,
@@ -14,11 +14,11 @@ import {
   initialActiveId,
   pushRecentRoll,
   transferTreasure,
-} from "./utils/appPipeline.js";
-import { announceVaultChanged } from "./utils/backupTools.js";
-import { createRandomCharacter } from "./utils/characterGenerator.js";
-import { playDiceSound } from "./utils/diceSound.js";
-import { syncAutomaticFollowers } from "./utils/followerUtils.js";
+} from "./rules/character/pipeline.js";
+import { announceVaultChanged } from "./persistence/backups.js";
+import { createRandomCharacter } from "./rules/character/randomCharacter.js";
+import { playDiceSound } from "./sound/diceSound.js";
+import { syncAutomaticFollowers } from "./rules/followers/followers.js";
 import {
   getActiveCharacterId,
   loadCharacters,
@@ -26,7 +26,7 @@ import {
   saveCharacters,
   saveTreasureVault,
   setActiveCharacterId,
-} from "./utils/storage.js";
+} from "./persistence/storage.js";
 
 // The views whose screens exist; the header shows a button for each.
 const VIEWS = Object.freeze(["sheet"]);

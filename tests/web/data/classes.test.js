@@ -8,8 +8,8 @@ import {
   hasCriticalFocusFlag,
   hasRechargeFlag,
   skillTestAttribute,
-} from "../../../web/src/utils/skillText.js";
-import { skillRequiresFreeMonkStyle } from "../../../web/src/utils/monkStyle.js";
+} from "../../../web/src/rules/skills/skillText.js";
+import { skillRequiresFreeMonkStyle } from "../../../web/src/rules/skills/monkStyle.js";
 import { CLASS_TABLES as TABLES_A } from "../fixtures/classTablesA.js";
 
 const FIXTURE_B = new URL("../fixtures/classTablesB.js", import.meta.url);

@@ -16,12 +16,12 @@ import {
   racialEffectTexts,
   repairRacialChoices,
   syncRacialSkills,
-} from "../../../web/src/utils/racialRules.js";
+} from "../../../web/src/rules/character/racialRules.js";
 import {
   applyPlantfolkImmunity,
   isPlantfolk,
   isPlantfolkImmuneCondition,
-} from "../../../web/src/utils/plantfolkRules.js";
+} from "../../../web/src/rules/character/plantfolk.js";
 
 function deepFreeze(value) {
   if (value && typeof value === "object") {

@@ -18,7 +18,7 @@ import {
   refinedWiringPrice,
   specializationAbilitySkills,
 } from "../../../web/src/data/specializations.js";
-import { hasCriticalFocusFlag, hasRechargeFlag } from "../../../web/src/utils/skillText.js";
+import { hasCriticalFocusFlag, hasRechargeFlag } from "../../../web/src/rules/skills/skillText.js";
 import { SPECIALIZATION_TABLE } from "../fixtures/specializationTable.js";
 
 const CLASS_NAMES = VAELMOOR_CLASSES.map((record) => record.name);

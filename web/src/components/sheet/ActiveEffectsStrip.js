@@ -1,7 +1,7 @@
 // Everything currently in force on the character, in one strip under the vitals.
 import { createElement as h } from "react";
 import { AlertTriangle, X } from "lucide-react";
-import { NEGATIVE_CONDITIONS } from "../../utils/rulesEngine.js";
+import { NEGATIVE_CONDITIONS } from "../../rules/core/rulesEngine.js";
 import { BUTTON, CHIP, Panel } from "./ui.js";
 
 function Group({ label, children }) {

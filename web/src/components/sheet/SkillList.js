@@ -2,7 +2,7 @@
 // skill's own test.
 import { createElement as h } from "react";
 import { BookOpen, Dices } from "lucide-react";
-import { getSkillDamageTags } from "../../utils/skillDamage.js";
+import { getSkillDamageTags } from "../../rules/skills/skillDamage.js";
 import {
   SKILL_FILTERS,
   canSkillExhaust,
@@ -10,7 +10,7 @@ import {
   skillFocusCost,
   skillMatchesFilter,
   skillOwnTest,
-} from "../../utils/sheetRules.js";
+} from "../../rules/sheet/sheetRules.js";
 import { CHIP, Panel, TOGGLE_OFF, TOGGLE_ON } from "./ui.js";
 
 const TAG_CLASS = {

@@ -8,10 +8,10 @@ import {
   focusOf,
   hpTone,
   maxFocusOf,
-} from "../../utils/sheetRules.js";
-import { getMaxHpBreakdown } from "../../utils/rulesEngine.js";
+} from "../../rules/sheet/sheetRules.js";
+import { getMaxHpBreakdown } from "../../rules/core/rulesEngine.js";
 import { BUTTON, BUTTON_SMALL, Panel } from "./ui.js";
-import { RangeSlider } from "../RangeSlider.js";
+import { RangeSlider } from "../shared/RangeSlider.js";
 
 const HP_TONE_CLASS = {
   dead: "text-red-400",

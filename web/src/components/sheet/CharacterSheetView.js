@@ -1,0 +1,414 @@
+// The live sheet of the active character. Every player action becomes a new record handed to
+// onUpdateCharacter (the update pipeline); rolls go to the dice roller and its log.
+import { createElement as h, useEffect, useState } from "react";
+import { rollDie } from "../../rules/core/dice.js";
+import { getDisplayActiveEffectTexts, getEffectiveAttributes, isWildShapeActive } from "../../rules/items/itemEffects.js";
+import { adjustHpUnwavering, performAttributeTest } from "../../rules/core/rulesEngine.js";
+import {
+  INVALID_SKILL_SELECTION,
+  NO_EXHAUSTED_SKILLS,
+  RECHARGE_FOCUS_COST,
+  RECHARGE_NOT_ENOUGH_FOCUS,
+  adjustCoins,
+  adjustMagicArmor,
+  applySkillTestResult,
+  attributeTestLabel,
+  canSkillExhaust,
+  chooseSpecialization,
+  conditionChips,
+  defenseRollEntry,
+  defenseRollLabel,
+  displayedDefense,
+  editIdentity,
+  endUnwaveringProtection,
+  exhaustedSkills,
+  focusAfterCritical,
+  focusOf,
+  hasArmorAndShield,
+  longRest,
+  lowerForceField,
+  lowerHolyArmor,
+  modifyBaseAttribute,
+  modifyHpModification,
+  nextRollMode,
+  pickNumbered,
+  prepareShownCharacter,
+  racialEffectEntries,
+  rechargePromptText,
+  rechargeSkillWithFocus,
+  removeResistanceType,
+  resistanceChips,
+  setFocusFromPip,
+  setMaxFocus,
+  setSocialLevel,
+  shortRest,
+  shortRestCandidates,
+  skillTestLabel,
+  skillTestRefusal,
+  spendFocus,
+  specializationChoices,
+  syncShownCharacter,
+  toggleRacialEffect,
+  toggleSkillExhausted,
+  warlockEffectNames,
+} from "../../rules/sheet/sheetRules.js";
+import { playDiceSound } from "../../sound/diceSound.js";
+import { ActiveEffectsStrip, hasActiveEffects } from "./ActiveEffectsStrip.js";
+import { AttributesPanel, PermanentModificationsPanel } from "./AttributesPanel.js";
+import { CoinsPanel, SocialLevelPanel } from "./ResourcesPanel.js";
+import { sendRoll } from "./rollRoute.js";
+import { ShortRestDialog, SpecializationDialog } from "./SheetDialogs.js";
+import { IdentityEditDialog, SheetHeader } from "./SheetHeader.js";
+import { SkillList } from "./SkillList.js";
+import { DefenseCard, FocusCard, HitPointsCard } from "./VitalsPanel.js";
+import { useEscapeKey } from "../shared/useEscapeKey.js";
+
+export { canSkillExhaust };
+
+// The character the sheet showed last; turning to another one runs the racial repair again.
+let shownCharacterId = null;
+
+function skillEntries(character) {
+  return Array.isArray(character.skills) ? character.skills.filter((s) => s && typeof s === "object") : [];
+}
+
+function defenseRollTitle(score, armorAndShield) {
+  if (score <= 0) return "Defense 0: the Defense roll is unavailable.";
+  if (armorAndShield) return "Armor + Shield in Offhand: a Defense roll of 1 negates all damage.";
+  return `Roll <= ${score} to reduce Normal/Silver damage.`;
+}
+
+export function CharacterSheetView({
+  character,
+  onUpdateCharacter,
+  onOpenLevelUp,
+  onOpenConditions,
+  onOpenEquipment,
+  onOpenPrint,
+  onOpenDiceRoller,
+  onTriggerExternalRoll,
+  onAddRoll,
+  // Taken for the follower and background sections, which the sheet does not show yet.
+  onOpenBestiary,
+  partyCharacters = [],
+}) {
+  const [rollMode, setRollMode] = useState("normal");
+  const [skillFilter, setSkillFilter] = useState("ALL");
+  const [focusMenuOpen, setFocusMenuOpen] = useState(false);
+  const [shortRestOpen, setShortRestOpen] = useState(false);
+  const [rechargeChoice, setRechargeChoice] = useState(null);
+  const [editing, setEditing] = useState(null);
+  const [specializationOpen, setSpecializationOpen] = useState(false);
+  const [specializationPick, setSpecializationPick] = useState(null);
+  const [breakdownOpen, setBreakdownOpen] = useState(false);
+  // Rolls run 200 ms after the click and close over this holder, not over an old record.
+  const [latest] = useState(() => ({ character: null }));
+  latest.character = character;
+  // Escape closes the sheet's own dialogs (the name editor handles its own keys).
+  useEscapeKey(focusMenuOpen || shortRestOpen || specializationOpen || breakdownOpen, () => {
+    setFocusMenuOpen(false);
+    setShortRestOpen(false);
+    setSpecializationOpen(false);
+    setBreakdownOpen(false);
+  });
+
+  // Racial choices are repaired whenever the sheet turns to a character; the racial entries
+  // follow every change of the shown one.
+  useEffect(() => {
+    const current = latest.character;
+    if (!current || typeof onUpdateCharacter !== "function") return;
+    let next;
+    if (shownCharacterId !== current.id) {
+      shownCharacterId = current.id;
+      next = prepareShownCharacter(current);
+    } else {
+      next = syncShownCharacter(current);
+    }
+    if (next !== current) onUpdateCharacter(next);
+  }, [character]);
+
+  if (!character || typeof character !== "object") {
+    return h("p", { className: "p-8 text-center text-stone-400" }, "No character selected.");
+  }
+
+  const update = (next) => {
+    if (next && next !== character) onUpdateCharacter(next);
+  };
+  const addRoll = (entry) => {
+    if (typeof onAddRoll === "function") onAddRoll(entry);
+  };
+  const route = (roll) => sendRoll({ onTriggerExternalRoll, onOpenDiceRoller }, roll);
+  // The record an action that runs later should change: the same character, as it is by then.
+  const sameCharacterNow = (id) => (latest.character && latest.character.id === id ? latest.character : null);
+
+  const { effective, base } = getEffectiveAttributes(character);
+  const skills = skillEntries(character);
+  const defense = displayedDefense(character);
+  const armorAndShield = hasArmorAndShield(character);
+  const choices = specializationChoices(character);
+  const effects = {
+    wildShape: isWildShapeActive(character),
+    conditions: conditionChips(character),
+    resistances: resistanceChips(character),
+    racial: racialEffectEntries(character),
+    itemTexts: getDisplayActiveEffectTexts(character),
+    warlockNames: warlockEffectNames(character),
+  };
+
+  // --- Identity
+  const startEdit = (field) => {
+    const value = typeof character[field] === "string" ? character[field] : "";
+    setEditing({ field, draft: value, message: "" });
+  };
+  const saveEdit = () => {
+    const outcome = editIdentity(character, editing.field, editing.draft);
+    if (!outcome.ok) {
+      setEditing({ ...editing, message: outcome.message });
+      return;
+    }
+    setEditing(null);
+    if (outcome.character[editing.field] !== character[editing.field]) update(outcome.character);
+  };
+
+  // --- Rests
+  const openShortRest = () => {
+    const candidates = shortRestCandidates(character);
+    setRechargeChoice(candidates.length > 0 ? candidates[0].id : null);
+    setShortRestOpen(true);
+  };
+  const confirmShortRest = () => {
+    setShortRestOpen(false);
+    playDiceSound();
+    const result = shortRest(character, rollDie(6), rechargeChoice);
+    update(result.character);
+    addRoll(result.roll);
+  };
+  const takeLongRest = () => {
+    playDiceSound();
+    const result = longRest(character, rollDie(6));
+    update(result.character);
+    addRoll(result.roll);
+    globalThis.alert?.(result.message);
+  };
+
+  // --- Attributes and tests
+  const rollAttribute = (code) => {
+    const score = effective[code];
+    const mode = rollMode;
+    const label = attributeTestLabel(code, score);
+    const id = character.id;
+    route({
+      label,
+      tab: "attribute",
+      attribute: code,
+      mode,
+      action: () => {
+        const { result, awardFocus } = performAttributeTest(code, score, mode, label);
+        addRoll(result);
+        const now = sameCharacterNow(id);
+        if (awardFocus && now && focusOf(now) < 6) onUpdateCharacter({ ...now, focus: focusAfterCritical(now) });
+      },
+    });
+  };
+
+  const testSkill = (skill, test) => {
+    const refusal = skillTestRefusal(character, skill, test.cost);
+    if (refusal) {
+      globalThis.alert?.(refusal);
+      return;
+    }
+    const attribute = test.attribute;
+    const score = effective[attribute];
+    const mode = test.mode ?? rollMode;
+    const label = skillTestLabel(skill);
+    const id = character.id;
+    route({
+      label,
+      tab: "attribute",
+      attribute,
+      mode,
+      action: () => {
+        const { result } = performAttributeTest(attribute, score, mode, label);
+        addRoll(result);
+        const now = sameCharacterNow(id);
+        if (!now) return;
+        const next = applySkillTestResult(now, skill.id, result, test.cost);
+        if (next !== now) onUpdateCharacter(next);
+      },
+    });
+  };
+
+  // --- Focus
+  const spend = (option) => {
+    setFocusMenuOpen(false);
+    if (option.recharge) {
+      rechargeFromMenu();
+      return;
+    }
+    const outcome = spendFocus(character, option.amount, option.reason);
+    if (outcome.ok) update(outcome.character);
+    globalThis.alert?.(outcome.message);
+  };
+  const rechargeFromMenu = () => {
+    if (focusOf(character) < RECHARGE_FOCUS_COST) {
+      globalThis.alert?.(RECHARGE_NOT_ENOUGH_FOCUS);
+      return;
+    }
+    const candidates = exhaustedSkills(character);
+    if (candidates.length === 0) {
+      globalThis.alert?.(NO_EXHAUSTED_SKILLS);
+      return;
+    }
+    const position = pickNumbered(globalThis.prompt?.(rechargePromptText(candidates), "1"), candidates.length);
+    if (position === null) return;
+    if (position < 0) {
+      globalThis.alert?.(INVALID_SKILL_SELECTION);
+      return;
+    }
+    const outcome = rechargeSkillWithFocus(character, candidates[position].id);
+    if (outcome.ok) update(outcome.character);
+    else globalThis.alert?.(outcome.message);
+  };
+
+  // --- Defense
+  const rollDefense = () => {
+    const score = defense.score;
+    if (score <= 0) return;
+    const shielded = armorAndShield;
+    route({
+      label: defenseRollLabel(score),
+      tab: "tn",
+      tn: score,
+      mode: "normal",
+      action: () => addRoll(defenseRollEntry(score, rollDie(6), shielded)),
+    });
+  };
+
+  return h(
+    "div",
+    { className: "vaelmoor-sheet space-y-5" },
+    h(SheetHeader, {
+      character,
+      onEditField: startEdit,
+      onShortRest: openShortRest,
+      onLongRest: takeLongRest,
+      specializationCount: choices.length,
+      onOpenSpecialization: () => {
+        setSpecializationPick(null);
+        setSpecializationOpen(true);
+      },
+      onOpenPrint,
+      onOpenLevelUp,
+    }),
+    h(
+      "div",
+      { className: "grid gap-4 md:grid-cols-3" },
+      h(HitPointsCard, {
+        character,
+        breakdownOpen,
+        onToggleBreakdown: () => setBreakdownOpen(!breakdownOpen),
+        onAdjustHp: (delta) => update(adjustHpUnwavering(character, delta)),
+        onEndProtection: () => update(endUnwaveringProtection(character)),
+      }),
+      h(FocusCard, {
+        character,
+        menuOpen: focusMenuOpen,
+        onToggleMenu: () => setFocusMenuOpen(!focusMenuOpen),
+        onPip: (pip) => update(setFocusFromPip(character, pip)),
+        onMaxFocus: (value) => update(setMaxFocus(character, value)),
+        onSpend: spend,
+      }),
+      h(DefenseCard, {
+        character,
+        rollTitle: defenseRollTitle(defense.score, armorAndShield),
+        onRoll: rollDefense,
+        showMagicArmor: skills.some((s) => s.name === "Magic armor"),
+        onMagicArmor: (delta) => update(adjustMagicArmor(character, delta)),
+        onHolyArmorDown: () => update(lowerHolyArmor(character)),
+        onForceFieldDown: () => update(lowerForceField(character)),
+      }),
+    ),
+    hasActiveEffects(effects)
+      ? h(ActiveEffectsStrip, {
+          content: effects,
+          onOpenConditions,
+          onToggleRacial: (text) => update(toggleRacialEffect(character, text)),
+          onRemoveResistance: (type) => update(removeResistanceType(character, type)),
+        })
+      : null,
+    h(
+      "div",
+      { className: "grid items-start gap-5 lg:grid-cols-5" },
+      h(
+        "div",
+        { className: "space-y-5 lg:col-span-2" },
+        h(AttributesPanel, {
+          effective,
+          base,
+          rollMode,
+          onToggleMode: (pressed) => setRollMode(nextRollMode(rollMode, pressed)),
+          onRoll: rollAttribute,
+        }),
+        h(PermanentModificationsPanel, {
+          base,
+          hpModification: Number.isFinite(character.hpModification) ? character.hpModification : 0,
+          onAttribute: (code, delta) => update(modifyBaseAttribute(character, code, delta)),
+          onHp: (delta) => update(modifyHpModification(character, delta)),
+        }),
+        h(CoinsPanel, {
+          coins: Math.max(0, Number(character.coins) || 0),
+          onAdjust: (delta) => update(adjustCoins(character, delta)),
+          onOpenEquipment,
+        }),
+        h(SocialLevelPanel, { character, onChange: (value) => update(setSocialLevel(character, value)) }),
+      ),
+      h(
+        "div",
+        { className: "min-w-0 lg:col-span-3" },
+        h(SkillList, {
+          skills,
+          filter: skillFilter,
+          onFilter: setSkillFilter,
+          rollMode,
+          onToggleExhausted: (skillId) => update(toggleSkillExhausted(character, skillId)),
+          onTest: testSkill,
+        }),
+      ),
+    ),
+    editing
+      ? h(IdentityEditDialog, {
+          field: editing.field,
+          draft: editing.draft,
+          message: editing.message,
+          onDraft: (draft) => setEditing({ ...editing, draft, message: "" }),
+          onSave: saveEdit,
+          onClose: () => setEditing(null),
+        })
+      : null,
+    shortRestOpen
+      ? h(ShortRestDialog, {
+          candidates: shortRestCandidates(character),
+          chosenId: rechargeChoice,
+          onChoose: setRechargeChoice,
+          onConfirm: confirmShortRest,
+          onClose: () => setShortRestOpen(false),
+        })
+      : null,
+    specializationOpen && choices.length > 0
+      ? h(SpecializationDialog, {
+          choices,
+          selected: specializationPick,
+          onSelect: setSpecializationPick,
+          onChoose: (name) => {
+            const outcome = chooseSpecialization(character, name);
+            setSpecializationOpen(false);
+            if (outcome.ok) update(outcome.character);
+            else globalThis.alert?.(outcome.message);
+          },
+          onClose: () => setSpecializationOpen(false),
+        })
+      : null,
+  );
+}
+
+export default CharacterSheetView;
