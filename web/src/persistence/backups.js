@@ -8,6 +8,7 @@ import {
   saveTreasureVault,
 } from "./storage.js";
 import { randomBase36 } from "../rules/core/dice.js";
+import { isRecord } from "../rules/core/records.js";
 
 export const VAULT_CHANGED_EVENT = "vaelmoor-vault-changed";
 
@@ -25,7 +26,6 @@ const CHARACTER_REFERENCE_KEYS = new Set([
   "creatorId",
 ]);
 
-const isObject = (value) => value !== null && typeof value === "object" && !Array.isArray(value);
 const deepCopy = (value) => JSON.parse(JSON.stringify(value));
 const importId = (prefix) => `${prefix}_${Date.now()}_${randomBase36(10)}`;
 
@@ -68,11 +68,11 @@ export function vaultFromJson(text) {
   const data = parseJson(text, INVALID_VAULT);
   let entries = null;
   if (Array.isArray(data)) entries = data;
-  else if (isObject(data)) {
+  else if (isRecord(data)) {
     if (Array.isArray(data.treasureVault)) entries = data.treasureVault;
     else if (Array.isArray(data.vault)) entries = data.vault;
   }
-  if (!entries || !entries.every(isObject)) throw new Error(INVALID_VAULT);
+  if (!entries || !entries.every(isRecord)) throw new Error(INVALID_VAULT);
   return entries;
 }
 
@@ -84,7 +84,7 @@ export function addVaultFromJson(text) {
 }
 
 const isImportableCharacter = (entry) =>
-  isObject(entry) && typeof entry.name === "string" && entry.name.trim() !== "" && isObject(entry.attributes);
+  isRecord(entry) && typeof entry.name === "string" && entry.name.trim() !== "" && isRecord(entry.attributes);
 
 // Replaces, anywhere inside value, a character reference that names an old id by its new id.
 function repointCharacterReferences(value, newIds) {
@@ -92,7 +92,7 @@ function repointCharacterReferences(value, newIds) {
     value.forEach((element) => repointCharacterReferences(element, newIds));
     return;
   }
-  if (!isObject(value)) return;
+  if (!isRecord(value)) return;
   for (const [key, member] of Object.entries(value)) {
     if (CHARACTER_REFERENCE_KEYS.has(key) && typeof member === "string" && newIds.has(member)) {
       value[key] = newIds.get(member);
@@ -106,10 +106,10 @@ function repointCharacterReferences(value, newIds) {
 // all under new ids. Returns the numbers added.
 export function addAllFromJson(text) {
   const data = parseJson(text, INVALID_BACKUP);
-  if (!isObject(data) || !Array.isArray(data.characters) || !Array.isArray(data.treasureVault)) {
+  if (!isRecord(data) || !Array.isArray(data.characters) || !Array.isArray(data.treasureVault)) {
     throw new Error(INVALID_BACKUP);
   }
-  if (!data.characters.every(isImportableCharacter) || !data.treasureVault.every(isObject)) {
+  if (!data.characters.every(isImportableCharacter) || !data.treasureVault.every(isRecord)) {
     throw new Error(INVALID_BACKUP_ENTRIES);
   }
 

@@ -19,6 +19,8 @@ import {
   isMagicalItem,
 } from "../rules/items/itemClassification.js";
 import { randomBase36 } from "../rules/core/dice.js";
+import { isRecord } from "../rules/core/records.js";
+import { tell } from "../rules/core/ask.js";
 
 export const CHARACTERS_KEY = "vaelmoor_characters_v1";
 export const ACTIVE_CHARACTER_KEY = "vaelmoor_active_char_id";
@@ -38,7 +40,6 @@ const appSaveMirror = () => {
   return mirror !== null && typeof mirror === "object" ? mirror : null;
 };
 
-const isObject = (value) => value !== null && typeof value === "object" && !Array.isArray(value);
 const asList = (value) => (Array.isArray(value) ? value : []);
 
 function readStoredList(key) {
@@ -262,14 +263,12 @@ function keepUnreadableCharacters(text) {
     console.error("Could not keep the unreadable characters in localStorage", error);
     storageKey = null;
   }
-  const tell = (fileName) => {
-    if (typeof globalThis.alert === "function") globalThis.alert(unreadableNotice(storageKey, fileName));
-  };
+  const noticeFor = (fileName) => tell(unreadableNotice(storageKey, fileName));
   const exported = Promise.resolve()
     .then(() => exportUnreadableText(text, stamp))
-    .then(tell, (error) => {
+    .then(noticeFor, (error) => {
       console.warn("Could not copy the unreadable characters to the saves folder", error);
-      tell(null);
+      noticeFor(null);
     });
   pendingKeeps = Promise.all([pendingKeeps, exported]);
 }
@@ -326,7 +325,7 @@ export function loadCharacters() {
     }
     // Valid JSON of the wrong shape may still hold someone's data: keep it before the default
     // character takes its place.
-    if (isObject(parsed)) keepUnreadableCharacters(text);
+    if (isRecord(parsed)) keepUnreadableCharacters(text);
     const roster = defaultRoster();
     saveCharacters(roster);
     return roster;
@@ -366,7 +365,7 @@ export function importCharactersJson(text) {
     const parsed = JSON.parse(text);
     const incoming = Array.isArray(parsed) ? parsed : [parsed];
     if (incoming.length === 0) return false;
-    if (incoming.some((entry) => !isObject(entry) || !entry.name || !entry.attributes)) return false;
+    if (incoming.some((entry) => !isRecord(entry) || !entry.name || !entry.attributes)) return false;
     const now = Date.now();
     const imported = incoming.map((entry, index) =>
       normalizeCharacterEquipment({ ...entry, id: `char_${now}_${index}_${randomBase36(6)}`, updatedAt: now }),
@@ -474,7 +473,7 @@ function expandInventoryItem(original) {
   }
   item.quantity = quantity;
   if (!item.category) {
-    item.category = inferEquipmentCategory(item.name, item.notes, isObject(item.attackData));
+    item.category = inferEquipmentCategory(item.name, item.notes, isRecord(item.attackData));
   }
   return { repaired: false, items: [classifyItem(item, { magical: isMagicalItem(item) })] };
 }
@@ -483,7 +482,7 @@ function mergeKey(item) {
   if (item.elixirCreatorId || item.bloodstoneCreatorId || item.soulstoneCreatorId || item.isGadget) {
     return `unique:${item.id}`;
   }
-  const weaponCategory = isObject(item.attackData) ? item.attackData.weaponCategory ?? "" : "";
+  const weaponCategory = isRecord(item.attackData) ? item.attackData.weaponCategory ?? "" : "";
   return `${lowerTrim(item.name)}|${item.category || "Gear"}|${weaponCategory}`;
 }
 
@@ -493,7 +492,7 @@ function mergeDuplicates(inventory) {
   const movedIds = new Map();
   let repaired = false;
   for (const item of inventory) {
-    if (!isObject(item)) {
+    if (!isRecord(item)) {
       kept.push(item);
       continue;
     }
@@ -573,20 +572,20 @@ function linkEquippedItems(equippedItems, inventoryIn, attacksIn, movedIds) {
   const attacks = [...attacksIn];
   let repaired = false;
   const entries = equippedItems.map((original) => {
-    if (!isObject(original) || original.isGadget) return original;
+    if (!isRecord(original) || original.isGadget) return original;
     const entry = { ...original };
     if (movedIds.has(entry.inventoryItemId)) entry.inventoryItemId = movedIds.get(entry.inventoryItemId);
 
     const hasLink = entry.inventoryItemId !== undefined && entry.inventoryItemId !== null;
-    let index = hasLink ? inventory.findIndex((item) => isObject(item) && item.id === entry.inventoryItemId) : -1;
+    let index = hasLink ? inventory.findIndex((item) => isRecord(item) && item.id === entry.inventoryItemId) : -1;
     let attackFoundByName = null;
     if (index === -1) {
       const entryName = cutAtParenthesis(entry.name).toLowerCase();
       const sameWeapon = (attack) =>
-        isObject(attack) && !isUnarmedAttack(attack) && cutAtParenthesis(attack.name).toLowerCase() === entryName;
+        isRecord(attack) && !isUnarmedAttack(attack) && cutAtParenthesis(attack.name).toLowerCase() === entryName;
       attackFoundByName = attacks.find(sameWeapon) ?? null;
       const category = entry.category || inferEquipmentCategory(entry.name, entry.effect, Boolean(attackFoundByName));
-      index = inventory.findIndex((item) => isObject(item) && item.name === entry.name && item.category === category);
+      index = inventory.findIndex((item) => isRecord(item) && item.name === entry.name && item.category === category);
       if (index === -1) {
         inventory.push(migratedItemFor(entry, category, attackFoundByName));
         index = inventory.length - 1;
@@ -603,8 +602,8 @@ function linkEquippedItems(equippedItems, inventoryIn, attacksIn, movedIds) {
       entry.sourceTreasureId = item.sourceTreasureId;
     }
 
-    if (isObject(item.attackData)) {
-      const linked = (attack) => isObject(attack);
+    if (isRecord(item.attackData)) {
+      const linked = (attack) => isRecord(attack);
       let attackIndex = attacks.findIndex((a) => linked(a) && a.sourceInventoryItemId === item.id);
       if (attackIndex === -1) attackIndex = attacks.findIndex((a) => linked(a) && a.sourceEquippedItemId === entry.id);
       if (attackIndex === -1 && entry.attackId) attackIndex = attacks.findIndex((a) => linked(a) && a.id === entry.attackId);
@@ -635,7 +634,7 @@ function linkEquippedItems(equippedItems, inventoryIn, attacksIn, movedIds) {
 function repairAttacks(attacks) {
   let repaired = false;
   const result = attacks.map((attack) => {
-    if (!isObject(attack)) return attack;
+    if (!isRecord(attack)) return attack;
     let next = attack;
     if (attack.damageType === "Normal") next = { ...next, damageType: NORMAL_DAMAGE };
     if (!attack.weaponCategory) next = { ...next, weaponCategory: inferWeaponCategory(attack.name, attack.special) };
@@ -647,8 +646,8 @@ function repairAttacks(attacks) {
 
 // Step 5: gadget items whose gadget is gone.
 function dropLostGadgetItems(inventory, equippedItems, gadgets) {
-  const gadgetIds = new Set(gadgets.filter(isObject).map((gadget) => gadget.id));
-  const lost = (item) => isObject(item) && item.isGadget && !gadgetIds.has(item.gadgetId);
+  const gadgetIds = new Set(gadgets.filter(isRecord).map((gadget) => gadget.id));
+  const lost = (item) => isRecord(item) && item.isGadget && !gadgetIds.has(item.gadgetId);
   const keptInventory = inventory.filter((item) => !lost(item));
   const keptEquipped = equippedItems.filter((entry) => !lost(entry));
   return {
@@ -669,8 +668,8 @@ function resolveGadgetFunctions(gadget) {
 
 function activeMode(gadget, fn) {
   const modes = asList(fn.modes);
-  const index = isObject(gadget.functionModes) ? Number(gadget.functionModes[fn.id] ?? 0) : 0;
-  return isObject(modes[index]) ? modes[index] : null;
+  const index = isRecord(gadget.functionModes) ? Number(gadget.functionModes[fn.id] ?? 0) : 0;
+  return isRecord(modes[index]) ? modes[index] : null;
 }
 
 // The inventory item and equipped entry a gadget should have: { item, entry, equippable, worn }.
@@ -728,8 +727,8 @@ function syncGadgetItems(inventoryIn, equippedIn, gadgets) {
   let equippedItems = [...equippedIn];
   let repaired = false;
   for (const gadget of gadgets) {
-    if (!isObject(gadget)) continue;
-    const ownsGadget = (record) => isObject(record) && record.isGadget && record.gadgetId === gadget.id;
+    if (!isRecord(gadget)) continue;
+    const ownsGadget = (record) => isRecord(record) && record.isGadget && record.gadgetId === gadget.id;
     const itemIndex = inventory.findIndex(ownsGadget);
     const entryIndex = equippedItems.findIndex(ownsGadget);
     const wanted = gadgetWanted(gadget, inventory[itemIndex], equippedItems[entryIndex]);
@@ -779,7 +778,7 @@ const sameTags = (a, b) =>
 function refreshSkills(skills, character) {
   let repaired = false;
   const result = skills.map((original) => {
-    if (!isObject(original)) return original;
+    if (!isRecord(original)) return original;
     let skill = original;
     const source = SPECIALIZATION_ABILITY_SOURCES[skill.name];
     const appliesHere =
@@ -820,7 +819,7 @@ export const RECHARGE_DESCRIPTION =
 
 // Step 8: Tinkers with mad-genius functions always know how to recharge them.
 function addMissingRecharge(skills) {
-  const names = new Set(skills.filter(isObject).map((skill) => skill.name));
+  const names = new Set(skills.filter(isRecord).map((skill) => skill.name));
   if (!names.has("Mad-genius Functions") || names.has("Recharge")) return { skills, repaired: false };
   const template = classTemplate("Tinker", "Recharge");
   const recharge = {
@@ -845,7 +844,7 @@ function normalizeRecord(character) {
 
   let inventory = [];
   for (const item of asList(character.inventory)) {
-    if (!isObject(item)) {
+    if (!isRecord(item)) {
       inventory.push(item);
       continue;
     }
@@ -875,7 +874,7 @@ function normalizeRecord(character) {
 // Repairs an older character record to the current shape. A record that needs no repair, or one
 // that cannot be repaired, is returned as the very same object.
 export function normalizeCharacterEquipment(character) {
-  if (!isObject(character)) return character;
+  if (!isRecord(character)) return character;
   try {
     return normalizeRecord(character);
   } catch (error) {

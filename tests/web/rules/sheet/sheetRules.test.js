@@ -19,7 +19,6 @@ import {
   modifyBaseAttribute,
   modifyHpModification,
   nextRollMode,
-  pickNumbered,
   prepareShownCharacter,
   racialEffectEntries,
   rechargePromptText,
@@ -265,22 +264,6 @@ describe("Focus spending", () => {
         "Choose an exhausted skill to recharge (4 Focus):\n1. Fury (Fighter)\n2. Sacrifice (Warlock)",
       );
     });
-  });
-
-  describe("numbered answers", () => {
-    const cases = [
-      [null, 3, null],
-      ["1", 3, 0],
-      [" 3 ", 3, 2],
-      ["4", 3, -1],
-      ["0", 3, -1],
-      ["2.5", 3, -1],
-      ["Fury", 3, -1],
-      ["", 3, -1],
-    ];
-    for (const [answer, count, expected] of cases) {
-      test(`${JSON.stringify(answer)} of ${count}`, () => assert.equal(pickNumbered(answer, count), expected));
-    }
   });
 });
 

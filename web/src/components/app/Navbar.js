@@ -12,6 +12,7 @@ import {
 import { isDiceSoundMuted, setDiceSoundMuted } from "../../sound/diceSound.js";
 import { exportCharactersJson, importCharactersJson } from "../../persistence/storage.js";
 import { useEscapeKey } from "../shared/useEscapeKey.js";
+import { confirmWith, tell } from "../../rules/core/ask.js";
 
 export const PDF_BUTTON_TITLE = "Preview and Save the current character as PDF";
 export const READ_FAILED_MESSAGE = "Import failed: Could not read the selected file.";
@@ -54,9 +55,9 @@ const IMPORT_INPUTS = Object.freeze({
 async function exportWith(kind, content, character, successText) {
   try {
     const result = await saveExportInSaves(kind, content, character);
-    globalThis.alert(successText(result.fileName));
+    tell(successText(result.fileName));
   } catch (error) {
-    globalThis.alert(`Export failed: ${error?.message ?? error}`);
+    tell(`Export failed: ${error?.message ?? error}`);
   }
 }
 
@@ -69,7 +70,7 @@ async function takeChosenFile(event) {
   try {
     return await file.text();
   } catch {
-    globalThis.alert(READ_FAILED_MESSAGE);
+    tell(READ_FAILED_MESSAGE);
     return null;
   }
 }
@@ -104,7 +105,7 @@ function RosterMenu({ characters, activeId, askingDelete, onAskDelete, onSelect,
           "aria-label": `Delete ${c.name}`,
           className: "rounded-md p-1.5 text-stone-500 transition-colors hover:bg-red-950 hover:text-red-300",
           onClick: () => {
-            if (globalThis.confirm(deleteConfirmationText(c, isLast))) onDelete(c.id);
+            if (confirmWith(deleteConfirmationText(c, isLast))) onDelete(c.id);
           },
         },
         h(Trash2, { className: "text-base" }),
@@ -169,10 +170,10 @@ function FileActions({ activeCharacter, onCharactersReload }) {
     const text = await takeChosenFile(event);
     if (text === null) return;
     if (importCharactersJson(text)) {
-      globalThis.alert("Character imported successfully!");
+      tell("Character imported successfully!");
       onCharactersReload();
     } else {
-      globalThis.alert("Error: Invalid Vaelmoor JSON file format.");
+      tell("Error: Invalid Vaelmoor JSON file format.");
     }
   };
   const importVault = async (event) => {
@@ -180,9 +181,9 @@ function FileActions({ activeCharacter, onCharactersReload }) {
     if (text === null) return;
     try {
       const added = addVaultFromJson(text);
-      globalThis.alert(`${added} Vault item(s) added without replacing existing treasures.`);
+      tell(`${added} Vault item(s) added without replacing existing treasures.`);
     } catch (error) {
-      globalThis.alert(`Import failed: ${error.message}`);
+      tell(`Import failed: ${error.message}`);
     }
   };
   const importAll = async (event) => {
@@ -191,9 +192,9 @@ function FileActions({ activeCharacter, onCharactersReload }) {
     try {
       const result = addAllFromJson(text);
       onCharactersReload();
-      globalThis.alert(`${result.characters} character(s) and ${result.treasure} Vault item(s) added without replacing existing data.`);
+      tell(`${result.characters} character(s) and ${result.treasure} Vault item(s) added without replacing existing data.`);
     } catch (error) {
-      globalThis.alert(`Import failed: ${error.message}`);
+      tell(`Import failed: ${error.message}`);
     }
   };
 

@@ -24,6 +24,8 @@ import { playDiceSound } from "../../sound/diceSound.js";
 import { modeText, rollTone } from "../../rules/core/diceRoller.js";
 import { getDisplayActiveEffectTexts } from "../../rules/items/itemEffects.js";
 import { useEscapeKey } from "../shared/useEscapeKey.js";
+import { focusOf } from "../../rules/core/records.js";
+import { confirmWith, tell } from "../../rules/core/ask.js";
 
 // Literal class strings: the stylesheet build only sees whole names.
 const CATEGORY_CHIP = {
@@ -62,18 +64,6 @@ const POTION_BUTTON = {
   off: "rounded-lg border border-stone-700 bg-stone-900 px-2.5 py-1 text-xs font-semibold text-stone-400 hover:border-fuchsia-600 hover:text-fuchsia-200",
 };
 
-function ask(question) {
-  return globalThis.confirm?.(question) === true;
-}
-
-function tell(message) {
-  globalThis.alert?.(message);
-}
-
-function focusOf(character) {
-  const n = Number(character?.focus);
-  return Number.isFinite(n) ? n : 0;
-}
 
 /** Props: character, isOpen, onClose, onUpdateCharacter, onAddRoll. */
 export function ConditionsModal({ character, isOpen, onClose, onUpdateCharacter, onAddRoll }) {
@@ -90,7 +80,7 @@ export function ConditionsModal({ character, isOpen, onClose, onUpdateCharacter,
   };
 
   const actions = {
-    toggle: (name) => update(toggleCondition(character, name, ask)),
+    toggle: (name) => update(toggleCondition(character, name, confirmWith)),
     remove: (name) => update(deactivateCondition(character, name)),
     test: (name, option) => {
       playDiceSound();
@@ -109,7 +99,7 @@ export function ConditionsModal({ character, isOpen, onClose, onUpdateCharacter,
     dismiss: (text) => update(dismissActiveEffectText(character, text)),
     restore: (text) => update(restoreActiveEffectText(character, text)),
     addPotion: () => {
-      const outcome = addConsumableEntry(character, potionText, ask);
+      const outcome = addConsumableEntry(character, potionText, confirmWith);
       if (!outcome) return;
       if (outcome.message) {
         tell(outcome.message);

@@ -34,6 +34,8 @@ import { characterGadgets, findGadget, isGadgetWorking } from "../../rules/gadge
 import { ATTRIBUTE_CODES } from "../../rules/items/itemEffects.js";
 import { RangeSlider } from "../shared/RangeSlider.js";
 import { useEscapeKey } from "../shared/useEscapeKey.js";
+import { isRecord } from "../../rules/core/records.js";
+import { tell } from "../../rules/core/ask.js";
 
 export { automaticGadgetReaction, revertElementalDismissed } from "../../rules/gadgets/tinkerRules.js";
 
@@ -570,10 +572,6 @@ export const SWITCHED_FUNCTION_CONDITIONS = Object.freeze({
 // A function description opens with its tags: "Fail, Action, DEX: ...".
 const FUNCTION_TAGS = /^([^:]+):/;
 
-function isRecord(value) {
-  return Boolean(value) && typeof value === "object" && !Array.isArray(value);
-}
-
 function namesOf(value) {
   return Array.isArray(value) ? value.filter((entry) => typeof entry === "string") : [];
 }
@@ -636,13 +634,13 @@ export function ga(character, skill) {
   if (!condition || !isRecord(character)) return null;
   const gadget = findGadget(character, skill.gadgetId);
   if (!gadget) {
-    globalThis.alert?.(`${fn.name} needs its gadget, which this character no longer has.`);
+    tell(`${fn.name} needs its gadget, which this character no longer has.`);
     return null;
   }
   const running = namesOf(gadget.activeFunctionIds);
   const switchingOn = !running.includes(fn.id);
   if (switchingOn && !isGadgetWorking(gadget)) {
-    globalThis.alert?.(`Wear and deploy ${gadget.name || "the gadget"} to use ${fn.name}.`);
+    tell(`Wear and deploy ${gadget.name || "the gadget"} to use ${fn.name}.`);
     return null;
   }
   const activeFunctionIds = switchingOn ? [...running, fn.id] : running.filter((id) => id !== fn.id);

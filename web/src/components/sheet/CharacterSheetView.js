@@ -31,10 +31,10 @@ import {
   modifyBaseAttribute,
   modifyHpModification,
   nextRollMode,
-  pickNumbered,
   prepareShownCharacter,
   racialEffectEntries,
-  rechargePromptText,
+  RECHARGE_QUESTION,
+  rechargeOptionLabel,
   rechargeSkillWithFocus,
   removeResistanceType,
   resistanceChips,
@@ -62,6 +62,7 @@ import { IdentityEditDialog, SheetHeader } from "./SheetHeader.js";
 import { SkillList } from "./SkillList.js";
 import { DefenseCard, FocusCard, HitPointsCard } from "./VitalsPanel.js";
 import { useEscapeKey } from "../shared/useEscapeKey.js";
+import { askNumbered, tell } from "../../rules/core/ask.js";
 
 export { canSkillExhaust };
 
@@ -188,7 +189,7 @@ export function CharacterSheetView({
     const result = longRest(character, rollDie(6));
     update(result.character);
     addRoll(result.roll);
-    globalThis.alert?.(result.message);
+    tell(result.message);
   };
 
   // --- Attributes and tests
@@ -214,7 +215,7 @@ export function CharacterSheetView({
   const testSkill = (skill, test) => {
     const refusal = skillTestRefusal(character, skill, test.cost);
     if (refusal) {
-      globalThis.alert?.(refusal);
+      tell(refusal);
       return;
     }
     const attribute = test.attribute;
@@ -247,27 +248,23 @@ export function CharacterSheetView({
     }
     const outcome = spendFocus(character, option.amount, option.reason);
     if (outcome.ok) update(outcome.character);
-    globalThis.alert?.(outcome.message);
+    tell(outcome.message);
   };
   const rechargeFromMenu = () => {
     if (focusOf(character) < RECHARGE_FOCUS_COST) {
-      globalThis.alert?.(RECHARGE_NOT_ENOUGH_FOCUS);
+      tell(RECHARGE_NOT_ENOUGH_FOCUS);
       return;
     }
     const candidates = exhaustedSkills(character);
     if (candidates.length === 0) {
-      globalThis.alert?.(NO_EXHAUSTED_SKILLS);
+      tell(NO_EXHAUSTED_SKILLS);
       return;
     }
-    const position = pickNumbered(globalThis.prompt?.(rechargePromptText(candidates), "1"), candidates.length);
-    if (position === null) return;
-    if (position < 0) {
-      globalThis.alert?.(INVALID_SKILL_SELECTION);
-      return;
-    }
-    const outcome = rechargeSkillWithFocus(character, candidates[position].id);
+    const chosen = askNumbered(RECHARGE_QUESTION, candidates, { label: rechargeOptionLabel, invalid: INVALID_SKILL_SELECTION });
+    if (!chosen) return;
+    const outcome = rechargeSkillWithFocus(character, chosen.id);
     if (outcome.ok) update(outcome.character);
-    else globalThis.alert?.(outcome.message);
+    else tell(outcome.message);
   };
 
   // --- Defense
@@ -403,7 +400,7 @@ export function CharacterSheetView({
             const outcome = chooseSpecialization(character, name);
             setSpecializationOpen(false);
             if (outcome.ok) update(outcome.character);
-            else globalThis.alert?.(outcome.message);
+            else tell(outcome.message);
           },
           onClose: () => setSpecializationOpen(false),
         })

@@ -1,9 +1,6 @@
+import { ownsSkill } from "../core/records.js";
 // Level-up rules. For now only the Focus a rest restores through the Monk and Oracle skills;
 // advancement itself joins this module later.
-
-function ownsSkill(character, name) {
-  return Array.isArray(character?.skills) && character.skills.some((skill) => skill?.name === name);
-}
 
 function maxFocusOf(character) {
   const value = Number(character?.maxFocus);

@@ -11,6 +11,7 @@ import { adjustHpUnwavering, calculateDefense, calculateMaxHp } from "../core/ru
 import { restoreEffectsFromReequippedItems } from "../items/equipmentEffectLifecycle.js";
 import { automaticGadgetReaction, revertElementalDismissed } from "../gadgets/tinkerRules.js";
 import { randomBase36 } from "../core/dice.js";
+import { isRecord, listOf } from "../core/records.js";
 
 export const MAX_RECENT_ROLLS = 21;
 export const UNNAMED_TREASURE = "Unnamed treasure";
@@ -22,8 +23,6 @@ const CREATOR_DETAIL_MEMBERS = Object.freeze(["elixirBatch", "bloodstoneCha", "s
 const DEFAULT_MAX_FOCUS = 6;
 const BLOODLINK_EFFECT_ID = "bloodlink";
 
-const isRecord = (value) => value !== null && typeof value === "object" && !Array.isArray(value);
-const listOf = (value) => (Array.isArray(value) ? value : []);
 const numberOr = (value, fallback) => {
   const n = Number(value);
   return value !== null && value !== "" && Number.isFinite(n) ? n : fallback;

@@ -10,6 +10,7 @@ import {
   RACIAL_CLASS_GRANTS,
   findRace,
 } from "../../data/races.js";
+import { askNumbered } from "../core/ask.js";
 
 export const INVALID_ELEMENT_MESSAGE = "Please choose one of the listed damage types.";
 
@@ -35,21 +36,11 @@ export function genasiBoltDescription(element) {
 export function pickRacialElement(label, excluded = []) {
   const skip = new Set(Array.isArray(excluded) ? excluded : []);
   const options = ELEMENT_TYPES.filter((element) => !skip.has(element));
-  if (options.length === 0 || typeof globalThis.prompt !== "function") return null;
-  const question = [label, ...options.map((element, index) => `${index + 1}. ${element}`)].join("\n");
-  for (;;) {
-    const answer = globalThis.prompt(question, "1");
-    if (answer === null || answer === undefined) return null;
-    const text = String(answer).trim();
-    if (/^\d+$/.test(text)) {
-      const position = Number(text);
-      if (position >= 1 && position <= options.length) return options[position - 1];
-    } else {
-      const named = options.find((element) => element.toLowerCase() === text.toLowerCase());
-      if (named) return named;
-    }
-    globalThis.alert?.(INVALID_ELEMENT_MESSAGE);
-  }
+  return askNumbered(label, options, {
+    invalid: INVALID_ELEMENT_MESSAGE,
+    repeat: true,
+    byText: (text) => options.find((element) => element.toLowerCase() === text.toLowerCase()),
+  });
 }
 
 function sameList(a, b) {

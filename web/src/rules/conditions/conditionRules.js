@@ -13,6 +13,7 @@ import {
   removePlantfolkOverride,
 } from "../character/plantfolk.js";
 import { performAttributeTest } from "../core/rulesEngine.js";
+import { focusOf, listOf, ownsSkill } from "../core/records.js";
 
 export const CATEGORY_FILTERS = Object.freeze(["ALL", "Harmful", "Beneficial", "Sense", "State"]);
 export const MAX_FOCUS_GAIN = 6;
@@ -31,19 +32,6 @@ const SEARCH_INDEX = VAELMOOR_CONDITIONS.map((condition) => ({
   condition,
   haystack: `${condition.name}\n${condition.description}`.toLowerCase(),
 }));
-
-function listOf(value) {
-  return Array.isArray(value) ? value : [];
-}
-
-function focusOf(character) {
-  const n = Number(character?.focus);
-  return Number.isFinite(n) ? n : 0;
-}
-
-function ownsSkill(character, name) {
-  return listOf(character?.skills).some((skill) => skill?.name === name);
-}
 
 export function isConditionActive(character, name) {
   return listOf(character?.activeConditions).includes(name);

@@ -6,6 +6,7 @@ import { rollDie } from "./dice.js";
 import { ATTRIBUTE_CODES, getEffectiveAttributes } from "../items/itemEffects.js";
 import { calculateDefense, performAttributeTest, rollD66, rollSimpleDie } from "./rulesEngine.js";
 import { defenseRollEntry, defenseRollLabel, hasArmorAndShield } from "./defenseRoll.js";
+import { focusOf } from "./records.js";
 export { hasArmorAndShield };
 
 export const DICE_TABS = Object.freeze(["attribute", "tn", "d6", "d66"]);
@@ -119,11 +120,6 @@ export function rollPlainD6() {
 
 export function rollTableD66() {
   return rollD66("d66 Roll");
-}
-
-function focusOf(character) {
-  const n = Number(character?.focus);
-  return Number.isFinite(n) ? n : 0;
 }
 
 /**

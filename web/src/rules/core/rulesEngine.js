@@ -14,6 +14,8 @@ import {
   isWildShapeActive,
   wildShapeFeatures,
 } from "../items/itemEffects.js";
+import { listOf } from "./records.js";
+import { confirmWith, tell } from "./ask.js";
 
 /** Conditions that count as harmful for rules such as Dodge. */
 export const NEGATIVE_CONDITIONS = Object.freeze(
@@ -28,10 +30,6 @@ export const NEGATIVE_CONDITIONS = Object.freeze(
 export const UNWAVERING_QUESTION = "Use Unwavering?";
 export const UNWAVERING_NOTICE =
   "You don't become Dying until the end of your next activation. In the meantime you can be magically healed by a skill or an item. You still take damage and be Dead if you reach a negative HP value equal to your maximum HP score.";
-
-function listOf(value) {
-  return Array.isArray(value) ? value : [];
-}
 
 function records(value) {
   return listOf(value).filter((r) => r && typeof r === "object");
@@ -123,12 +121,12 @@ export function adjustHpUnwavering(character, delta) {
 
   let skills = listOf(character?.skills);
   const readyIndex = skills.findIndex((s) => s?.name === "Unwavering" && !s.exhausted);
-  const starts = oldHp > 0 && newHp <= 0 && readyIndex >= 0 && globalThis.confirm?.(UNWAVERING_QUESTION) === true;
+  const starts = oldHp > 0 && newHp <= 0 && readyIndex >= 0 && confirmWith(UNWAVERING_QUESTION);
   const delayed = character?.unwaveringActive === true || starts;
 
   if (starts) {
     skills = skills.map((s, i) => (i === readyIndex ? { ...s, exhausted: true } : s));
-    globalThis.alert?.(UNWAVERING_NOTICE);
+    tell(UNWAVERING_NOTICE);
   }
 
   let conditions = listOf(character?.activeConditions);

@@ -5,6 +5,8 @@
 import { battleSurgeryOptions } from "../../data/fleshgrafter.js";
 import { necromancySilverAttacks } from "./necromancy.js";
 import { syncTinkerCharacter } from "../gadgets/tinkerRules.js";
+import { isRecord, listOf } from "../core/records.js";
+import { askNumbered, confirmWith, tell } from "../core/ask.js";
 
 // The Warlock's Evenfall servants. Maximum HP is the character's total level plus `hpAboveLevel`;
 // the other fields are follower-record statistics copied onto the summoned servant.
@@ -148,11 +150,9 @@ export const COMMON_TYPE_IMMUNITIES = Object.freeze([
   "Thirsting", "Unconscious", "Weakened",
 ]);
 
-const isObject = (value) => value !== null && typeof value === "object" && !Array.isArray(value);
-const listOf = (value) => (Array.isArray(value) ? value : []);
 const lower = (value) => (typeof value === "string" ? value.toLowerCase() : "");
 const text = (value) => (typeof value === "string" && value.trim() !== "" ? value : null);
-const skillsOf = (character) => listOf(character?.skills).filter(isObject);
+const skillsOf = (character) => listOf(character?.skills).filter(isRecord);
 
 // Plain JSON values compared by content.
 function sameValue(a, b) {
@@ -160,7 +160,7 @@ function sameValue(a, b) {
   if (Array.isArray(a) || Array.isArray(b)) {
     return Array.isArray(a) && Array.isArray(b) && a.length === b.length && a.every((item, i) => sameValue(item, b[i]));
   }
-  if (!isObject(a) || !isObject(b)) return false;
+  if (!isRecord(a) || !isRecord(b)) return false;
   const keys = Object.keys(a).filter((key) => a[key] !== undefined);
   const otherKeys = Object.keys(b).filter((key) => b[key] !== undefined);
   return keys.length === otherKeys.length && keys.every((key) => sameValue(a[key], b[key]));
@@ -172,7 +172,7 @@ function withoutUndefined(record) {
 }
 
 function requireCharacter(character, operation) {
-  if (!isObject(character)) throw new TypeError(`${operation} expects a character record.`);
+  if (!isRecord(character)) throw new TypeError(`${operation} expects a character record.`);
 }
 
 /**
@@ -181,7 +181,7 @@ function requireCharacter(character, operation) {
  * @param {object} fields at least `id` and `name`; `maxHp` a whole number of at least 0
  */
 export function createFollower(fields) {
-  if (!isObject(fields)) throw new TypeError("createFollower expects the follower's fields.");
+  if (!isRecord(fields)) throw new TypeError("createFollower expects the follower's fields.");
   if (!text(fields.id)) throw new TypeError("A follower needs an id.");
   if (!text(fields.name)) throw new TypeError("A follower needs a name.");
   const type = fields.type ?? "living";
@@ -214,7 +214,7 @@ function classLevel(character, className) {
 
 /** A Tinker by level or by owning "Mechling Companion"; never without class levels. */
 export function isCharacterTinker(character) {
-  if (!isObject(character?.classLevels)) return false;
+  if (!isRecord(character?.classLevels)) return false;
   return classLevel(character, "Tinker") > 0 || skillsOf(character).some((skill) => lower(skill.name) === "mechling companion");
 }
 
@@ -232,7 +232,7 @@ function dismissedSet(character) {
 
 function isEvenfallFollower(follower) {
   return (
-    isObject(follower) &&
+    isRecord(follower) &&
     (Boolean(follower.isEvenfall) || (typeof follower.id === "string" && follower.id.startsWith(EVENFALL_SERVANT_ID_PREFIX)))
   );
 }
@@ -257,7 +257,7 @@ function mapFollowers(character, update) {
   const followers = listOf(character.followers);
   let changed = false;
   const next = followers.map((follower) => {
-    if (!isObject(follower)) return follower;
+    if (!isRecord(follower)) return follower;
     const result = update(follower);
     if (result !== follower) changed = true;
     return result;
@@ -267,7 +267,7 @@ function mapFollowers(character, update) {
 
 function filterFollowers(character, keep) {
   const followers = listOf(character.followers);
-  const kept = followers.filter((follower) => !isObject(follower) || keep(follower));
+  const kept = followers.filter((follower) => !isRecord(follower) || keep(follower));
   return kept.length === followers.length ? character : { ...character, followers: kept };
 }
 
@@ -288,7 +288,7 @@ const RANGED_UPGRADE = /ranged attack|ranged_attack/i;
 
 function isMechlingFollower(follower) {
   return (
-    isObject(follower) &&
+    isRecord(follower) &&
     (follower.id === MECHLING_FOLLOWER_ID || lower(follower.baseName) === "mechling" || lower(follower.name).includes("mechling"))
   );
 }
@@ -353,7 +353,7 @@ function syncMechling(character) {
   const skillNames = skillsOf(character).map((skill) => lower(skill.name));
   const skillText = [lower(character.specialization), ...skillNames].join(" ");
   const tinkerLevel = classLevel(character, "Tinker") > 0 ? classLevel(character, "Tinker") : 1;
-  const record = isObject(character.mechling) ? character.mechling : null;
+  const record = isRecord(character.mechling) ? character.mechling : null;
   const existingIndex = followers.findIndex(isMechlingFollower);
   const existing = existingIndex === -1 ? null : followers[existingIndex];
 
@@ -496,7 +496,7 @@ function refreshMinion(follower) {
 const capitalised = (word) => word.charAt(0).toUpperCase() + word.slice(1);
 
 function nicknameOf(character, follower) {
-  const nicknames = isObject(character.followerNicknames) ? character.followerNicknames : {};
+  const nicknames = isRecord(character.followerNicknames) ? character.followerNicknames : {};
   const fromMap = (key) => (typeof key === "string" && Object.hasOwn(nicknames, key) ? text(nicknames[key]) : null);
   return fromMap(follower.id) || fromMap(lower(follower.baseName)) || null;
 }
@@ -548,7 +548,7 @@ function addWolf(character) {
   const dismissed = dismissedSet(character);
   if (dismissed.has(WOLF_FOLLOWER_ID) || dismissed.has("wolf companion")) return character;
   const followers = listOf(character.followers);
-  const hasWolf = followers.some((f) => isObject(f) && (lower(f.baseName).includes("wolf") || lower(f.name).includes("wolf")));
+  const hasWolf = followers.some((f) => isRecord(f) && (lower(f.baseName).includes("wolf") || lower(f.name).includes("wolf")));
   if (hasWolf) return character;
   const wolf = createFollower({ id: WOLF_FOLLOWER_ID, name: WOLF_NAME, baseName: WOLF_NAME, ...WOLF_STATS, currentHp: 5 });
   return { ...character, followers: [...followers, wolf] };
@@ -653,7 +653,7 @@ function followerBlock(character, follower, clawsApply) {
 }
 
 function summonableMechlingBlock(character) {
-  const record = isObject(character.mechling) ? character.mechling : {};
+  const record = isRecord(character.mechling) ? character.mechling : {};
   const upgrades = listOf(record.upgrades).filter((upgrade) => typeof upgrade === "string");
   const has = (word) => upgrades.some((upgrade) => lower(upgrade).includes(word));
   const oldDefault = !text(record.name) || record.name === "Cog" || record.name === "Cog (Mechling Companion)";
@@ -732,7 +732,7 @@ function minionBlock(character, id, minion) {
  */
 export function getFollowerAndSummonableStatBlocks(character) {
   requireCharacter(character, "getFollowerAndSummonableStatBlocks");
-  const followers = listOf(character.followers).filter(isObject);
+  const followers = listOf(character.followers).filter(isRecord);
   const skills = skillsOf(character);
   const registered = new Set();
 
@@ -808,18 +808,10 @@ export const EVENFALL_WARD_CONDITIONS = Object.freeze(["Confused", "Dominated", 
 
 function pickWardFollower(condition, candidates) {
   if (candidates.length === 1) return candidates[0];
-  const lines = candidates.map((pet, index) => `${index + 1}. ${pet.customName || pet.name}`);
-  const answer = globalThis.prompt(
-    [`Evenfall ward: which Evenfall follower takes ${condition}?`, ...lines].join("\n"),
-    "1",
-  );
-  if (answer === null || answer === undefined) return null;
-  const position = /^\s*\d+\s*$/.test(String(answer)) ? Number(answer) : NaN;
-  if (!(position >= 1 && position <= candidates.length)) {
-    globalThis.alert("Invalid follower selection.");
-    return null;
-  }
-  return candidates[position - 1];
+  return askNumbered(`Evenfall ward: which Evenfall follower takes ${condition}?`, candidates, {
+    label: (pet) => pet.customName || pet.name,
+    invalid: "Invalid follower selection.",
+  });
 }
 
 /**
@@ -830,7 +822,7 @@ function pickWardFollower(condition, candidates) {
  * @returns {object} the updated record, with the conditions moved that the player redirected
  */
 export function applyEvenfallWard(before, after) {
-  if (!isObject(before) || !isObject(after)) return after;
+  if (!isRecord(before) || !isRecord(after)) return after;
   if (!skillsOf(after).some((skill) => skill.name === "Evenfall ward")) return after;
   const hadBefore = new Set(listOf(before.activeConditions));
   const added = EVENFALL_WARD_CONDITIONS.filter(
@@ -843,12 +835,12 @@ export function applyEvenfallWard(before, after) {
       (f) => isEvenfallFollower(f) && Number(f.currentHp) > 0 && !dismissed.has(lower(f.id)) && !dismissed.has(lower(f.baseName)),
     );
     if (candidates.length === 0) {
-      globalThis.alert(`Evenfall ward: ${condition} can be redirected to an active Evenfall follower, but none is active.`);
+      tell(`Evenfall ward: ${condition} can be redirected to an active Evenfall follower, but none is active.`);
       continue;
     }
     const pet = pickWardFollower(condition, candidates);
     if (!pet) continue;
-    if (!globalThis.confirm(`Evenfall ward: Redirect ${condition} to ${pet.customName || pet.name}?`)) continue;
+    if (!confirmWith(`Evenfall ward: Redirect ${condition} to ${pet.customName || pet.name}?`)) continue;
     next = {
       ...next,
       activeConditions: listOf(next.activeConditions).filter((name) => name !== condition),

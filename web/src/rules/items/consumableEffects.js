@@ -5,6 +5,7 @@
 import { randomBase36 } from "../core/dice.js";
 import { activeEffectEntryLabel } from "./itemEffects.js";
 import { isPlantfolkImmuneCondition } from "../character/plantfolk.js";
+import { listOf } from "../core/records.js";
 
 // Conditions that a long rest always ends, whatever gave them.
 export const LONG_REST_CONDITIONS = Object.freeze([
@@ -24,10 +25,6 @@ export const LONG_REST_CONDITIONS = Object.freeze([
 ]);
 
 const CONSUMABLE_ORIGINS = new Set(["consumable", "potion", "draught", "elixir"]);
-
-function listOf(value) {
-  return Array.isArray(value) ? value : [];
-}
 
 function isConsumableOrigin(value) {
   return typeof value === "string" && CONSUMABLE_ORIGINS.has(value.toLowerCase());

@@ -5,6 +5,7 @@ import {
   NORMAL_DAMAGE,
   findStandardItem,
 } from "../../data/equipment.js";
+import { isRecord } from "../core/records.js";
 
 // First match wins; the text is the attack's name and special text in lower case.
 const WEAPON_CATEGORY_RULES = [
@@ -99,8 +100,6 @@ const SPECIAL_BY_WEAPON_CATEGORY = {
   "one-handed-melee": "Standard melee weapon",
 };
 
-const isObject = (value) => value !== null && typeof value === "object" && !Array.isArray(value);
-
 const DEFENSE_PATTERN = /Defense\s*(?:\[Defense\s*)?(\d)/i;
 
 function defenseFromText(text) {
@@ -139,10 +138,10 @@ function buildAttackData(weaponCategory, versatile, magical, baseType) {
 // What the item already states wins; the rest comes from the standard table, the treasure's base
 // type or the words of its name and notes. Magical items deal Silver damage.
 export function inferItemClassification(item, { magical = false } = {}) {
-  const source = isObject(item) ? item : {};
+  const source = isRecord(item) ? item : {};
   const name = typeof source.name === "string" ? source.name : "";
   const notes = typeof source.notes === "string" ? source.notes : "";
-  const treasure = isObject(source.treasureData) ? source.treasureData : null;
+  const treasure = isRecord(source.treasureData) ? source.treasureData : null;
   const standard = treasure ? undefined : findStandardItem(name);
   const baseType = treasure && typeof treasure.baseType === "string" ? treasure.baseType : "";
   const base = lower(baseType);
@@ -150,7 +149,7 @@ export function inferItemClassification(item, { magical = false } = {}) {
   const category =
     (typeof source.category === "string" && source.category) ||
     standard?.category ||
-    (treasure ? treasureCategory(treasure, name) : inferEquipmentCategory(name, notes, isObject(source.attackData)));
+    (treasure ? treasureCategory(treasure, name) : inferEquipmentCategory(name, notes, isRecord(source.attackData)));
   const result = { category };
   if (category === "Gadget" || source.isGadget) return result;
 
@@ -165,7 +164,7 @@ export function inferItemClassification(item, { magical = false } = {}) {
       : undefined);
   if (defenseValue !== undefined) result.defenseValue = defenseValue;
 
-  if (isObject(source.attackData)) {
+  if (isRecord(source.attackData)) {
     result.attackData = source.attackData;
   } else if (standard?.attackData) {
     result.attackData = { ...standard.attackData };
@@ -179,7 +178,7 @@ export function inferItemClassification(item, { magical = false } = {}) {
 // The item with its classification filled in where it said nothing; the very same object when
 // there was nothing to add.
 export function classifyItem(item, options) {
-  if (!isObject(item)) return item;
+  if (!isRecord(item)) return item;
   const { category, defenseValue, attackData } = inferItemClassification(item, options);
   const additions = {};
   if (item.category !== category) additions.category = category;
@@ -189,5 +188,5 @@ export function classifyItem(item, options) {
 }
 
 export function isMagicalItem(item) {
-  return isObject(item) && (Boolean(item.treasureData) || Boolean(item.sourceTreasureId));
+  return isRecord(item) && (Boolean(item.treasureData) || Boolean(item.sourceTreasureId));
 }

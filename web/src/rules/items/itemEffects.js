@@ -4,6 +4,7 @@
 
 import { isGadgetItemActive } from "../gadgets/gadgetState.js";
 import { isPlantfolkImmuneCondition } from "../character/plantfolk.js";
+import { ownsSkill } from "../core/records.js";
 
 export const ATTRIBUTE_CODES = Object.freeze(["STR", "DEX", "CON", "INT", "WIS", "CHA"]);
 
@@ -41,13 +42,14 @@ export function fleshImplantEffectText(character) {
 // ---------------------------------------------------------------------------
 // Item records
 
-function listOf(value) {
+// One entry or a list of them, as item records store effect texts.
+function oneOrMany(value) {
   if (Array.isArray(value)) return value;
   return value === undefined || value === null ? [] : [value];
 }
 
 function records(list) {
-  return listOf(list).filter((r) => r && typeof r === "object");
+  return oneOrMany(list).filter((r) => r && typeof r === "object");
 }
 
 function lower(value) {
@@ -74,7 +76,7 @@ function isShield(record) {
 export function itemEffectTextsOf(item) {
   if (!item || typeof item !== "object") return [];
   if (item.treasureData && typeof item.treasureData === "object") {
-    return [...listOf(item.treasureData.effects), ...listOf(item.treasureData.negativeEffects)].filter(
+    return [...oneOrMany(item.treasureData.effects), ...oneOrMany(item.treasureData.negativeEffects)].filter(
       (t) => typeof t === "string",
     );
   }
@@ -156,7 +158,7 @@ function itemTexts(character, display) {
 }
 
 function runningEffectTexts(character) {
-  return [...listOf(character.buffs), ...listOf(character.debuffs), ...listOf(character.temporaryEffects)].map(
+  return [...oneOrMany(character.buffs), ...oneOrMany(character.debuffs), ...oneOrMany(character.temporaryEffects)].map(
     activeEffectEntryLabel,
   );
 }
@@ -171,10 +173,6 @@ export const HEAVY_ARMOR_SPELL_PENALTY = "Heavy armor: disadvantage on DEX tests
 
 const LIGHT_PENALTY = /\b(light armou?r): disadvantage on tests to use spell skills\b/gi;
 const HEAVY_PENALTY = /\b(heavy armou?r): disadvantage on DEX tests and on tests to use spell skills\b/gi;
-
-function ownsSkill(character, name) {
-  return records(character.skills).some((s) => s.name === name);
-}
 
 function wearsArmorOfDefense3(character) {
   return records(character.equippedItems).some((e) => e.category === "Armor" && Number(e.defenseValue) === 3);
@@ -216,8 +214,8 @@ function applyRewrites(character, text) {
  * told otherwise, drops dismissed texts and conditions a Plantfolk is immune to.
  */
 export function filterEffectTexts(character, texts, { keepDismissed = false } = {}) {
-  const dismissed = new Set(listOf(character?.dismissedActiveEffectTexts));
-  const overrides = listOf(character?.plantfolkConditionOverrides);
+  const dismissed = new Set(oneOrMany(character?.dismissedActiveEffectTexts));
+  const overrides = oneOrMany(character?.plantfolkConditionOverrides);
   const seen = new Set();
   const result = [];
   for (const raw of texts) {

@@ -12,6 +12,10 @@ import { monkRestFocus } from "../character/levelUp.js";
 import { racialEffectTexts, repairRacialChoices, syncRacialSkills } from "../character/racialRules.js";
 import { calculateMaxHp, finishUnwavering, newRollId } from "../core/rulesEngine.js";
 import { skillTestAttribute } from "../skills/skillText.js";
+import { focusOf, listOf, ownsSkill } from "../core/records.js";
+import { numberedQuestion } from "../core/ask.js";
+
+export { focusOf };
 
 // The Defense roll is shared with the dice roller.
 export { defenseRollEntry, defenseRollLabel, hasArmorAndShield } from "../core/defenseRoll.js";
@@ -19,17 +23,9 @@ export { defenseRollEntry, defenseRollLabel, hasArmorAndShield } from "../core/d
 // ---------------------------------------------------------------------------------------------
 // Small readers
 
-function listOf(value) {
-  return Array.isArray(value) ? value : [];
-}
-
 function numberOr(value, fallback) {
   const n = Number(value);
   return value !== null && value !== undefined && value !== "" && Number.isFinite(n) ? n : fallback;
-}
-
-function ownsSkill(character, name) {
-  return listOf(character?.skills).some((skill) => skill?.name === name);
 }
 
 function hasCondition(character, name) {
@@ -43,9 +39,6 @@ export function maxFocusOf(character) {
   return Math.min(6, Math.max(0, Math.floor(Number(stored))));
 }
 
-export function focusOf(character) {
-  return numberOr(character?.focus, 0);
-}
 
 function storedMaxHp(character) {
   return Number.isFinite(character?.maxHp) ? character.maxHp : calculateMaxHp(character);
@@ -213,21 +206,14 @@ function skillLabel(skill) {
   return skill.displayName || skill.name;
 }
 
-export function rechargePromptText(skills) {
-  const lines = skills.map((skill, index) => `${index + 1}. ${skill.name} (${skill.className || skill.origin || "no class"})`);
-  return ["Choose an exhausted skill to recharge (4 Focus):", ...lines].join("\n");
+export const RECHARGE_QUESTION = "Choose an exhausted skill to recharge (4 Focus):";
+
+export function rechargeOptionLabel(skill) {
+  return `${skill.name} (${skill.className || skill.origin || "no class"})`;
 }
 
-/**
- * Reads a numbered answer: the 0-based position, null for a cancelled prompt, -1 for anything
- * that is not one of the listed numbers.
- */
-export function pickNumbered(answer, count) {
-  if (answer === null || answer === undefined) return null;
-  const text = String(answer).trim();
-  if (!/^\d+$/.test(text)) return -1;
-  const position = Number(text);
-  return position >= 1 && position <= count ? position - 1 : -1;
+export function rechargePromptText(skills) {
+  return numberedQuestion(RECHARGE_QUESTION, skills.map(rechargeOptionLabel));
 }
 
 /** Readies one skill for 4 Focus. */
@@ -374,7 +360,6 @@ export function displayedDefense(character) {
   );
   return { score: Math.max(0, score), gear };
 }
-
 
 export function adjustMagicArmor(character, delta) {
   return { ...character, magicArmorDefense: Math.max(0, numberOr(character?.magicArmorDefense, 0) + delta) };

@@ -1,9 +1,6 @@
+import { ownsSkill } from "../core/records.js";
 // Mindforged "Harmonious crafts": tinker gadgets no longer break the Monk's
 // unarmed style. Everything else worn or held still does.
-
-function ownsSkill(character, name) {
-  return Array.isArray(character?.skills) && character.skills.some((s) => s?.name === name);
-}
 
 export function hasHarmoniousCrafts(character) {
   return ownsSkill(character, "Harmonious crafts");
