@@ -22,4 +22,7 @@ function deepFreeze(value) {
 /** The class table, in the order every screen lists the classes. Read-only. */
 export const VAELMOOR_CLASSES = deepFreeze([CLERIC, DIPLOMATIC, FIGHTER, MONK, ROGUE, TINKER, WARLOCK, WIZARD]);
 
+/** The class names in table order: the members of every `classLevels` record. */
+export const CLASS_NAMES = Object.freeze(VAELMOOR_CLASSES.map((entry) => entry.name));
+
 export { summonEvenfallPet, useSecondCalling } from "../rules/followers/evenfallSummons.js";

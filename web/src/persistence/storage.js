@@ -8,8 +8,6 @@ import {
   NORMAL_DAMAGE,
   MAGICAL_DAMAGE,
   UNARMED_ATTACK_ID,
-  createStartingInventory,
-  createUnarmedAttack,
   findStandardItem,
 } from "../data/equipment.js";
 import {
@@ -21,6 +19,9 @@ import {
 import { randomBase36 } from "../rules/core/dice.js";
 import { isRecord } from "../rules/core/records.js";
 import { tell } from "../rules/core/ask.js";
+import { createDefaultCharacter } from "../rules/character/defaultCharacter.js";
+
+export { createDefaultCharacter };
 
 export const CHARACTERS_KEY = "vaelmoor_characters_v1";
 export const ACTIVE_CHARACTER_KEY = "vaelmoor_active_char_id";
@@ -28,7 +29,6 @@ export const TREASURE_VAULT_KEY = "vaelmoor_treasure_vault_v1";
 export const UNREADABLE_CHARACTERS_PREFIX = "vaelmoor_characters_v1_unreadable_";
 
 const SAVE_FILE_NAME = "Vaelmoor App Save.json";
-const CLASS_NAMES = ["Cleric", "Diplomatic", "Fighter", "Monk", "Rogue", "Tinker", "Warlock", "Wizard"];
 
 // ---------------------------------------------------------------------------------------------
 // Page environment. Read at call time, so the module runs unchanged in the page and in tests.
@@ -49,121 +49,6 @@ function readStoredList(key) {
   } catch {
     return [];
   }
-}
-
-// ---------------------------------------------------------------------------------------------
-// The default character.
-
-const DEFAULT_BACKGROUND = {
-  hasBackground: true,
-  method: "tables",
-  socialStanding: "Guard or soldier",
-  secret: "Huge regret or mistake",
-  parents: "They are alive and well",
-  flaw: "You are proud and stubborn, and you would rather fail alone than ask anyone for help.",
-  dramaticCue: "Someone has a very important assignment for you",
-  notes:
-    "Valerius served ten years in the border watch until the night he ordered a retreat and left a " +
-    "village to burn. He has carried a sword for hire ever since, looking for a cause worth the debt he owes.",
-};
-
-function fighterStartingSkills() {
-  const fighter = VAELMOOR_CLASSES.find((entry) => entry.name === "Fighter");
-  return fighter.skills.slice(0, 3).map((template) => {
-    const skill = {
-      id: template.id,
-      name: template.name,
-      className: template.className,
-      description: template.description,
-      typeTags: [...template.typeTags],
-      origin: "Class",
-      exhausted: false,
-    };
-    if (template.focusCost !== undefined) skill.focusCost = template.focusCost;
-    return skill;
-  });
-}
-
-export function createDefaultCharacter() {
-  const now = Date.now();
-  const attributes = { STR: 4, DEX: 3, CON: 3, INT: 2, WIS: 3, CHA: 1 };
-  const longsword = findStandardItem("Longsword");
-  const armor = findStandardItem("Light armor (studded leather)");
-  const shield = findStandardItem("Round shield");
-
-  const weaponAttack = {
-    id: "att_weapon",
-    name: longsword.name,
-    ...longsword.attackData,
-    sourceInventoryItemId: "inv_start_weapon",
-    sourceEquippedItemId: "eq_weapon",
-  };
-  const equippedItems = [
-    {
-      id: "eq_weapon",
-      name: longsword.name,
-      effect: "Main weapon (STR test)",
-      category: "Weapon",
-      inventoryItemId: "inv_start_weapon",
-      attackId: weaponAttack.id,
-    },
-    {
-      id: "eq_armor",
-      name: armor.name,
-      effect: "Defense 2",
-      defenseValue: armor.defenseValue,
-      category: "Armor",
-      inventoryItemId: "inv_start_armor",
-    },
-    {
-      id: "eq_shield",
-      name: shield.name,
-      effect: "Defense 1",
-      defenseValue: shield.defenseValue,
-      category: "Shield",
-      inventoryItemId: "inv_start_shield",
-    },
-  ];
-  const equipmentItems = equippedItems.map((entry) => {
-    const item = {
-      id: entry.inventoryItemId,
-      name: entry.name,
-      quantity: 1,
-      category: entry.category,
-      notes: entry.effect,
-      equipEffect: entry.effect,
-    };
-    if (entry.defenseValue !== undefined) item.defenseValue = entry.defenseValue;
-    if (entry.category === "Weapon") item.attackData = { ...longsword.attackData };
-    return item;
-  });
-
-  return {
-    id: `char_${now}_default`,
-    createdAt: now,
-    updatedAt: now,
-    name: "Valerius the Bold",
-    playerName: "Player 1",
-    race: "Human",
-    totalLevel: 1,
-    classLevels: Object.fromEntries(CLASS_NAMES.map((name) => [name, name === "Fighter" ? 1 : 0])),
-    attributes,
-    baseAttributes: { ...attributes },
-    maxHp: 9,
-    currentHp: 9,
-    defense: 2,
-    focus: 1,
-    coins: 40,
-    socialLevel: 2,
-    inventory: [...createStartingInventory(), ...equipmentItems],
-    equippedItems,
-    attacks: [weaponAttack, createUnarmedAttack()],
-    activeConditions: [],
-    skills: fighterStartingSkills(),
-    followers: [],
-    gadgets: [],
-    background: { ...DEFAULT_BACKGROUND },
-  };
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -31,7 +31,7 @@ import {
 } from "../../rules/core/diceRoller.js";
 import { syncAutomaticFollowers } from "../../rules/followers/followers.js";
 import { characterGadgets, findGadget, isGadgetWorking } from "../../rules/gadgets/gadgetState.js";
-import { ATTRIBUTE_CODES } from "../../rules/items/itemEffects.js";
+import { ATTRIBUTE_CODES } from "../../data/attributes.js";
 import { RangeSlider } from "../shared/RangeSlider.js";
 import { useEscapeKey } from "../shared/useEscapeKey.js";
 import { isRecord } from "../../rules/core/records.js";

@@ -3,12 +3,13 @@
 
 import { generateAllBackgroundTables } from "./background.js";
 import { VAELMOOR_CLASSES } from "../../data/classes.js";
-import { NORMAL_DAMAGE, STANDARD_ARMOR, STANDARD_WEAPONS, createStartingInventory, createUnarmedAttack } from "../../data/equipment.js";
+import { STANDARD_ARMOR, STANDARD_WEAPONS } from "../../data/equipment.js";
+import { ATTRIBUTE_CODES } from "../../data/attributes.js";
 import { VAELMOOR_RACES } from "../../data/races.js";
 import { randomBase36, randomInt } from "../core/dice.js";
 import { syncAutomaticFollowers } from "../followers/followers.js";
-import { calculateDefense, calculateMaxHp } from "../core/rulesEngine.js";
 import { createStarterGadget } from "../gadgets/tinkerRules.js";
+import { newCharacter } from "./newCharacter.js";
 
 export const FIRST_NAMES = Object.freeze([
   "Alden", "Baelor", "Cassian", "Darius", "Elora", "Faelan", "Garrick", "Halia", "Ivor", "Jareth", "Kaela", "Lyra",
@@ -22,8 +23,6 @@ export const SURNAMES = Object.freeze([
   "Blackthorne", "Goldweaver", "Dawnbringer", "Deepdelver",
 ]);
 
-const ATTRIBUTES = ["STR", "DEX", "CON", "INT", "WIS", "CHA"];
-const CLASS_NAMES = ["Cleric", "Diplomatic", "Fighter", "Monk", "Rogue", "Tinker", "Warlock", "Wizard"];
 
 export const PRIMARY_ATTRIBUTE = Object.freeze({
   Fighter: "STR", Monk: "DEX", Rogue: "DEX", Wizard: "INT", Cleric: "WIS", Diplomatic: "CHA", Tinker: "INT", Warlock: "CHA",
@@ -63,6 +62,17 @@ export const STARTING_GEAR = Object.freeze({
   Tinker: SWORD_AND_LEATHER,
 });
 
+// A Tinker starts with its mechling already built, with one upgrade.
+const STARTER_MECHLING = Object.freeze({
+  name: "Mechling",
+  upgrades: Object.freeze(["Reinforced chassis"]),
+  currentHp: 6,
+  maxHp: 6,
+  defense: 1,
+  meleeAttack: 1,
+  dealsSilver: false,
+});
+
 const pick = (list) => list[randomInt(0, list.length - 1)];
 
 function shuffled(values) {
@@ -77,7 +87,7 @@ function shuffled(values) {
 function rollAttributes(primary) {
   const spread = shuffled([1, 2, 3, 3, 3]);
   const attributes = {};
-  for (const attribute of ATTRIBUTES) attributes[attribute] = attribute === primary ? 4 : spread.shift();
+  for (const attribute of ATTRIBUTE_CODES) attributes[attribute] = attribute === primary ? 4 : spread.shift();
   return attributes;
 }
 
@@ -119,56 +129,6 @@ function startingSkills(raceDef, classDef, ms) {
   ];
 }
 
-// Equipped entries with their backing inventory items and the weapon's attack.
-function startingEquipment(gear) {
-  const equippedItems = [];
-  const items = [];
-  const attacks = [];
-  if (gear.weapon) {
-    const { attribute, weaponCategory } = gear.weapon.attackData;
-    const special = attribute === "DEX" ? "Finesse / Light weapon" : "Standard melee weapon";
-    const effect = `Main weapon (${attribute} test)`;
-    attacks.push({
-      id: "att_weapon",
-      name: gear.weapon.name.split("(")[0].trim(),
-      attribute,
-      damageType: NORMAL_DAMAGE,
-      special,
-      isMelee: true,
-      weaponCategory,
-      sourceInventoryItemId: "inv_start_weapon",
-      sourceEquippedItemId: "eq_weapon",
-    });
-    equippedItems.push({ id: "eq_weapon", name: gear.weapon.name, effect, category: "Weapon", inventoryItemId: "inv_start_weapon", attackId: "att_weapon" });
-    items.push({
-      id: "inv_start_weapon",
-      name: gear.weapon.name,
-      quantity: 1,
-      notes: effect,
-      equipEffect: effect,
-      category: "Weapon",
-      attackData: { attribute, isMelee: true, damageType: NORMAL_DAMAGE, special, weaponCategory },
-    });
-  }
-  for (const [slot, category] of [["armor", "Armor"], ["shield", "Shield"]]) {
-    const piece = gear[slot];
-    if (!piece) continue;
-    const itemId = `inv_start_${slot}`;
-    equippedItems.push({ id: `eq_${slot}`, name: piece.name, effect: piece.effect, defenseValue: piece.defenseValue, category, inventoryItemId: itemId });
-    items.push({
-      id: itemId,
-      name: piece.name,
-      quantity: 1,
-      notes: piece.effect,
-      equipEffect: piece.effect,
-      category,
-      defenseValue: piece.defenseValue,
-    });
-  }
-  attacks.push(createUnarmedAttack());
-  return { equippedItems, inventory: [...createStartingInventory(), ...items], attacks };
-}
-
 /**
  * A new, complete first-level character chosen at random, passed through the follower sync.
  * @returns {object} character record
@@ -182,53 +142,27 @@ export function createRandomCharacter() {
 
   const attributes = withRaceAdjustments(raceDef.name, rollAttributes(PRIMARY_ATTRIBUTE[className]));
   const skills = startingSkills(raceDef, classDef, ms);
-  const { equippedItems, inventory, attacks } = startingEquipment(STARTING_GEAR[className]);
-
-  const provisional = { race: raceDef.name, totalLevel: 1, attributes, skills, equippedItems };
-  const maxHp = calculateMaxHp(provisional);
-  const defense = calculateDefense(provisional).score;
-
-  const character = {
+  const isTinker = className === "Tinker";
+  const character = newCharacter({
     id: `char_${ms}_${randomBase36(4)}`,
-    createdAt: ms,
-    updatedAt: ms,
+    now: ms,
     name,
-    playerName: "Player 1",
     race: raceDef.name,
-    totalLevel: 1,
-    classLevels: Object.fromEntries(CLASS_NAMES.map((entry) => [entry, entry === className ? 1 : 0])),
+    className,
     attributes,
-    baseAttributes: { ...attributes },
-    maxHp,
-    currentHp: maxHp,
-    defense,
+    gear: STARTING_GEAR[className],
+    skills,
     focus: 0,
     coins: 35 + randomInt(0, 24),
     socialLevel: randomInt(0, 3),
-    equippedItems,
-    attacks,
-    inventory,
-    followers: [],
-    activeConditions: [],
-    skills,
-    gadgets: className === "Tinker" ? [createStarterGadget()] : [],
-  };
-  if (className === "Tinker") {
-    character.mechling = {
-      name: "Mechling",
-      upgrades: ["Reinforced chassis"],
-      currentHp: 6,
-      maxHp: 6,
-      defense: 1,
-      meleeAttack: 1,
-      dealsSilver: false,
-    };
-  }
-  character.background = {
-    hasBackground: true,
-    method: "tables",
-    ...generateAllBackgroundTables(),
-    notes: `A brave ${raceDef.name} ${className} ready for adventure in the Evenfall.`,
-  };
+    gadgets: isTinker ? [createStarterGadget()] : [],
+    mechling: isTinker ? { ...STARTER_MECHLING, upgrades: [...STARTER_MECHLING.upgrades] } : undefined,
+    background: {
+      hasBackground: true,
+      method: "tables",
+      ...generateAllBackgroundTables(),
+      notes: `A brave ${raceDef.name} ${className} ready for adventure in the Evenfall.`,
+    },
+  });
   return syncAutomaticFollowers(character);
 }

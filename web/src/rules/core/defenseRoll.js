@@ -1,6 +1,6 @@
 // The Defense roll, shared by the character sheet and the dice roller: one d6 against a Defense
 // score, no criticals, no Focus; armour with a shield in the off hand turns a 1 into no damage.
-import { newRollId } from "./rulesEngine.js";
+import { testRollEntry } from "./rollEntry.js";
 
 function isShieldItem(item) {
   return item?.category === "Shield" || /shield/i.test(String(item?.name ?? ""));
@@ -27,21 +27,16 @@ export function defenseRollEntry(score, die, armorAndShield, now = Date.now()) {
   if (!isSuccess) details = `FAILURE! Defense roll ${die} > ${score}. No damage reduction.`;
   else if (die === 1 && armorAndShield) details = `SUCCESS! Defense roll ${die} <= ${score}. All damage negated.`;
   else details = `SUCCESS! Defense roll ${die} <= ${score}. Reduce Normal/Silver damage by ${die}.`;
-  return {
-    id: newRollId(now),
-    timestamp: now,
-    dieType: "test",
-    label: defenseRollLabel(score),
-    roll1: die,
-    total: die,
-    targetNumber: score,
-    attributeTested: "Defense",
-    isSuccess,
-    isCritical: false,
-    isFailure: !isSuccess,
-    advantage: false,
-    disadvantage: false,
-    rerolled: false,
-    details,
-  };
+  return testRollEntry(
+    {
+      label: defenseRollLabel(score),
+      roll1: die,
+      total: die,
+      targetNumber: score,
+      attributeTested: "Defense",
+      isSuccess,
+      details,
+    },
+    now,
+  );
 }

@@ -3,7 +3,8 @@
 // advantage/disadvantage strip, the history). Pure apart from the dice.
 
 import { rollDie } from "./dice.js";
-import { ATTRIBUTE_CODES, getEffectiveAttributes } from "../items/itemEffects.js";
+import { ATTRIBUTE_CODES, ATTRIBUTE_FULL_NAMES } from "../../data/attributes.js";
+import { getEffectiveAttributes } from "../items/itemEffects.js";
 import { calculateDefense, performAttributeTest, rollD66, rollSimpleDie } from "./rulesEngine.js";
 import { defenseRollEntry, defenseRollLabel, hasArmorAndShield } from "./defenseRoll.js";
 import { focusOf } from "./records.js";
@@ -12,14 +13,7 @@ export { hasArmorAndShield };
 export const DICE_TABS = Object.freeze(["attribute", "tn", "d6", "d66"]);
 export const ROLL_MODES = Object.freeze(["normal", "advantage", "disadvantage"]);
 
-export const ATTRIBUTE_FULL_NAMES = Object.freeze({
-  STR: "Strength",
-  DEX: "Dexterity",
-  CON: "Constitution",
-  INT: "Intelligence",
-  WIS: "Wisdom",
-  CHA: "Charisma",
-});
+export { ATTRIBUTE_FULL_NAMES };
 
 export const DEFAULT_OVERLAY_LABEL = "Rolling dice...";
 export const ROLL_DELAY_MS = 200;

@@ -3,7 +3,8 @@
 // dice and the one question Unwavering asks.
 
 import { VAELMOOR_CONDITIONS } from "../../data/conditions.js";
-import { randomFraction, rollDie } from "./dice.js";
+import { rollDie } from "./dice.js";
+import { dieRollEntry, newRollId, testRollEntry } from "./rollEntry.js";
 import { isGadgetItemActive } from "../gadgets/gadgetState.js";
 import { blocksMonkAttackStyle, blocksMonkStyle } from "../skills/harmoniousCrafts.js";
 import {
@@ -280,10 +281,7 @@ export function calculateMaxFocus(character) {
 // ---------------------------------------------------------------------------
 // Dice tests
 
-/** Id of a roll entry: "roll_", the time in milliseconds and three random base-36 characters. */
-export function newRollId(now = Date.now()) {
-  return `roll_${now}_${randomFraction().toString(36).slice(2, 5).padEnd(3, "0")}`;
-}
+export { newRollId };
 
 function passes(die, score) {
   return die !== 6 && die <= score;
@@ -327,55 +325,31 @@ export function performAttributeTest(attributeName, score, mode = "normal", labe
       : " [Disadvantage: first roll failed, no reroll]";
   }
 
-  const now = Date.now();
-  const result = {
-    id: newRollId(now),
-    timestamp: now,
-    dieType: "test",
+  const result = testRollEntry({
     label: label || `${attributeName} Test`,
     roll1: first,
-    ...(rerolled ? { roll2: second } : {}),
+    roll2: rerolled ? second : undefined,
     total: die,
     targetNumber: target,
     attributeTested: attributeName,
     isSuccess,
     isCritical,
-    isFailure: !isSuccess,
     advantage,
     disadvantage,
     rerolled,
     details,
-  };
+  });
   return { result, awardFocus: isCritical };
 }
 
 export function rollSimpleDie(sides = 6, label = "d6 Roll") {
   const die = rollDie(sides);
-  const now = Date.now();
-  return {
-    id: newRollId(now),
-    timestamp: now,
-    dieType: "d6",
-    label,
-    roll1: die,
-    total: die,
-    details: `Result: ${die}`,
-  };
+  return dieRollEntry({ dieType: "d6", label, roll1: die, details: `Result: ${die}` });
 }
 
 export function rollD66(label = "d66 Roll") {
   const tens = rollDie(6);
   const units = rollDie(6);
   const total = tens * 10 + units;
-  const now = Date.now();
-  return {
-    id: newRollId(now),
-    timestamp: now,
-    dieType: "d66",
-    label,
-    roll1: tens,
-    roll2: units,
-    total,
-    details: `d66: [${tens}][${units}] = ${total}`,
-  };
+  return dieRollEntry({ dieType: "d66", label, roll1: tens, roll2: units, total, details: `d66: [${tens}][${units}] = ${total}` });
 }

@@ -4,9 +4,10 @@
 
 import { isGadgetItemActive } from "../gadgets/gadgetState.js";
 import { isPlantfolkImmuneCondition } from "../character/plantfolk.js";
+import { ATTRIBUTE_CODES } from "../../data/attributes.js";
 import { ownsSkill } from "../core/records.js";
 
-export const ATTRIBUTE_CODES = Object.freeze(["STR", "DEX", "CON", "INT", "WIS", "CHA"]);
+export { ATTRIBUTE_CODES };
 
 // ---------------------------------------------------------------------------
 // Character forms and implants. The wild shape and fleshgrafter rules own these

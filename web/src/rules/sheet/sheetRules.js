@@ -3,6 +3,7 @@
 // Pure functions over character records; every change returns a new record for the update
 // pipeline, and the texts the player reads are defined here.
 
+import { ATTRIBUTE_CODES, ATTRIBUTE_FULL_NAMES } from "../../data/attributes.js";
 import { findSpecialization } from "../../data/specializations.js";
 import { eligibleSpecializations, specializationAbilitySkills } from "../character/specializations.js";
 import { GENASI_ELEMENTS } from "../../data/races.js";
@@ -10,7 +11,8 @@ import { expireConsumableEffectsOnLongRest } from "../items/consumableEffects.js
 import { getEffectiveAttributes, isWildShapeActive, wildShapeFeatures } from "../items/itemEffects.js";
 import { monkRestFocus } from "../character/levelUp.js";
 import { racialEffectTexts, repairRacialChoices, syncRacialSkills } from "../character/racialRules.js";
-import { calculateMaxHp, finishUnwavering, newRollId } from "../core/rulesEngine.js";
+import { calculateMaxHp, finishUnwavering } from "../core/rulesEngine.js";
+import { dieRollEntry } from "../core/rollEntry.js";
 import { skillTestAttribute } from "../skills/skillText.js";
 import { focusOf, listOf, ownsSkill } from "../core/records.js";
 import { numberedQuestion } from "../core/ask.js";
@@ -55,14 +57,9 @@ export function canSkillExhaust(tags) {
 // ---------------------------------------------------------------------------------------------
 // Attributes
 
-export const ATTRIBUTE_ROWS = Object.freeze([
-  Object.freeze({ code: "STR", label: "Strength (STR)" }),
-  Object.freeze({ code: "DEX", label: "Dexterity (DEX)" }),
-  Object.freeze({ code: "CON", label: "Constitution (CON)" }),
-  Object.freeze({ code: "INT", label: "Intelligence (INT)" }),
-  Object.freeze({ code: "WIS", label: "Wisdom (WIS)" }),
-  Object.freeze({ code: "CHA", label: "Charisma (CHA)" }),
-]);
+export const ATTRIBUTE_ROWS = Object.freeze(
+  ATTRIBUTE_CODES.map((code) => Object.freeze({ code, label: `${ATTRIBUTE_FULL_NAMES[code]} (${code})` })),
+);
 
 const ATTRIBUTE_MEANINGS = Object.freeze({
   1: "Poor (1)",
@@ -287,15 +284,7 @@ export function shortRest(character, roll, chosenSkillId = null, now = Date.now(
   const recharged = chosen ? `Recharged skill: ${chosen.name}.` : "No skill recharged.";
   return {
     character: next,
-    roll: {
-      id: newRollId(now),
-      timestamp: now,
-      dieType: "d6",
-      label: SHORT_REST_LABEL,
-      roll1: roll,
-      total: roll,
-      details: `Recovered +${roll} HP. ${recharged}`,
-    },
+    roll: dieRollEntry({ dieType: "d6", label: SHORT_REST_LABEL, roll1: roll, details: `Recovered +${roll} HP. ${recharged}` }, now),
   };
 }
 
@@ -325,15 +314,16 @@ export function longRest(character, roll, now = Date.now()) {
   if (ownsSkill(character, "Scheming")) message += `\n\n${SCHEMING_REMINDER}`;
   return {
     character: next,
-    roll: {
-      id: newRollId(now),
-      timestamp: now,
-      dieType: "d6",
-      label: LONG_REST_LABEL,
-      roll1: roll,
-      total: heal,
-      details: `Recovered +${heal} HP (${roll} roll + ${con} CON). All skills recharged.`,
-    },
+    roll: dieRollEntry(
+      {
+        dieType: "d6",
+        label: LONG_REST_LABEL,
+        roll1: roll,
+        total: heal,
+        details: `Recovered +${heal} HP (${roll} roll + ${con} CON). All skills recharged.`,
+      },
+      now,
+    ),
     message,
   };
 }
