@@ -49,23 +49,31 @@ export default function App() {
     if (activeCharacterId) setActiveCharacterId(activeCharacterId);
   }, [activeCharacterId]);
 
+  // The roster as last committed: a handler that runs again before the next render (a roll that
+  // also awards Focus) builds on the change before it.
+  const [live] = useState(() => ({ roster: characters }));
+  live.roster = characters;
+  const commitRoster = (roster) => {
+    live.roster = roster;
+    setCharacters(roster);
+  };
+
   const activeCharacter = activeCharacterOf(characters, activeCharacterId);
 
+  // The next roster is computed first; only then is it committed and the vault saved.
   const handleUpdateCharacter = (updated) => {
     // Rule functions answer null (cancelled) or undefined (not applicable): nothing to store.
     if (!updated || typeof updated !== "object") return;
-    setCharacters((roster) => {
-      const result = applyCharacterUpdate(roster, loadTreasureVault, updated);
-      if (result.vaultChanged) {
-        saveTreasureVault(result.vault);
-        announceVaultChanged();
-      }
-      return result.roster;
-    });
+    const result = applyCharacterUpdate(live.roster, loadTreasureVault, updated);
+    commitRoster(result.roster);
+    if (result.vaultChanged) {
+      saveTreasureVault(result.vault);
+      announceVaultChanged();
+    }
   };
 
   const showNewCharacter = (character) => {
-    setCharacters((roster) => [character, ...roster]);
+    commitRoster([character, ...live.roster]);
     setActiveId(character.id);
     setActiveView("sheet");
   };
@@ -76,17 +84,17 @@ export default function App() {
     showNewCharacter(createRandomCharacter());
   };
   const handleDeleteCharacter = (id) => {
-    const result = deleteFromRoster(characters, activeCharacterId, id, createRandomCharacter);
-    setCharacters(result.roster);
+    const result = deleteFromRoster(live.roster, activeCharacterId, id, createRandomCharacter);
+    commitRoster(result.roster);
     setActiveId(result.activeId);
   };
   const reloadCharacters = () => {
     const roster = loadDerivedRoster();
-    setCharacters(roster);
+    commitRoster(roster);
     setActiveId(roster[0]?.id ?? "");
   };
   const handleTransferTreasure = (entry, characterId) => {
-    setCharacters((roster) => transferTreasure(roster, entry, characterId));
+    commitRoster(transferTreasure(live.roster, entry, characterId));
   };
   const handleAddRoll = (roll) => setRecentRolls((rolls) => pushRecentRoll(rolls, roll));
   const handleTriggerExternalRoll = (trigger) => {
@@ -111,7 +119,7 @@ export default function App() {
           className: "inline-flex items-center gap-2 rounded-xl border border-amber-500 bg-amber-600 px-6 py-3 text-base font-semibold text-stone-950 shadow-lg shadow-amber-900/30 hover:bg-amber-500",
           onClick: () => {
             const fresh = createRandomCharacter();
-            setCharacters([fresh]);
+            commitRoster([fresh]);
             setActiveId(fresh.id);
           },
         },
