@@ -18,7 +18,7 @@ import {
 import { announceVaultChanged } from "./persistence/backups.js";
 import { createRandomCharacter } from "./rules/character/randomCharacter.js";
 import { playDiceSound } from "./sound/diceSound.js";
-import { syncAutomaticFollowers } from "./rules/followers/followers.js";
+import { syncAutomaticFollowers } from "./rules/followers/sync.js";
 import {
   getActiveCharacterId,
   loadCharacters,

@@ -2,7 +2,7 @@ import { test } from "node:test";
 import assert from "node:assert/strict";
 
 import { summonEvenfallPet, useSecondCalling } from "../../../web/src/data/classes.js";
-import { calculateEvenfallServantHp, getEvenfallServantStats } from "../../../web/src/rules/followers/followers.js";
+import { calculateEvenfallServantHp, getEvenfallServantStats } from "../../../web/src/rules/followers/evenfallServants.js";
 
 function deepFreeze(value) {
   if (value && typeof value === "object") {

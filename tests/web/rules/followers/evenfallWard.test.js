@@ -1,7 +1,7 @@
 import { describe, test } from "node:test";
 import assert from "node:assert/strict";
 
-import { applyEvenfallWard } from "../../../../web/src/rules/followers/followers.js";
+import { applyEvenfallWard } from "../../../../web/src/rules/followers/evenfallWard.js";
 
 // Stubs the page's dialogs for one call; prompt and confirm answer from their own queues.
 function withDialogs({ prompts = [], confirms = [] }, run) {

@@ -1,7 +1,8 @@
 import { describe, test } from "node:test";
 import assert from "node:assert/strict";
 
-import { isCharacterWarlock, syncAutomaticFollowers } from "../../../../web/src/rules/followers/followers.js";
+import { isCharacterWarlock } from "../../../../web/src/rules/followers/followerRecord.js";
+import { syncAutomaticFollowers } from "../../../../web/src/rules/followers/sync.js";
 
 const levels = (own) => ({ Cleric: 0, Diplomatic: 0, Fighter: 0, Monk: 0, Rogue: 0, Tinker: 0, Warlock: 0, Wizard: 0, ...own });
 

@@ -1,7 +1,7 @@
 import { describe, test } from "node:test";
 import assert from "node:assert/strict";
 
-import { getFollowerAndSummonableStatBlocks } from "../../../../web/src/rules/followers/followers.js";
+import { getFollowerAndSummonableStatBlocks } from "../../../../web/src/rules/followers/statBlocks.js";
 import { necromancySilverAttacks } from "../../../../web/src/rules/followers/necromancy.js";
 
 const levels = (own) => ({ Cleric: 0, Diplomatic: 0, Fighter: 0, Monk: 0, Rogue: 0, Tinker: 0, Warlock: 0, Wizard: 0, ...own });

@@ -29,7 +29,7 @@ import {
   selectTab,
   selectTn,
 } from "../../rules/core/diceRoller.js";
-import { syncAutomaticFollowers } from "../../rules/followers/followers.js";
+import { syncAutomaticFollowers } from "../../rules/followers/sync.js";
 import { characterGadgets, findGadget, isGadgetWorking } from "../../rules/gadgets/gadgetState.js";
 import { ATTRIBUTE_CODES } from "../../data/attributes.js";
 import { RangeSlider } from "../shared/RangeSlider.js";

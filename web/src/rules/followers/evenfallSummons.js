@@ -1,7 +1,7 @@
 // The Warlock's Evenfall servants brought into play, and "Second calling", which recharges one
 // exhausted summoning skill.
 import { askNumbered, tell } from "../core/ask.js";
-import { calculateEvenfallServantHp, getEvenfallServantStats } from "./followers.js";
+import { calculateEvenfallServantHp, getEvenfallServantStats } from "./evenfallServants.js";
 
 function requireCharacter(character, operation) {
   if (!character || typeof character !== "object" || Array.isArray(character)) {
