@@ -1,7 +1,14 @@
 import { test, describe } from "node:test";
 import assert from "node:assert/strict";
 
-import { computeMechlingStats, ga, gt, tg } from "../../../../web/src/components/dice/DiceRollerModal.js";
+import * as diceRollerModule from "../../../../web/src/components/DiceRollerModal.js";
+import { gadgetSkillControl } from "../../../../web/src/components/sheet/gadgetSkillControl.js";
+import {
+  gadgetGrantedConditions,
+  gadgetSkillRolls,
+  switchGadgetFunction,
+} from "../../../../web/src/rules/gadgets/gadgetSkills.js";
+import { computeMechlingStats } from "../../../../web/src/rules/gadgets/mechlingStats.js";
 
 function tinker(extra = {}) {
   return { name: "Brassa", classLevels: { Tinker: 3 }, skills: [], followers: [], ...extra };
@@ -34,22 +41,22 @@ describe("gadget functions", () => {
   const gadget = (fields) => ({ id: "g1", name: "Sky harness", functions: ["Jetpack"], ...fields });
 
   test("the tests a function offers come from its tags", () => {
-    assert.deepEqual(gt({ name: "Froster", isGadgetFunction: true, functionId: "froster" }), [
+    assert.deepEqual(gadgetSkillRolls({ name: "Froster", isGadgetFunction: true, functionId: "froster" }), [
       { kind: "test", attribute: "DEX", focusCost: 0, label: "Froster (DEX)" },
     ]);
-    assert.deepEqual(gt({ name: "Recharge" }), [{ kind: "recharge", label: "Recharge" }]);
-    assert.deepEqual(gt(jetpackSkill), [], "an on/off function rolls nothing");
-    assert.deepEqual(gt({ name: "Froster" }), [], "only gadget-function skills");
+    assert.deepEqual(gadgetSkillRolls({ name: "Recharge" }), [{ kind: "recharge", label: "Recharge" }]);
+    assert.deepEqual(gadgetSkillRolls(jetpackSkill), [], "an on/off function rolls nothing");
+    assert.deepEqual(gadgetSkillRolls({ name: "Froster" }), [], "only gadget-function skills");
   });
 
   test("switching the jetpack on and off grants and ends Flying", () => {
     const character = tinker({ gadgets: [gadget({ isWorn: true })], activeConditions: ["Prone"] });
-    const on = ga(character, jetpackSkill);
+    const on = switchGadgetFunction(character, jetpackSkill);
     assert.deepEqual(on.activeConditions, ["Prone", "Flying"]);
-    assert.deepEqual(tg(on), ["Flying"]);
-    const off = ga(on, jetpackSkill);
+    assert.deepEqual(gadgetGrantedConditions(on), ["Flying"]);
+    const off = switchGadgetFunction(on, jetpackSkill);
     assert.deepEqual(off.activeConditions, ["Prone"]);
-    assert.deepEqual(tg(off), []);
+    assert.deepEqual(gadgetGrantedConditions(off), []);
   });
 
   test("a gadget taken off or folded away cannot switch on, and grants nothing", (t) => {
@@ -57,10 +64,20 @@ describe("gadget functions", () => {
     globalThis.alert = (message) => told.push(message);
     t.after(() => delete globalThis.alert);
     const removed = tinker({ gadgets: [gadget({ isWorn: false })] });
-    assert.equal(ga(removed, jetpackSkill), null);
+    assert.equal(switchGadgetFunction(removed, jetpackSkill), null);
     assert.deepEqual(told, ["Wear and deploy Sky harness to use Jetpack."]);
     const folded = tinker({ gadgets: [gadget({ deployable: true, deployed: false, activeFunctionIds: ["jetpack"] })] });
-    assert.deepEqual(tg(folded), []);
-    assert.equal(ga(tinker(), { name: "Froster", isGadgetFunction: true, functionId: "froster" }), null);
+    assert.deepEqual(gadgetGrantedConditions(folded), []);
+    assert.equal(switchGadgetFunction(tinker(), { name: "Froster", isGadgetFunction: true, functionId: "froster" }), null);
   });
+});
+
+test("the dice roller's module offers the short names of these helpers", () => {
+  assert.equal(diceRollerModule.gt, gadgetSkillRolls);
+  assert.equal(diceRollerModule.ga, switchGadgetFunction);
+  assert.equal(diceRollerModule.tg, gadgetGrantedConditions);
+  assert.equal(diceRollerModule.gi, gadgetSkillControl);
+  assert.equal(diceRollerModule.computeMechlingStats, computeMechlingStats);
+  assert.equal(typeof diceRollerModule.automaticGadgetReaction, "function");
+  assert.equal(typeof diceRollerModule.DiceRollerModal, "function");
 });

@@ -3,7 +3,6 @@
 // send as external triggers. It stays mounted, so its state survives closing.
 import { createElement as h, useEffect, useState } from "react";
 import { Dices, Shield, X } from "lucide-react";
-import { findGadgetFunction, findGadgetFunctionByName } from "../../data/gadgetFunctions.js";
 import { playDiceSound } from "../../sound/diceSound.js";
 import {
   ATTRIBUTE_FULL_NAMES,
@@ -29,15 +28,8 @@ import {
   selectTab,
   selectTn,
 } from "../../rules/core/diceRoller.js";
-import { syncAutomaticFollowers } from "../../rules/followers/sync.js";
-import { characterGadgets, findGadget, isGadgetWorking } from "../../rules/gadgets/gadgetState.js";
-import { ATTRIBUTE_CODES } from "../../data/attributes.js";
 import { RangeSlider } from "../shared/RangeSlider.js";
 import { useEscapeKey } from "../shared/useEscapeKey.js";
-import { isRecord } from "../../rules/core/records.js";
-import { tell } from "../../rules/core/ask.js";
-
-export { automaticGadgetReaction, revertElementalDismissed } from "../../rules/gadgets/tinkerRules.js";
 
 const TABS = Object.freeze([
   { id: "attribute", label: "Attributes" },
@@ -555,122 +547,4 @@ function rollingOverlay(label) {
       h("p", { className: "text-xs text-stone-400" }, "Vaelmoor dice roll (0.2s)"),
     ),
   );
-}
-
-// ---------------------------------------------------------------------------
-// Tinker helpers for the gadget and mechling screens. They cover what the gadget model holds
-// so far: the mechling's stats, the tests a gadget function offers, and the on/off functions
-// that grant a condition while a worn, deployed gadget runs them (`activeFunctionIds`).
-
-// On/off gadget functions and the condition each grants while switched on.
-export const SWITCHED_FUNCTION_CONDITIONS = Object.freeze({
-  jetpack: "Flying",
-  night_goggles: "Darkvision",
-  hover_rotor: "Levitating",
-});
-
-// A function description opens with its tags: "Fail, Action, DEX: ...".
-const FUNCTION_TAGS = /^([^:]+):/;
-
-function namesOf(value) {
-  return Array.isArray(value) ? value.filter((entry) => typeof entry === "string") : [];
-}
-
-function gadgetFunctionOfSkill(skill) {
-  if (!isRecord(skill) || !skill.isGadgetFunction) return undefined;
-  return findGadgetFunction(skill.functionId) ?? findGadgetFunctionByName(skill.name);
-}
-
-/**
- * The mechling's stats (HP, Defense, attack values, Silver flags) for these upgrades and name,
- * worked out by the follower sync's own mechling rules.
- */
-export function computeMechlingStats(character, upgrades, customName) {
-  const base = isRecord(character) ? character : {};
-  const classLevels = { ...(isRecord(base.classLevels) ? base.classLevels : {}) };
-  if (!(Number(classLevels.Tinker) > 0)) classLevels.Tinker = 1;
-  const record = { ...(isRecord(base.mechling) ? base.mechling : {}) };
-  if (Array.isArray(upgrades)) record.upgrades = upgrades;
-  if (customName !== undefined && customName !== null) record.name = customName;
-  const { mechling } = syncAutomaticFollowers({
-    ...base,
-    classLevels,
-    mechling: record,
-    followers: [],
-    dismissedFollowerIds: [],
-    gadgets: [],
-  });
-  return {
-    name: mechling.name,
-    upgrades: mechling.upgrades,
-    maxHp: mechling.maxHp,
-    defense: mechling.defense,
-    meleeAttack: mechling.meleeAttack,
-    rangedAttack: mechling.rangedAttack ?? null,
-    dealsSilverM: Boolean(mechling.dealsSilverM),
-    dealsSilverR: Boolean(mechling.dealsSilverR),
-  };
-}
-
-/** The roll actions a gadget-function skill offers on the sheet: its test, or a recharge. */
-export function gt(skill) {
-  if (isRecord(skill) && skill.name === "Recharge") return [{ kind: "recharge", label: "Recharge" }];
-  const fn = gadgetFunctionOfSkill(skill);
-  if (!fn) return [];
-  const tags = (FUNCTION_TAGS.exec(fn.description)?.[1] ?? "").split(",").map((tag) => tag.trim());
-  const attribute = tags.find((tag) => ATTRIBUTE_CODES.includes(tag));
-  if (!attribute) return [];
-  const focusCost = Number.isInteger(skill.focusCost) ? skill.focusCost : 0;
-  return [{ kind: "test", attribute, focusCost, label: `${fn.name} (${attribute})` }];
-}
-
-/**
- * Switches an on/off gadget function that grants a condition. Null when the skill is not such
- * a function, or when its gadget is missing or not worn and deployed (the player is told).
- */
-export function ga(character, skill) {
-  const fn = gadgetFunctionOfSkill(skill);
-  const condition = fn ? SWITCHED_FUNCTION_CONDITIONS[fn.id] : undefined;
-  if (!condition || !isRecord(character)) return null;
-  const gadget = findGadget(character, skill.gadgetId);
-  if (!gadget) {
-    tell(`${fn.name} needs its gadget, which this character no longer has.`);
-    return null;
-  }
-  const running = namesOf(gadget.activeFunctionIds);
-  const switchingOn = !running.includes(fn.id);
-  if (switchingOn && !isGadgetWorking(gadget)) {
-    tell(`Wear and deploy ${gadget.name || "the gadget"} to use ${fn.name}.`);
-    return null;
-  }
-  const activeFunctionIds = switchingOn ? [...running, fn.id] : running.filter((id) => id !== fn.id);
-  const next = {
-    ...character,
-    gadgets: characterGadgets(character).map((g) => (g === gadget ? { ...g, activeFunctionIds } : g)),
-  };
-  const active = namesOf(character.activeConditions);
-  if (switchingOn) {
-    next.activeConditions = active.includes(condition) ? active : [...active, condition];
-  } else if (!tg(next).includes(condition)) {
-    next.activeConditions = active.filter((name) => name !== condition);
-  }
-  return next;
-}
-
-/** The extra control under some gadget-function skills; none of them is built yet. */
-export function gi() {
-  return null;
-}
-
-/** Conditions granted by worn, deployed gadgets with switched-on functions. */
-export function tg(character) {
-  const granted = [];
-  for (const gadget of characterGadgets(character)) {
-    if (!isGadgetWorking(gadget)) continue;
-    for (const id of namesOf(gadget.activeFunctionIds)) {
-      const condition = SWITCHED_FUNCTION_CONDITIONS[id];
-      if (condition && !granted.includes(condition)) granted.push(condition);
-    }
-  }
-  return granted;
 }
