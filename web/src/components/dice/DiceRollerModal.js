@@ -5,31 +5,25 @@ import { createElement as h, useEffect, useState } from "react";
 import { Dices, Shield, X } from "lucide-react";
 import { playDiceSound } from "../../sound/diceSound.js";
 import {
-  ATTRIBUTE_FULL_NAMES,
   DEFAULT_OVERLAY_LABEL,
   ROLL_DELAY_MS,
   applyExternalTrigger,
-  attributeScores,
   characterAfterFocusAward,
   defenseRollButton,
-  historyEntries,
   initialDialogState,
-  modeStrip,
-  modeText,
   rollAttributeTest,
-  rollBadge,
   rollDefense,
   rollPlainD6,
   rollTableD66,
   rollTnTest,
-  rollTone,
   selectAttribute,
   selectMode,
   selectTab,
   selectTn,
 } from "../../rules/core/diceRoller.js";
-import { RangeSlider } from "../shared/RangeSlider.js";
 import { useEscapeKey } from "../shared/useEscapeKey.js";
+import { history, newestRoll, rollingOverlay } from "./rollLog.js";
+import { tabPanel } from "./rollPanels.js";
 
 const TABS = Object.freeze([
   { id: "attribute", label: "Attributes" },
@@ -64,41 +58,6 @@ const TAB_CLASSES = {
   on: "flex-1 rounded-lg bg-amber-600 px-3 py-2 text-sm font-bold text-stone-950 shadow",
   off: "flex-1 rounded-lg px-3 py-2 text-sm font-semibold text-stone-300 hover:bg-stone-800 hover:text-amber-200",
 };
-
-const CARD_CLASSES = {
-  critical: "rounded-xl border-2 border-amber-400 bg-amber-950/60 p-4 shadow-lg shadow-amber-900/40",
-  success: "rounded-xl border-2 border-emerald-500 bg-emerald-950/60 p-4 shadow-lg shadow-emerald-900/40",
-  failure: "rounded-xl border-2 border-red-500 bg-red-950/60 p-4 shadow-lg shadow-red-900/40",
-  neutral: "rounded-xl border-2 border-stone-600 bg-stone-800/80 p-4 shadow-lg",
-};
-
-const BADGE_CLASSES = {
-  critical: "rounded-full bg-amber-400 px-3 py-1 text-xs font-black tracking-wide text-stone-950",
-  success: "rounded-full bg-emerald-500 px-3 py-1 text-xs font-black tracking-wide text-emerald-950",
-  failure: "rounded-full bg-red-500 px-3 py-1 text-xs font-black tracking-wide text-red-950",
-};
-
-const TOTAL_CLASSES = {
-  critical: "text-6xl font-black leading-none text-amber-300",
-  success: "text-6xl font-black leading-none text-emerald-300",
-  failure: "text-6xl font-black leading-none text-red-300",
-  neutral: "text-6xl font-black leading-none text-stone-100",
-};
-
-const HISTORY_CLASSES = {
-  critical: "flex items-center justify-between gap-3 rounded-lg border border-amber-700/60 bg-amber-950/40 px-3 py-1.5 text-sm text-amber-100",
-  success: "flex items-center justify-between gap-3 rounded-lg border border-emerald-800/60 bg-emerald-950/40 px-3 py-1.5 text-sm text-emerald-100",
-  failure: "flex items-center justify-between gap-3 rounded-lg border border-red-800/60 bg-red-950/40 px-3 py-1.5 text-sm text-red-100",
-  neutral: "flex items-center justify-between gap-3 rounded-lg border border-stone-700 bg-stone-800/60 px-3 py-1.5 text-sm text-stone-200",
-};
-
-const STRIP_CLASSES = {
-  advantage: "mt-4 rounded-lg border border-emerald-700/70 bg-emerald-950/50 p-3",
-  disadvantage: "mt-4 rounded-lg border border-red-700/70 bg-red-950/50 p-3",
-};
-
-const PRIMARY_BUTTON =
-  "w-full rounded-lg bg-amber-600 px-4 py-3 text-base font-bold text-stone-950 shadow hover:bg-amber-500 active:bg-amber-700";
 
 function hiddenOverlay(label) {
   return { rolling: false, label };
@@ -326,225 +285,6 @@ function modeButtons(mode, actions) {
         },
         button.label,
       ),
-    ),
-  );
-}
-
-function tabPanel(character, dialog, actions) {
-  if (dialog.tab === "tn") return tnPanel(dialog, actions);
-  if (dialog.tab === "d6") return d6Panel(actions);
-  if (dialog.tab === "d66") return d66Panel(actions);
-  return attributePanel(character, dialog, actions);
-}
-
-function scoreText({ score, base }) {
-  return score === base ? String(score) : `${score} (${base})`;
-}
-
-function attributePanel(character, dialog, actions) {
-  const scores = attributeScores(character);
-  const selected = scores.find((entry) => entry.code === dialog.attribute) ?? scores[0];
-  return h(
-    "div",
-    { className: "flex flex-col gap-3" },
-    h(
-      "div",
-      { className: "rounded-xl border border-stone-700 bg-stone-800/60 p-4" },
-      h(
-        "div",
-        { className: "flex items-baseline justify-between gap-3" },
-        h("h3", { className: "text-lg font-bold text-amber-100" }, `${ATTRIBUTE_FULL_NAMES[selected.code]} (${selected.code})`),
-        h("span", { className: "text-4xl font-black text-amber-300", "data-selected-score": "" }, scoreText(selected)),
-      ),
-      h(
-        "p",
-        { className: "mt-1 text-sm text-stone-400" },
-        `A roll of ${selected.score} or less succeeds; a 6 always fails. Mode: ${modeText(dialog.mode)}.`,
-      ),
-      h(
-        "button",
-        { type: "button", className: `${PRIMARY_BUTTON} mt-3`, onClick: actions.rollSelectedAttribute },
-        `Roll ${selected.code} Test`,
-      ),
-    ),
-    h(
-      "div",
-      { className: "grid grid-cols-3 gap-2" },
-      scores.map((entry) =>
-        h(
-          "button",
-          {
-            key: entry.code,
-            type: "button",
-            "data-attribute": entry.code,
-            className:
-              entry.code === selected.code
-                ? "flex flex-col items-center rounded-xl border-2 border-amber-400 bg-amber-900/30 px-2 py-2 text-amber-100"
-                : "flex flex-col items-center rounded-xl border-2 border-stone-700 bg-stone-800 px-2 py-2 text-stone-200 hover:border-amber-600",
-            title: `Roll ${entry.code} Test`,
-            onClick: () => actions.clickAttribute(entry.code),
-          },
-          h("span", { className: "text-xs font-bold tracking-widest text-stone-400" }, entry.code),
-          h("span", { className: "text-2xl font-black" }, scoreText(entry)),
-          h("span", { className: "text-xs text-stone-500" }, ATTRIBUTE_FULL_NAMES[entry.code]),
-        ),
-      ),
-    ),
-  );
-}
-
-function tnPanel(dialog, actions) {
-  const tn = dialog.customTn;
-  return h(
-    "div",
-    { className: "flex flex-col gap-3 rounded-xl border border-stone-700 bg-stone-800/60 p-4" },
-    h(
-      "div",
-      { className: "flex items-baseline justify-between gap-3" },
-      h("h3", { className: "text-lg font-bold text-amber-100" }, "Target number"),
-      h("span", { className: "text-4xl font-black text-amber-300" }, `TN ${tn}`),
-    ),
-    h(RangeSlider, {
-      min: 1,
-      max: 5,
-      value: tn,
-      "aria-label": "Target number",
-      className: "w-full accent-amber-500",
-      onCommit: actions.selectTn,
-    }),
-    h(
-      "div",
-      { className: "flex justify-between text-xs text-stone-400" },
-      h("span", null, "TN 1 (Hardest)"),
-      h("span", null, "TN 3"),
-      h("span", null, "TN 5 (Easiest)"),
-    ),
-    h("p", { className: "text-sm text-stone-400" }, `A roll of ${tn} or less succeeds; a 6 always fails.`),
-    h("button", { type: "button", className: PRIMARY_BUTTON, onClick: actions.rollTn }, `Roll Test (TN ${tn})`),
-  );
-}
-
-function d6Panel(actions) {
-  return h(
-    "div",
-    { className: "flex flex-col gap-3 rounded-xl border border-stone-700 bg-stone-800/60 p-4" },
-    h("h3", { className: "text-lg font-bold text-amber-100" }, "Plain die"),
-    h(
-      "p",
-      { className: "text-sm text-stone-400" },
-      "One six-sided die for damage, healing and anything else the rules call 1d6. No success or failure, just the number.",
-    ),
-    h("button", { type: "button", className: PRIMARY_BUTTON, onClick: actions.rollD6 }, "Roll 1d6"),
-  );
-}
-
-function d66Panel(actions) {
-  return h(
-    "div",
-    { className: "flex flex-col gap-3 rounded-xl border border-stone-700 bg-stone-800/60 p-4" },
-    h("h3", { className: "text-lg font-bold text-amber-100" }, "d66 for tables"),
-    h(
-      "p",
-      { className: "text-sm text-stone-400" },
-      "Two dice read in order: the first die gives the tens, the second the units, so results run from 11 to 66. d66 rolls are always normal: no advantage or disadvantage.",
-    ),
-    h("button", { type: "button", className: PRIMARY_BUTTON, onClick: actions.rollD66 }, "Roll d66 (Tables)"),
-  );
-}
-
-function newestRoll(recentRolls) {
-  const entry = Array.isArray(recentRolls) ? recentRolls[0] : undefined;
-  if (!entry) {
-    return h(
-      "div",
-      { className: "flex min-h-40 items-center justify-center rounded-xl border-2 border-dashed border-stone-700 p-6 text-center text-stone-500" },
-      "No rolls yet. Pick a test or a die and the result appears here.",
-    );
-  }
-  const tone = rollTone(entry);
-  const badge = rollBadge(entry);
-  const strip = modeStrip(entry);
-  return h(
-    "div",
-    { className: CARD_CLASSES[tone], "data-newest-roll": tone },
-    h(
-      "div",
-      { className: "flex flex-wrap items-center justify-between gap-2" },
-      h("h3", { className: "text-lg font-bold text-stone-100" }, entry.label),
-      badge ? h("span", { className: BADGE_CLASSES[tone], "data-badge": "" }, badge) : null,
-    ),
-    h(
-      "div",
-      { className: "mt-3 flex items-center gap-4" },
-      h("span", { className: TOTAL_CLASSES[tone], "data-total": "" }, String(entry.total)),
-      h("p", { className: "min-w-0 text-sm leading-snug text-stone-200", "data-details": "" }, entry.details),
-    ),
-    strip ? modeStripView(strip) : null,
-  );
-}
-
-function modeStripView(strip) {
-  return h(
-    "div",
-    { className: STRIP_CLASSES[strip.kind], "data-mode-strip": strip.kind },
-    h("p", { className: "text-sm font-bold text-stone-100" }, strip.title),
-    h("p", { className: "text-xs text-stone-400" }, strip.rule),
-    h(
-      "div",
-      { className: "mt-2 flex gap-2" },
-      strip.boxes.map((box, index) =>
-        h(
-          "div",
-          {
-            key: String(index),
-            className: box.kept
-              ? "flex-1 rounded-lg border border-amber-400 bg-stone-900 px-3 py-2 text-center"
-              : "flex-1 rounded-lg border border-stone-700 bg-stone-900/60 px-3 py-2 text-center opacity-70",
-            "data-die-box": box.kept ? "kept" : "discarded",
-          },
-          h("p", { className: "text-xs uppercase tracking-wide text-stone-400" }, box.caption),
-          h("p", { className: "text-lg font-bold text-stone-100" }, box.text),
-          h("p", { className: box.kept ? "text-xs font-semibold text-amber-300" : "text-xs font-semibold text-stone-500" }, box.mark),
-        ),
-      ),
-    ),
-  );
-}
-
-function history(recentRolls) {
-  const entries = historyEntries(recentRolls);
-  if (entries.length === 0) return null;
-  return h(
-    "div",
-    { className: "flex flex-col gap-2", "data-history": "" },
-    h("h4", { className: "text-sm font-semibold text-stone-400" }, "Recent roll history:"),
-    entries.map((entry, index) => {
-      const tone = rollTone(entry);
-      return h(
-        "div",
-        { key: entry.id ? String(entry.id) : String(index), className: HISTORY_CLASSES[tone], "data-history-entry": tone },
-        h("span", { className: "min-w-0 truncate" }, entry.label),
-        h(
-          "span",
-          { className: "shrink-0 font-bold" },
-          String(entry.total),
-          entry.isCritical ? h("span", { className: "ml-2 text-xs text-amber-300" }, "★ CRIT") : null,
-        ),
-      );
-    }),
-  );
-}
-
-function rollingOverlay(label) {
-  return h(
-    "div",
-    { className: "pointer-events-none fixed inset-0 z-[60] flex items-center justify-center", "data-rolling-overlay": "" },
-    h(
-      "div",
-      { className: "flex flex-col items-center gap-3 rounded-2xl border border-amber-500/60 bg-stone-950/90 px-10 py-8 shadow-2xl shadow-amber-900/40" },
-      h(Dices, { className: "animate-spin text-7xl text-amber-400" }),
-      h("p", { className: "text-lg font-black tracking-widest text-amber-100", "data-overlay-label": "" }, String(label).toUpperCase()),
-      h("p", { className: "text-xs text-stone-400" }, "Vaelmoor dice roll (0.2s)"),
     ),
   );
 }

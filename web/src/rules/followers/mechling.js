@@ -1,6 +1,16 @@
 // The Tinker's mechling: its upgrades, the stats they give, and keeping it in the follower list.
 import { isRecord, listOf } from "../core/records.js";
-import { MECHLING_FOLLOWER_ID, classLevel, dismissedSet, filterFollowers, lower, sameValue, skillsOf, text, withoutUndefined } from "./followerRecord.js";
+import {
+  MECHLING_FOLLOWER_ID,
+  classLevel,
+  dismissedSet,
+  filterFollowers,
+  lower,
+  sameValue,
+  skillsOf,
+  text,
+  withoutUndefined,
+} from "./followerRecord.js";
 
 export const MECHLING_BASE_NAME = "Mechling";
 export const MECHLING_SOURCE = "Tinker Class Companion";

@@ -2,8 +2,24 @@
 import { necromancySilverAttacks } from "./necromancy.js";
 import { isRecord, listOf } from "../core/records.js";
 import { calculateEvenfallServantHp, getEvenfallServantStats } from "./evenfallServants.js";
-import { EVENFALL_SERVANT_TYPES, WOLF_FOLLOWER_ID, isCharacterTinker, isEvenfallFollower, lower, requireCharacter, skillsOf, text } from "./followerRecord.js";
-import { MECHLING_BASE_NAME, MECHLING_FLIGHT_NOTE, MECHLING_SOURCE, SUMMONABLE_MECHLING_HEALING, isMechlingFollower, mechlingAttacks } from "./mechling.js";
+import {
+  EVENFALL_SERVANT_TYPES,
+  WOLF_FOLLOWER_ID,
+  isCharacterTinker,
+  isEvenfallFollower,
+  lower,
+  requireCharacter,
+  skillsOf,
+  text,
+} from "./followerRecord.js";
+import {
+  MECHLING_BASE_NAME,
+  MECHLING_FLIGHT_NOTE,
+  MECHLING_SOURCE,
+  SUMMONABLE_MECHLING_HEALING,
+  isMechlingFollower,
+  mechlingAttacks,
+} from "./mechling.js";
 import { CREATE_UNDEAD_SOURCE, MINIONS, WOLF_NAME, WOLF_SOURCE, WOLF_STATS } from "./sync.js";
 
 const SERVANT_NAMES = {

@@ -3,7 +3,22 @@
 import { syncTinkerCharacter } from "../gadgets/tinkerRules.js";
 import { isRecord, listOf } from "../core/records.js";
 import { calculateEvenfallServantHp, getEvenfallServantStats } from "./evenfallServants.js";
-import { WOLF_FOLLOWER_ID, createFollower, dismissedSet, evenfallServantType, filterFollowers, followingHp, isCharacterTinker, isEvenfallFollower, lower, mapFollowers, requireCharacter, sameValue, skillsOf, text } from "./followerRecord.js";
+import {
+  WOLF_FOLLOWER_ID,
+  createFollower,
+  dismissedSet,
+  evenfallServantType,
+  filterFollowers,
+  followingHp,
+  isCharacterTinker,
+  isEvenfallFollower,
+  lower,
+  mapFollowers,
+  requireCharacter,
+  sameValue,
+  skillsOf,
+  text,
+} from "./followerRecord.js";
 import { removeMechling, syncMechling } from "./mechling.js";
 
 const SERVANT_STAT_KEYS = ["type", "attacks", "senses", "isMount", "isFlying", "spacesPerMovement", "defense", "specialFeatures", "abilities"];
