@@ -3,41 +3,50 @@ import assert from "node:assert/strict";
 
 import {
   ATTRIBUTE_ROWS,
-  AURA_OF_COURAGE_TEXT,
-  applySkillTestResult,
-  canSkillExhaust,
-  chooseSpecialization,
-  conditionChips,
-  defenseRollEntry,
-  displayedDefense,
-  editIdentity,
-  endUnwaveringProtection,
-  hasArmorAndShield,
-  hpTone,
-  longRest,
-  lowerForceField,
   modifyBaseAttribute,
   modifyHpModification,
   nextRollMode,
+} from "../../../../web/src/rules/sheet/attributes.js";
+import {
+  defenseRollEntry,
+  displayedDefense,
+  hasArmorAndShield,
+  lowerForceField,
+} from "../../../../web/src/rules/sheet/defense.js";
+import {
+  AURA_OF_COURAGE_TEXT,
+  conditionChips,
   prepareShownCharacter,
   racialEffectEntries,
-  rechargePromptText,
-  rechargeSkillWithFocus,
   removeResistanceType,
+  syncShownCharacter,
+  toggleRacialEffect,
+} from "../../../../web/src/rules/sheet/racialEffects.js";
+import { editIdentity, socialTitle } from "../../../../web/src/rules/sheet/resources.js";
+import {
+  longRest,
   resetRacialToggles,
-  setFocusFromPip,
-  setMaxFocus,
   shortRest,
   shortRestCandidates,
+} from "../../../../web/src/rules/sheet/rests.js";
+import {
+  applySkillTestResult,
+  canSkillExhaust,
   skillMatchesFilter,
   skillOwnTest,
   skillTestRefusal,
-  socialTitle,
-  spendFocus,
-  syncShownCharacter,
-  toggleRacialEffect,
   toggleSkillExhausted,
-} from "../../../../web/src/rules/sheet/sheetRules.js";
+} from "../../../../web/src/rules/sheet/skills.js";
+import { chooseSpecialization } from "../../../../web/src/rules/sheet/specialization.js";
+import {
+  endUnwaveringProtection,
+  hpTone,
+  rechargePromptText,
+  rechargeSkillWithFocus,
+  setFocusFromPip,
+  setMaxFocus,
+  spendFocus,
+} from "../../../../web/src/rules/sheet/vitals.js";
 import { monkRestFocus } from "../../../../web/src/rules/character/levelUp.js";
 
 const ATTRS = { STR: 3, DEX: 3, CON: 3, INT: 3, WIS: 3, CHA: 3 };

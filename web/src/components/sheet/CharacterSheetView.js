@@ -2,56 +2,63 @@
 // onUpdateCharacter (the update pipeline); rolls go to the dice roller and its log.
 import { createElement as h, useEffect, useState } from "react";
 import { rollDie } from "../../rules/core/dice.js";
-import { getDisplayActiveEffectTexts, getEffectiveAttributes, isWildShapeActive } from "../../rules/items/itemEffects.js";
-import { adjustHpUnwavering, performAttributeTest } from "../../rules/core/rulesEngine.js";
 import {
+  getDisplayActiveEffectTexts,
+  getEffectiveAttributes,
+  isWildShapeActive,
+} from "../../rules/items/itemEffects.js";
+import { adjustHpUnwavering, performAttributeTest } from "../../rules/core/rulesEngine.js";
+import { focusOf } from "../../rules/core/records.js";
+import {
+  attributeTestLabel,
+  focusAfterCritical,
+  modifyBaseAttribute,
+  modifyHpModification,
+  nextRollMode,
+} from "../../rules/sheet/attributes.js";
+import {
+  adjustMagicArmor,
+  defenseRollEntry,
+  defenseRollLabel,
+  displayedDefense,
+  hasArmorAndShield,
+  lowerForceField,
+  lowerHolyArmor,
+} from "../../rules/sheet/defense.js";
+import {
+  conditionChips,
+  prepareShownCharacter,
+  racialEffectEntries,
+  removeResistanceType,
+  resistanceChips,
+  syncShownCharacter,
+  toggleRacialEffect,
+  warlockEffectNames,
+} from "../../rules/sheet/racialEffects.js";
+import { adjustCoins, editIdentity, setSocialLevel } from "../../rules/sheet/resources.js";
+import { longRest, shortRest, shortRestCandidates } from "../../rules/sheet/rests.js";
+import {
+  applySkillTestResult,
+  canSkillExhaust,
+  skillTestLabel,
+  skillTestRefusal,
+  toggleSkillExhausted,
+} from "../../rules/sheet/skills.js";
+import { chooseSpecialization, specializationChoices } from "../../rules/sheet/specialization.js";
+import {
+  endUnwaveringProtection,
+  exhaustedSkills,
   INVALID_SKILL_SELECTION,
   NO_EXHAUSTED_SKILLS,
   RECHARGE_FOCUS_COST,
   RECHARGE_NOT_ENOUGH_FOCUS,
-  adjustCoins,
-  adjustMagicArmor,
-  applySkillTestResult,
-  attributeTestLabel,
-  canSkillExhaust,
-  chooseSpecialization,
-  conditionChips,
-  defenseRollEntry,
-  defenseRollLabel,
-  displayedDefense,
-  editIdentity,
-  endUnwaveringProtection,
-  exhaustedSkills,
-  focusAfterCritical,
-  focusOf,
-  hasArmorAndShield,
-  longRest,
-  lowerForceField,
-  lowerHolyArmor,
-  modifyBaseAttribute,
-  modifyHpModification,
-  nextRollMode,
-  prepareShownCharacter,
-  racialEffectEntries,
   RECHARGE_QUESTION,
   rechargeOptionLabel,
   rechargeSkillWithFocus,
-  removeResistanceType,
-  resistanceChips,
   setFocusFromPip,
   setMaxFocus,
-  setSocialLevel,
-  shortRest,
-  shortRestCandidates,
-  skillTestLabel,
-  skillTestRefusal,
   spendFocus,
-  specializationChoices,
-  syncShownCharacter,
-  toggleRacialEffect,
-  toggleSkillExhausted,
-  warlockEffectNames,
-} from "../../rules/sheet/sheetRules.js";
+} from "../../rules/sheet/vitals.js";
 import { playDiceSound } from "../../sound/diceSound.js";
 import { ActiveEffectsStrip, hasActiveEffects } from "./ActiveEffectsStrip.js";
 import { AttributesPanel, PermanentModificationsPanel } from "./AttributesPanel.js";

@@ -4,13 +4,13 @@ import { createElement as h } from "react";
 import { BookOpen, Dices } from "lucide-react";
 import { getSkillDamageTags } from "../../rules/skills/skillDamage.js";
 import {
-  SKILL_FILTERS,
   canSkillExhaust,
   hasExhaustToggle,
+  SKILL_FILTERS,
   skillFocusCost,
   skillMatchesFilter,
   skillOwnTest,
-} from "../../rules/sheet/sheetRules.js";
+} from "../../rules/sheet/skills.js";
 import { CHIP, Panel, TOGGLE_OFF, TOGGLE_ON } from "./ui.js";
 
 const TAG_CLASS = {

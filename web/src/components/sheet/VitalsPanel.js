@@ -1,14 +1,10 @@
 // The three numbers a player watches: hit points, Focus and Defense.
 import { createElement as h } from "react";
 import { Heart, Minus, Plus, Shield, Sparkles, Zap } from "lucide-react";
-import {
-  FOCUS_PIPS,
-  FOCUS_SPENDS,
-  displayedDefense,
-  focusOf,
-  hpTone,
-  maxFocusOf,
-} from "../../rules/sheet/sheetRules.js";
+import { focusOf } from "../../rules/core/records.js";
+import { displayedDefense } from "../../rules/sheet/defense.js";
+import { maxFocusOf } from "../../rules/sheet/readers.js";
+import { FOCUS_PIPS, FOCUS_SPENDS, hpTone } from "../../rules/sheet/vitals.js";
 import { getMaxHpBreakdown } from "../../rules/core/rulesEngine.js";
 import { BUTTON, BUTTON_SMALL, Panel } from "./ui.js";
 import { RangeSlider } from "../shared/RangeSlider.js";
