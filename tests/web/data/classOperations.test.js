@@ -3,6 +3,9 @@ import assert from "node:assert/strict";
 
 import { summonEvenfallPet, useSecondCalling } from "../../../web/src/data/classes.js";
 import { calculateEvenfallServantHp, getEvenfallServantStats } from "../../../web/src/rules/followers/evenfallServants.js";
+import { withDialogs as scripted } from "../helpers/dialogs.js";
+
+const withDialogs = (answers, run) => scripted({ prompts: answers }, run);
 
 function deepFreeze(value) {
   if (value && typeof value === "object") {
@@ -13,22 +16,6 @@ function deepFreeze(value) {
 }
 
 // Replaces the page's prompt and alert for one call; `answers` are returned by prompt in turn.
-function withDialogs(answers, run) {
-  const calls = [];
-  const saved = { prompt: globalThis.prompt, alert: globalThis.alert };
-  globalThis.prompt = (message, defaultAnswer) => {
-    calls.push(["prompt", message, defaultAnswer]);
-    return answers.shift();
-  };
-  globalThis.alert = (message) => calls.push(["alert", message]);
-  try {
-    return { result: run(), calls };
-  } finally {
-    globalThis.prompt = saved.prompt;
-    globalThis.alert = saved.alert;
-  }
-}
-
 const skill = (id, name, exhausted = false) => ({ id, name, typeTags: ["Rest"], origin: "Class", exhausted });
 
 function warlock(extra = {}) {

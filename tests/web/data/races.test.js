@@ -22,6 +22,9 @@ import {
   isPlantfolk,
   isPlantfolkImmuneCondition,
 } from "../../../web/src/rules/character/plantfolk.js";
+import { withDialogs as scripted } from "../helpers/dialogs.js";
+
+const withDialogs = (answers, run) => scripted({ prompts: answers, strict: true }, run);
 
 function deepFreeze(value) {
   if (value && typeof value === "object") {
@@ -32,24 +35,6 @@ function deepFreeze(value) {
 }
 
 // Replaces the page's prompt and alert for one call; `answers` are returned by prompt in turn.
-function withDialogs(answers, run) {
-  const calls = [];
-  const saved = { prompt: globalThis.prompt, alert: globalThis.alert };
-  const queue = [...answers];
-  globalThis.prompt = (message, defaultAnswer) => {
-    calls.push({ kind: "prompt", message, defaultAnswer });
-    if (queue.length === 0) throw new Error(`unexpected question: ${message}`);
-    return queue.shift();
-  };
-  globalThis.alert = (message) => calls.push({ kind: "alert", message });
-  try {
-    return { result: run(), calls, prompts: calls.filter((call) => call.kind === "prompt") };
-  } finally {
-    globalThis.prompt = saved.prompt;
-    globalThis.alert = saved.alert;
-  }
-}
-
 // Transcribed from the race table: name, category, trait names.
 const RACE_TABLE = [
   ["Elf", "Classic", "Elven resolve", "Mystic sight"],
@@ -140,11 +125,7 @@ test("picking a racial element", async (t) => {
   await t.test("offers the elements not excluded as a numbered list with default 1", () => {
     const { result, prompts } = withDialogs(["2"], () => pickRacialElement("Genasi element", ["Chaos"]));
     assert.equal(result, "Cold");
-    assert.deepEqual(prompts, [{
-      kind: "prompt",
-      message: "Genasi element\n1. Acid\n2. Cold\n3. Fire\n4. Lightning",
-      defaultAnswer: "1",
-    }]);
+    assert.deepEqual(prompts, [["prompt", "Genasi element\n1. Acid\n2. Cold\n3. Fire\n4. Lightning", "1"]]);
   });
 
   await t.test("answers", () => {
@@ -154,9 +135,8 @@ test("picking a racial element", async (t) => {
       ["cancel", [null], null, 0],
     ];
     for (const [label, answers, expected, alerts] of cases) {
-      const { result, calls } = withDialogs(answers, () => pickRacialElement("Genasi element", ["Chaos"]));
+      const { result, alerts: messages } = withDialogs(answers, () => pickRacialElement("Genasi element", ["Chaos"]));
       assert.equal(result, expected, label);
-      const messages = calls.filter((call) => call.kind === "alert").map((call) => call.message);
       assert.deepEqual(messages, Array(alerts).fill(INVALID_ELEMENT_MESSAGE), label);
     }
   });
@@ -176,7 +156,7 @@ test("repairing racial choices", async (t) => {
   await t.test("a Genasi is asked for an element and never offered Chaos", () => {
     const { result, prompts } = withDialogs(["chaos", "4"], () => repairRacialChoices({ race: "Genasi", skills: [] }));
     assert.equal(result.genasiElement, "Lightning");
-    assert.ok(prompts.every((call) => !call.message.includes("Chaos")));
+    assert.ok(prompts.every(([, message]) => !message.includes("Chaos")));
   });
 
   await t.test("a stored Chaos is not a Genasi element and is asked again", () => {
@@ -187,7 +167,7 @@ test("repairing racial choices", async (t) => {
   await t.test("a Draconian with an invalid immunity chooses one and switches it on", () => {
     const character = deepFreeze({ race: "Draconian", draconianElement: "Water", draconianImmunityEnabled: false });
     const { result, prompts } = withDialogs(["2"], () => repairRacialChoices(character));
-    assert.equal(prompts[0].message.split("\n")[0], "Draconian: choose one permanent damage immunity");
+    assert.equal(prompts[0][1].split("\n")[0], "Draconian: choose one permanent damage immunity");
     assert.deepEqual([result.draconianElement, result.draconianImmunityEnabled], ["Chaos", true]);
   });
 
@@ -195,14 +175,14 @@ test("repairing racial choices", async (t) => {
     const character = deepFreeze({ race: "Dark elf", darkElfResistances: ["Fire", "Fire"], darkElfVulnerability: "Acid" });
     const { result, prompts } = withDialogs(["2"], () => repairRacialChoices(character));
     assert.equal(prompts.length, 1);
-    assert.equal(prompts[0].message, "Dark elf — Evenfall blood: choose resistance 2\n1. Acid\n2. Chaos\n3. Cold\n4. Lightning");
+    assert.equal(prompts[0][1], "Dark elf — Evenfall blood: choose resistance 2\n1. Acid\n2. Chaos\n3. Cold\n4. Lightning");
     assert.deepEqual([result.darkElfResistances, result.darkElfVulnerability], [["Fire", "Chaos"], "Acid"]);
   });
 
   await t.test("a Dark elf vulnerability equal to a resistance is asked again, the resistances excluded", () => {
     const character = deepFreeze({ race: "Dark elf", darkElfResistances: ["Cold", "Fire"], darkElfVulnerability: "Fire" });
     const { result, prompts } = withDialogs(["2"], () => repairRacialChoices(character));
-    assert.equal(prompts[0].message, "Dark elf — Evenfall blood: choose a different vulnerability\n1. Acid\n2. Chaos\n3. Lightning");
+    assert.equal(prompts[0][1], "Dark elf — Evenfall blood: choose a different vulnerability\n1. Acid\n2. Chaos\n3. Lightning");
     assert.deepEqual([result.darkElfResistances, result.darkElfVulnerability], [["Cold", "Fire"], "Chaos"]);
   });
 

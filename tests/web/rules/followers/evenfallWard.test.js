@@ -2,27 +2,9 @@ import { describe, test } from "node:test";
 import assert from "node:assert/strict";
 
 import { applyEvenfallWard } from "../../../../web/src/rules/followers/evenfallWard.js";
+import { withDialogs } from "../../helpers/dialogs.js";
 
 // Stubs the page's dialogs for one call; prompt and confirm answer from their own queues.
-function withDialogs({ prompts = [], confirms = [] }, run) {
-  const calls = [];
-  const saved = { prompt: globalThis.prompt, alert: globalThis.alert, confirm: globalThis.confirm };
-  globalThis.prompt = (message, defaultAnswer) => {
-    calls.push(["prompt", message, defaultAnswer]);
-    return prompts.shift();
-  };
-  globalThis.alert = (message) => calls.push(["alert", message]);
-  globalThis.confirm = (message) => {
-    calls.push(["confirm", message]);
-    return confirms.shift();
-  };
-  try {
-    return { result: run(), calls };
-  } finally {
-    Object.assign(globalThis, saved);
-  }
-}
-
 const servant = (id, name, currentHp = 3, extra = {}) => ({ id, name, baseName: name, currentHp, maxHp: 5, isEvenfall: true, ...extra });
 
 function warded({ conditions = [], followers = [], ...extra } = {}) {

@@ -48,6 +48,7 @@ import {
   spendFocus,
 } from "../../../../web/src/rules/sheet/vitals.js";
 import { monkRestFocus } from "../../../../web/src/rules/character/levelUp.js";
+import { told } from "../../helpers/dialogs.js";
 
 const ATTRS = { STR: 3, DEX: 3, CON: 3, INT: 3, WIS: 3, CHA: 3 };
 
@@ -240,10 +241,10 @@ describe("Focus spending", () => {
   for (const [focus, amount, reason, ok, after, message] of cases) {
     test(`${amount} with ${focus} Focus`, () => {
       const character = hero({ focus });
-      const outcome = spendFocus(character, amount, reason);
-      assert.equal(outcome.ok, ok);
-      assert.equal(outcome.message, message);
-      assert.equal((outcome.character ?? character).focus, after);
+      const { result, alerts } = told(() => spendFocus(character, amount, reason));
+      assert.equal(result !== null, ok);
+      assert.deepEqual(alerts, [message]);
+      assert.equal((result ?? character).focus, after);
       assert.equal(character.focus, focus, "the record passed in is never changed");
     });
   }
@@ -253,10 +254,10 @@ describe("Focus spending", () => {
     const spent = skill("Sacrifice", ["Focus"], { exhausted: true, className: "Warlock" });
 
     test("readies the chosen skill and costs 4", () => {
-      const outcome = rechargeSkillWithFocus(hero({ focus: 5, skills: [exhausted, spent] }), spent.id);
-      assert.equal(outcome.ok, true);
-      assert.equal(outcome.character.focus, 1);
-      assert.deepEqual(outcome.character.skills.map((s) => s.exhausted), [true, false]);
+      const { result, alerts } = told(() => rechargeSkillWithFocus(hero({ focus: 5, skills: [exhausted, spent] }), spent.id));
+      assert.deepEqual(alerts, []);
+      assert.equal(result.focus, 1);
+      assert.deepEqual(result.skills.map((s) => s.exhausted), [true, false]);
     });
 
     const refusals = [
@@ -264,7 +265,9 @@ describe("Focus spending", () => {
       ["a skill that is not exhausted", 4, "unknown", "Invalid skill selection."],
     ];
     for (const [name, focus, id, message] of refusals) {
-      test(name, () => assert.deepEqual(rechargeSkillWithFocus(hero({ focus, skills: [exhausted] }), id), { ok: false, message }));
+      test(name, () => {
+        assert.deepEqual(told(() => rechargeSkillWithFocus(hero({ focus, skills: [exhausted] }), id)), { result: null, alerts: [message] });
+      });
     }
 
     test("the question lists each exhausted skill with its class", () => {
@@ -670,10 +673,10 @@ describe("specialization", () => {
       classLevels: { Cleric: 2, Diplomatic: 2, Fighter: 0, Monk: 0, Rogue: 0, Tinker: 0, Warlock: 0, Wizard: 0 },
       skills: [skill("Awareness", ["Passive"])],
     });
-    const outcome = chooseSpecialization(character, "Oracle", NOW);
-    assert.equal(outcome.ok, true);
-    assert.equal(outcome.character.specialization, "Oracle");
-    const added = outcome.character.skills.slice(1);
+    const { result, alerts } = told(() => chooseSpecialization(character, "Oracle", NOW));
+    assert.deepEqual(alerts, []);
+    assert.equal(result.specialization, "Oracle");
+    const added = result.skills.slice(1);
     assert.deepEqual(added.map((s) => [s.name, s.origin, s.exhausted, s.id]), [
       ["Fortune telling", "Specialization", false, `spec_fortune_telling_${NOW}`],
     ]);
@@ -686,9 +689,9 @@ describe("specialization", () => {
   ];
   for (const [name, extra, choice] of refusals) {
     test(`refused: ${name}`, () => {
-      assert.deepEqual(chooseSpecialization(hero(extra), choice, NOW), {
-        ok: false,
-        message: "That specialization is not open to this character.",
+      assert.deepEqual(told(() => chooseSpecialization(hero(extra), choice, NOW)), {
+        result: null,
+        alerts: ["That specialization is not open to this character."],
       });
     });
   }

@@ -253,9 +253,7 @@ export function CharacterSheetView({
       rechargeFromMenu();
       return;
     }
-    const outcome = spendFocus(character, option.amount, option.reason);
-    if (outcome.ok) update(outcome.character);
-    tell(outcome.message);
+    update(spendFocus(character, option.amount, option.reason));
   };
   const rechargeFromMenu = () => {
     if (focusOf(character) < RECHARGE_FOCUS_COST) {
@@ -269,9 +267,7 @@ export function CharacterSheetView({
     }
     const chosen = askNumbered(RECHARGE_QUESTION, candidates, { label: rechargeOptionLabel, invalid: INVALID_SKILL_SELECTION });
     if (!chosen) return;
-    const outcome = rechargeSkillWithFocus(character, chosen.id);
-    if (outcome.ok) update(outcome.character);
-    else tell(outcome.message);
+    update(rechargeSkillWithFocus(character, chosen.id));
   };
 
   // --- Defense
@@ -404,10 +400,8 @@ export function CharacterSheetView({
           selected: specializationPick,
           onSelect: setSpecializationPick,
           onChoose: (name) => {
-            const outcome = chooseSpecialization(character, name);
             setSpecializationOpen(false);
-            if (outcome.ok) update(outcome.character);
-            else tell(outcome.message);
+            update(chooseSpecialization(character, name));
           },
           onClose: () => setSpecializationOpen(false),
         })

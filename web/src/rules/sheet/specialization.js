@@ -2,6 +2,7 @@
 import { findSpecialization } from "../../data/specializations.js";
 import { eligibleSpecializations, specializationAbilitySkills } from "../character/specializations.js";
 import { listOf } from "../core/records.js";
+import { tell } from "../core/ask.js";
 
 export const SPECIALIZATION_NOT_OPEN = "That specialization is not open to this character.";
 
@@ -13,15 +14,13 @@ export function specializationChoices(character) {
 export function chooseSpecialization(character, name, ms = Date.now()) {
   const record = findSpecialization(name);
   if (!record || !eligibleSpecializations(character).includes(record)) {
-    return { ok: false, message: SPECIALIZATION_NOT_OPEN };
+    tell(SPECIALIZATION_NOT_OPEN);
+    return null;
   }
   const skills = listOf(character.skills);
   return {
-    ok: true,
-    character: {
-      ...character,
-      specialization: record.name,
-      skills: [...skills, ...specializationAbilitySkills(record, skills, ms)],
-    },
+    ...character,
+    specialization: record.name,
+    skills: [...skills, ...specializationAbilitySkills(record, skills, ms)],
   };
 }

@@ -2,7 +2,7 @@
 // and recharging a skill with Focus.
 import { finishUnwavering } from "../core/rulesEngine.js";
 import { focusOf, listOf } from "../core/records.js";
-import { numberedQuestion } from "../core/ask.js";
+import { numberedQuestion, tell } from "../core/ask.js";
 import { maxFocusOf, numberOr } from "./readers.js";
 
 /** "dead" at 0 or below, "wounded" at half the maximum or below, else "healthy". */
@@ -65,21 +65,21 @@ export function notEnoughFocusMessage(focus, amount) {
 }
 
 /**
- * Spends Focus on one of the menu's reasons.
- * @returns {{ok: true, character: object, message: string} | {ok: false, message: string}}
+ * Spends Focus on one of the menu's reasons; the player is told what was spent, or why not.
+ * @returns {object|null} the new record, or null when there is not enough Focus
  */
 export function spendFocus(character, amount, reason) {
   const focus = focusOf(character);
   if (!Number.isInteger(amount) || amount < 1) {
     throw new RangeError(`Focus is spent in whole amounts of at least 1 (got ${amount}).`);
   }
-  if (focus < amount) return { ok: false, message: notEnoughFocusMessage(focus, amount) };
+  if (focus < amount) {
+    tell(notEnoughFocusMessage(focus, amount));
+    return null;
+  }
   const rest = focus - amount;
-  return {
-    ok: true,
-    character: { ...character, focus: rest },
-    message: `Spent ${amount} Focus on: ${reason}. Remaining Focus: ${rest}`,
-  };
+  tell(`Spent ${amount} Focus on: ${reason}. Remaining Focus: ${rest}`);
+  return { ...character, focus: rest };
 }
 
 /** Every exhausted skill, whatever its tags: the Focus menu may recharge any of them. */
@@ -101,18 +101,19 @@ export function rechargePromptText(skills) {
   return numberedQuestion(RECHARGE_QUESTION, skills.map(rechargeOptionLabel));
 }
 
-/** Readies one skill for 4 Focus. */
+/** Readies one skill for 4 Focus: the new record, or null (the player is told why). */
 export function rechargeSkillWithFocus(character, skillId) {
-  if (focusOf(character) < RECHARGE_FOCUS_COST) return { ok: false, message: RECHARGE_NOT_ENOUGH_FOCUS };
+  const refuse = (message) => {
+    tell(message);
+    return null;
+  };
+  if (focusOf(character) < RECHARGE_FOCUS_COST) return refuse(RECHARGE_NOT_ENOUGH_FOCUS);
   const skills = listOf(character?.skills);
   const index = skills.findIndex((skill) => skill?.id === skillId && skill.exhausted === true);
-  if (index < 0) return { ok: false, message: INVALID_SKILL_SELECTION };
+  if (index < 0) return refuse(INVALID_SKILL_SELECTION);
   return {
-    ok: true,
-    character: {
-      ...character,
-      focus: focusOf(character) - RECHARGE_FOCUS_COST,
-      skills: skills.map((skill, i) => (i === index ? { ...skill, exhausted: false } : skill)),
-    },
+    ...character,
+    focus: focusOf(character) - RECHARGE_FOCUS_COST,
+    skills: skills.map((skill, i) => (i === index ? { ...skill, exhausted: false } : skill)),
   };
 }
