@@ -1,25 +1,15 @@
 // The live sheet of the active character. Every player action becomes a new record handed to
 // onUpdateCharacter (the update pipeline); rolls go to the dice roller and its log.
 import { createElement as h, useEffect, useState } from "react";
-import { rollDie } from "../../rules/core/dice.js";
 import {
   getDisplayActiveEffectTexts,
   getEffectiveAttributes,
   isWildShapeActive,
 } from "../../rules/items/itemEffects.js";
-import { adjustHpUnwavering, performAttributeTest } from "../../rules/core/rulesEngine.js";
-import { focusOf } from "../../rules/core/records.js";
-import {
-  attributeTestLabel,
-  focusAfterCritical,
-  modifyBaseAttribute,
-  modifyHpModification,
-  nextRollMode,
-} from "../../rules/sheet/attributes.js";
+import { adjustHpUnwavering } from "../../rules/core/rulesEngine.js";
+import { modifyBaseAttribute, modifyHpModification, nextRollMode } from "../../rules/sheet/attributes.js";
 import {
   adjustMagicArmor,
-  defenseRollEntry,
-  defenseRollLabel,
   displayedDefense,
   hasArmorAndShield,
   lowerForceField,
@@ -35,31 +25,11 @@ import {
   toggleRacialEffect,
   warlockEffectNames,
 } from "../../rules/sheet/racialEffects.js";
-import { adjustCoins, editIdentity, setSocialLevel } from "../../rules/sheet/resources.js";
-import { longRest, shortRest, shortRestCandidates } from "../../rules/sheet/rests.js";
-import {
-  applySkillTestResult,
-  canSkillExhaust,
-  skillTestLabel,
-  skillTestRefusal,
-  toggleSkillExhausted,
-} from "../../rules/sheet/skills.js";
+import { adjustCoins, setSocialLevel } from "../../rules/sheet/resources.js";
+import { shortRestCandidates } from "../../rules/sheet/rests.js";
+import { canSkillExhaust, toggleSkillExhausted } from "../../rules/sheet/skills.js";
 import { chooseSpecialization, specializationChoices } from "../../rules/sheet/specialization.js";
-import {
-  endUnwaveringProtection,
-  exhaustedSkills,
-  INVALID_SKILL_SELECTION,
-  NO_EXHAUSTED_SKILLS,
-  RECHARGE_FOCUS_COST,
-  RECHARGE_NOT_ENOUGH_FOCUS,
-  RECHARGE_QUESTION,
-  rechargeOptionLabel,
-  rechargeSkillWithFocus,
-  setFocusFromPip,
-  setMaxFocus,
-  spendFocus,
-} from "../../rules/sheet/vitals.js";
-import { playDiceSound } from "../../sound/diceSound.js";
+import { endUnwaveringProtection, setFocusFromPip, setMaxFocus } from "../../rules/sheet/vitals.js";
 import { ActiveEffectsStrip, hasActiveEffects } from "./ActiveEffectsStrip.js";
 import { AttributesPanel, PermanentModificationsPanel } from "./AttributesPanel.js";
 import { CoinsPanel, SocialLevelPanel } from "./ResourcesPanel.js";
@@ -69,7 +39,7 @@ import { IdentityEditDialog, SheetHeader } from "./SheetHeader.js";
 import { SkillList } from "./SkillList.js";
 import { DefenseCard, FocusCard, HitPointsCard } from "./VitalsPanel.js";
 import { useEscapeKey } from "../shared/useEscapeKey.js";
-import { askNumbered, tell } from "../../rules/core/ask.js";
+import { sheetActions } from "./sheetActions.js";
 
 export { canSkillExhaust };
 
@@ -163,218 +133,231 @@ export function CharacterSheetView({
     warlockNames: warlockEffectNames(character),
   };
 
-  // --- Identity
-  const startEdit = (field) => {
-    const value = typeof character[field] === "string" ? character[field] : "";
-    setEditing({ field, draft: value, message: "" });
+  const actions = sheetActions({
+    character,
+    effective,
+    defense,
+    armorAndShield,
+    rollMode,
+    editing,
+    setEditing,
+    rechargeChoice,
+    setRechargeChoice,
+    setShortRestOpen,
+    setFocusMenuOpen,
+    update,
+    addRoll,
+    route,
+    sameCharacterNow,
+    onUpdateCharacter,
+  });
+  const view = {
+    character,
+    effective,
+    base,
+    skills,
+    defense,
+    armorAndShield,
+    choices,
+    effects,
+    actions,
+    update,
+    rollMode,
+    setRollMode,
+    skillFilter,
+    setSkillFilter,
+    focusMenuOpen,
+    setFocusMenuOpen,
+    breakdownOpen,
+    setBreakdownOpen,
+    shortRestOpen,
+    setShortRestOpen,
+    rechargeChoice,
+    setRechargeChoice,
+    editing,
+    setEditing,
+    specializationOpen,
+    setSpecializationOpen,
+    specializationPick,
+    setSpecializationPick,
+    onOpenConditions,
+    onOpenEquipment,
+    onOpenPrint,
+    onOpenLevelUp,
   };
-  const saveEdit = () => {
-    const outcome = editIdentity(character, editing.field, editing.draft);
-    if (!outcome.ok) {
-      setEditing({ ...editing, message: outcome.message });
-      return;
-    }
-    setEditing(null);
-    if (outcome.character[editing.field] !== character[editing.field]) update(outcome.character);
-  };
-
-  // --- Rests
-  const openShortRest = () => {
-    const candidates = shortRestCandidates(character);
-    setRechargeChoice(candidates.length > 0 ? candidates[0].id : null);
-    setShortRestOpen(true);
-  };
-  const confirmShortRest = () => {
-    setShortRestOpen(false);
-    playDiceSound();
-    const result = shortRest(character, rollDie(6), rechargeChoice);
-    update(result.character);
-    addRoll(result.roll);
-  };
-  const takeLongRest = () => {
-    playDiceSound();
-    const result = longRest(character, rollDie(6));
-    update(result.character);
-    addRoll(result.roll);
-    tell(result.message);
-  };
-
-  // --- Attributes and tests
-  const rollAttribute = (code) => {
-    const score = effective[code];
-    const mode = rollMode;
-    const label = attributeTestLabel(code, score);
-    const id = character.id;
-    route({
-      label,
-      tab: "attribute",
-      attribute: code,
-      mode,
-      action: () => {
-        const { result, awardFocus } = performAttributeTest(code, score, mode, label);
-        addRoll(result);
-        const now = sameCharacterNow(id);
-        if (awardFocus && now && focusOf(now) < 6) onUpdateCharacter({ ...now, focus: focusAfterCritical(now) });
-      },
-    });
-  };
-
-  const testSkill = (skill, test) => {
-    const refusal = skillTestRefusal(character, skill, test.cost);
-    if (refusal) {
-      tell(refusal);
-      return;
-    }
-    const attribute = test.attribute;
-    const score = effective[attribute];
-    const mode = test.mode ?? rollMode;
-    const label = skillTestLabel(skill);
-    const id = character.id;
-    route({
-      label,
-      tab: "attribute",
-      attribute,
-      mode,
-      action: () => {
-        const { result } = performAttributeTest(attribute, score, mode, label);
-        addRoll(result);
-        const now = sameCharacterNow(id);
-        if (!now) return;
-        const next = applySkillTestResult(now, skill.id, result, test.cost);
-        if (next !== now) onUpdateCharacter(next);
-      },
-    });
-  };
-
-  // --- Focus
-  const spend = (option) => {
-    setFocusMenuOpen(false);
-    if (option.recharge) {
-      rechargeFromMenu();
-      return;
-    }
-    update(spendFocus(character, option.amount, option.reason));
-  };
-  const rechargeFromMenu = () => {
-    if (focusOf(character) < RECHARGE_FOCUS_COST) {
-      tell(RECHARGE_NOT_ENOUGH_FOCUS);
-      return;
-    }
-    const candidates = exhaustedSkills(character);
-    if (candidates.length === 0) {
-      tell(NO_EXHAUSTED_SKILLS);
-      return;
-    }
-    const chosen = askNumbered(RECHARGE_QUESTION, candidates, { label: rechargeOptionLabel, invalid: INVALID_SKILL_SELECTION });
-    if (!chosen) return;
-    update(rechargeSkillWithFocus(character, chosen.id));
-  };
-
-  // --- Defense
-  const rollDefense = () => {
-    const score = defense.score;
-    if (score <= 0) return;
-    const shielded = armorAndShield;
-    route({
-      label: defenseRollLabel(score),
-      tab: "tn",
-      tn: score,
-      mode: "normal",
-      action: () => addRoll(defenseRollEntry(score, rollDie(6), shielded)),
-    });
-  };
-
   return h(
     "div",
     { className: "vaelmoor-sheet space-y-5" },
-    h(SheetHeader, {
+    sheetHeader(view),
+    vitalsRow(view),
+    effectsStrip(view),
+    sheetColumns(view),
+    ...sheetDialogs(view),
+  );
+}
+
+// The header: name, race and class, rests, specialization and the level-up and PDF buttons.
+function sheetHeader(view) {
+  const {
+    character,
+    choices,
+    setSpecializationOpen,
+    setSpecializationPick,
+    onOpenPrint,
+    onOpenLevelUp,
+    actions,
+  } = view;
+  const { startEdit, openShortRest, takeLongRest } = actions;
+  return h(SheetHeader, {
+    character,
+    onEditField: startEdit,
+    onShortRest: openShortRest,
+    onLongRest: takeLongRest,
+    specializationCount: choices.length,
+    onOpenSpecialization: () => {
+      setSpecializationPick(null);
+      setSpecializationOpen(true);
+    },
+    onOpenPrint,
+    onOpenLevelUp,
+  });
+}
+
+// Hit points, Focus and Defense.
+function vitalsRow(view) {
+  const {
+    character,
+    skills,
+    defense,
+    armorAndShield,
+    update,
+    focusMenuOpen,
+    setFocusMenuOpen,
+    breakdownOpen,
+    setBreakdownOpen,
+    actions,
+  } = view;
+  const { spend, rollDefense } = actions;
+  return h(
+    "div",
+    { className: "grid gap-4 md:grid-cols-3" },
+    h(HitPointsCard, {
       character,
-      onEditField: startEdit,
-      onShortRest: openShortRest,
-      onLongRest: takeLongRest,
-      specializationCount: choices.length,
-      onOpenSpecialization: () => {
-        setSpecializationPick(null);
-        setSpecializationOpen(true);
-      },
-      onOpenPrint,
-      onOpenLevelUp,
+      breakdownOpen,
+      onToggleBreakdown: () => setBreakdownOpen(!breakdownOpen),
+      onAdjustHp: (delta) => update(adjustHpUnwavering(character, delta)),
+      onEndProtection: () => update(endUnwaveringProtection(character)),
     }),
+    h(FocusCard, {
+      character,
+      menuOpen: focusMenuOpen,
+      onToggleMenu: () => setFocusMenuOpen(!focusMenuOpen),
+      onPip: (pip) => update(setFocusFromPip(character, pip)),
+      onMaxFocus: (value) => update(setMaxFocus(character, value)),
+      onSpend: spend,
+    }),
+    h(DefenseCard, {
+      character,
+      rollTitle: defenseRollTitle(defense.score, armorAndShield),
+      onRoll: rollDefense,
+      showMagicArmor: skills.some((s) => s.name === "Magic armor"),
+      onMagicArmor: (delta) => update(adjustMagicArmor(character, delta)),
+      onHolyArmorDown: () => update(lowerHolyArmor(character)),
+      onForceFieldDown: () => update(lowerForceField(character)),
+    }),
+  );
+}
+
+// Conditions, resistances and racial and item effects, when there are any.
+function effectsStrip(view) {
+  const { character, effects, update, onOpenConditions } = view;
+  return hasActiveEffects(effects)
+    ? h(ActiveEffectsStrip, {
+        content: effects,
+        onOpenConditions,
+        onToggleRacial: (text) => update(toggleRacialEffect(character, text)),
+        onRemoveResistance: (type) => update(removeResistanceType(character, type)),
+      })
+    : null;
+}
+
+// Attributes, permanent modifications, coins and standing beside the skill list.
+function sheetColumns(view) {
+  const {
+    character,
+    effective,
+    base,
+    skills,
+    update,
+    rollMode,
+    setRollMode,
+    skillFilter,
+    setSkillFilter,
+    onOpenEquipment,
+    actions,
+  } = view;
+  const { rollAttribute, testSkill } = actions;
+  return h(
+    "div",
+    { className: "grid items-start gap-5 lg:grid-cols-5" },
     h(
       "div",
-      { className: "grid gap-4 md:grid-cols-3" },
-      h(HitPointsCard, {
-        character,
-        breakdownOpen,
-        onToggleBreakdown: () => setBreakdownOpen(!breakdownOpen),
-        onAdjustHp: (delta) => update(adjustHpUnwavering(character, delta)),
-        onEndProtection: () => update(endUnwaveringProtection(character)),
+      { className: "space-y-5 lg:col-span-2" },
+      h(AttributesPanel, {
+        effective,
+        base,
+        rollMode,
+        onToggleMode: (pressed) => setRollMode(nextRollMode(rollMode, pressed)),
+        onRoll: rollAttribute,
       }),
-      h(FocusCard, {
-        character,
-        menuOpen: focusMenuOpen,
-        onToggleMenu: () => setFocusMenuOpen(!focusMenuOpen),
-        onPip: (pip) => update(setFocusFromPip(character, pip)),
-        onMaxFocus: (value) => update(setMaxFocus(character, value)),
-        onSpend: spend,
+      h(PermanentModificationsPanel, {
+        base,
+        hpModification: Number.isFinite(character.hpModification) ? character.hpModification : 0,
+        onAttribute: (code, delta) => update(modifyBaseAttribute(character, code, delta)),
+        onHp: (delta) => update(modifyHpModification(character, delta)),
       }),
-      h(DefenseCard, {
-        character,
-        rollTitle: defenseRollTitle(defense.score, armorAndShield),
-        onRoll: rollDefense,
-        showMagicArmor: skills.some((s) => s.name === "Magic armor"),
-        onMagicArmor: (delta) => update(adjustMagicArmor(character, delta)),
-        onHolyArmorDown: () => update(lowerHolyArmor(character)),
-        onForceFieldDown: () => update(lowerForceField(character)),
+      h(CoinsPanel, {
+        coins: Math.max(0, Number(character.coins) || 0),
+        onAdjust: (delta) => update(adjustCoins(character, delta)),
+        onOpenEquipment,
       }),
+      h(SocialLevelPanel, { character, onChange: (value) => update(setSocialLevel(character, value)) }),
     ),
-    hasActiveEffects(effects)
-      ? h(ActiveEffectsStrip, {
-          content: effects,
-          onOpenConditions,
-          onToggleRacial: (text) => update(toggleRacialEffect(character, text)),
-          onRemoveResistance: (type) => update(removeResistanceType(character, type)),
-        })
-      : null,
     h(
       "div",
-      { className: "grid items-start gap-5 lg:grid-cols-5" },
-      h(
-        "div",
-        { className: "space-y-5 lg:col-span-2" },
-        h(AttributesPanel, {
-          effective,
-          base,
-          rollMode,
-          onToggleMode: (pressed) => setRollMode(nextRollMode(rollMode, pressed)),
-          onRoll: rollAttribute,
-        }),
-        h(PermanentModificationsPanel, {
-          base,
-          hpModification: Number.isFinite(character.hpModification) ? character.hpModification : 0,
-          onAttribute: (code, delta) => update(modifyBaseAttribute(character, code, delta)),
-          onHp: (delta) => update(modifyHpModification(character, delta)),
-        }),
-        h(CoinsPanel, {
-          coins: Math.max(0, Number(character.coins) || 0),
-          onAdjust: (delta) => update(adjustCoins(character, delta)),
-          onOpenEquipment,
-        }),
-        h(SocialLevelPanel, { character, onChange: (value) => update(setSocialLevel(character, value)) }),
-      ),
-      h(
-        "div",
-        { className: "min-w-0 lg:col-span-3" },
-        h(SkillList, {
-          skills,
-          filter: skillFilter,
-          onFilter: setSkillFilter,
-          rollMode,
-          onToggleExhausted: (skillId) => update(toggleSkillExhausted(character, skillId)),
-          onTest: testSkill,
-        }),
-      ),
+      { className: "min-w-0 lg:col-span-3" },
+      h(SkillList, {
+        skills,
+        filter: skillFilter,
+        onFilter: setSkillFilter,
+        rollMode,
+        onToggleExhausted: (skillId) => update(toggleSkillExhausted(character, skillId)),
+        onTest: testSkill,
+      }),
     ),
+  );
+}
+
+// The sheet's own dialogs: name editor, short rest, specialization.
+function sheetDialogs(view) {
+  const {
+    character,
+    choices,
+    update,
+    shortRestOpen,
+    setShortRestOpen,
+    rechargeChoice,
+    setRechargeChoice,
+    editing,
+    setEditing,
+    specializationOpen,
+    setSpecializationOpen,
+    specializationPick,
+    setSpecializationPick,
+    actions,
+  } = view;
+  const { saveEdit, confirmShortRest } = actions;
+  return [
     editing
       ? h(IdentityEditDialog, {
           field: editing.field,
@@ -406,7 +389,7 @@ export function CharacterSheetView({
           onClose: () => setSpecializationOpen(false),
         })
       : null,
-  );
+  ];
 }
 
 export default CharacterSheetView;
