@@ -60,7 +60,60 @@ export default function App() {
 
   const activeCharacter = activeCharacterOf(characters, activeCharacterId);
 
-  // The next roster is computed first; only then is it committed and the vault saved.
+  const {
+    handleUpdateCharacter,
+    handleCreateRandomCharacter,
+    handleDeleteCharacter,
+    reloadCharacters,
+  } = rosterActions({ live, commitRoster, activeCharacterId, setActiveId, setActiveView });
+  const handleAddRoll = (roll) => setRecentRolls((rolls) => pushRecentRoll(rolls, roll));
+  const handleTriggerExternalRoll = (trigger) => {
+    setExternalRollTrigger(trigger);
+    setIsDiceRollerOpen(true);
+  };
+  const openDiceRoller = () => setIsDiceRollerOpen(true);
+  const closeDiceRoller = () => {
+    setIsDiceRollerOpen(false);
+    setExternalRollTrigger(null);
+  };
+
+  if (characters.length === 0) {
+    return emptyRosterView(() => {
+      const fresh = createRandomCharacter();
+      commitRoster([fresh]);
+      setActiveId(fresh.id);
+    });
+  }
+
+
+  const view = {
+    activeCharacter,
+    activeView,
+    characters,
+    closeDiceRoller,
+    externalRollTrigger,
+    handleAddRoll,
+    handleCreateRandomCharacter,
+    handleDeleteCharacter,
+    handleTriggerExternalRoll,
+    handleUpdateCharacter,
+    isConditionsOpen,
+    isDiceRollerOpen,
+    openDiceRoller,
+    recentRolls,
+    reloadCharacters,
+    setActiveId,
+    setActiveView,
+    setExternalRollTrigger,
+    setIsConditionsOpen,
+  };
+  return appScreens(view);
+
+}
+
+// Every change of the roster: the next roster is computed first, from the roster as last committed,
+// and only then committed (and the vault saved).
+function rosterActions({ live, commitRoster, activeCharacterId, setActiveId, setActiveView }) {
   const handleUpdateCharacter = (updated) => {
     // Rule functions answer null (cancelled) or undefined (not applicable): nothing to store.
     if (!updated || typeof updated !== "object") return;
@@ -96,98 +149,116 @@ export default function App() {
   const handleTransferTreasure = (entry, characterId) => {
     commitRoster(transferTreasure(live.roster, entry, characterId));
   };
-  const handleAddRoll = (roll) => setRecentRolls((rolls) => pushRecentRoll(rolls, roll));
-  const handleTriggerExternalRoll = (trigger) => {
-    setExternalRollTrigger(trigger);
-    setIsDiceRollerOpen(true);
+  return {
+    handleUpdateCharacter,
+    handleCharacterCreated,
+    handleCreateRandomCharacter,
+    handleDeleteCharacter,
+    reloadCharacters,
+    handleTransferTreasure,
   };
-  const openDiceRoller = () => setIsDiceRollerOpen(true);
-  const closeDiceRoller = () => {
-    setIsDiceRollerOpen(false);
-    setExternalRollTrigger(null);
-  };
+}
 
-  if (characters.length === 0) {
-    return h(
-      "div",
-      { className: "vaelmoor-app-root flex min-h-screen flex-col items-center justify-center gap-6 bg-stone-950 px-6 text-stone-100" },
-      h("p", { className: "text-lg text-stone-400" }, "No characters found."),
-      h(
-        "button",
-        {
-          type: "button",
-          className: "inline-flex items-center gap-2 rounded-xl border border-amber-500 bg-amber-600 px-6 py-3 text-base font-semibold text-stone-950 shadow-lg shadow-amber-900/30 hover:bg-amber-500",
-          onClick: () => {
-            const fresh = createRandomCharacter();
-            commitRoster([fresh]);
-            setActiveId(fresh.id);
-          },
-        },
-        h(Dices, { className: "text-xl" }),
-        "Create Random Character (Lv 1)",
-      ),
-    );
-  }
-
+// With an empty roster the root offers only a fresh random character.
+function emptyRosterView(onCreate) {
   return h(
     "div",
-    { className: "vaelmoor-app-root flex min-h-screen flex-col bg-stone-950 text-stone-100" },
-    h(Navbar, {
-      characters,
-      activeCharacterId: activeCharacter?.id,
-      activeView,
-      views: VIEWS,
-      onSelectCharacter: setActiveId,
-      onChangeView: setActiveView,
-      onCreateRandomCharacter: handleCreateRandomCharacter,
-      onDeleteCharacter: handleDeleteCharacter,
-      onOpenConditions: () => setIsConditionsOpen(true),
-      onOpenDiceRoller: openDiceRoller,
-      onCharactersReload: reloadCharacters,
-    }),
-    h(
-      "main",
-      { className: "mx-auto w-full max-w-7xl flex-1 px-4 pb-28 pt-5 sm:pr-24" },
-      activeView === "sheet"
-        ? h(CharacterSheetView, {
-            key: activeCharacter.id,
-            character: activeCharacter,
-            onUpdateCharacter: handleUpdateCharacter,
-            onOpenConditions: () => setIsConditionsOpen(true),
-            onOpenDiceRoller: openDiceRoller,
-            onTriggerExternalRoll: handleTriggerExternalRoll,
-            onAddRoll: handleAddRoll,
-            partyCharacters: characters,
-          })
-        : null,
-    ),
+    { className: "vaelmoor-app-root flex min-h-screen flex-col items-center justify-center gap-6 bg-stone-950 px-6 text-stone-100" },
+    h("p", { className: "text-lg text-stone-400" }, "No characters found."),
     h(
       "button",
       {
         type: "button",
-        title: "Open Dice Roller",
-        className: "fixed bottom-6 right-6 z-30 flex h-16 w-16 items-center justify-center rounded-full border-2 border-amber-300 bg-amber-600 text-3xl text-stone-950 shadow-xl shadow-black/50 transition-transform hover:scale-105 hover:bg-amber-500",
-        onClick: openDiceRoller,
+        className: "inline-flex items-center gap-2 rounded-xl border border-amber-500 bg-amber-600 px-6 py-3 text-base font-semibold text-stone-950 shadow-lg shadow-amber-900/30 hover:bg-amber-500",
+        onClick: onCreate,
       },
-      h(Dices),
-      h("span", { className: "sr-only" }, "Dice Roller"),
+      h(Dices, { className: "text-xl" }),
+      "Create Random Character (Lv 1)",
     ),
-    h(ConditionsModal, {
-      character: activeCharacter,
-      isOpen: isConditionsOpen,
-      onClose: () => setIsConditionsOpen(false),
-      onUpdateCharacter: handleUpdateCharacter,
-      onAddRoll: handleAddRoll,
-    }),
-    h(DiceRollerModal, {
-      character: activeCharacter,
-      isOpen: isDiceRollerOpen,
-      onClose: closeDiceRoller,
-      onUpdateCharacter: handleUpdateCharacter,
-      recentRolls,
-      onAddRoll: handleAddRoll,
-      externalRollTrigger,
-      onClearExternalTrigger: () => setExternalRollTrigger(null),
-    }),
   );
+}
+
+// The header, the shown view, the dice roller button and the modal screens.
+function appScreens({
+  activeCharacter,
+  activeView,
+  characters,
+  closeDiceRoller,
+  externalRollTrigger,
+  handleAddRoll,
+  handleCreateRandomCharacter,
+  handleDeleteCharacter,
+  handleTriggerExternalRoll,
+  handleUpdateCharacter,
+  isConditionsOpen,
+  isDiceRollerOpen,
+  openDiceRoller,
+  recentRolls,
+  reloadCharacters,
+  setActiveId,
+  setActiveView,
+  setExternalRollTrigger,
+  setIsConditionsOpen,
+}) {
+  return h(
+  "div",
+  { className: "vaelmoor-app-root flex min-h-screen flex-col bg-stone-950 text-stone-100" },
+  h(Navbar, {
+    characters,
+    activeCharacterId: activeCharacter?.id,
+    activeView,
+    views: VIEWS,
+    onSelectCharacter: setActiveId,
+    onChangeView: setActiveView,
+    onCreateRandomCharacter: handleCreateRandomCharacter,
+    onDeleteCharacter: handleDeleteCharacter,
+    onOpenConditions: () => setIsConditionsOpen(true),
+    onOpenDiceRoller: openDiceRoller,
+    onCharactersReload: reloadCharacters,
+  }),
+  h(
+    "main",
+    { className: "mx-auto w-full max-w-7xl flex-1 px-4 pb-28 pt-5 sm:pr-24" },
+    activeView === "sheet"
+      ? h(CharacterSheetView, {
+          key: activeCharacter.id,
+          character: activeCharacter,
+          onUpdateCharacter: handleUpdateCharacter,
+          onOpenConditions: () => setIsConditionsOpen(true),
+          onOpenDiceRoller: openDiceRoller,
+          onTriggerExternalRoll: handleTriggerExternalRoll,
+          onAddRoll: handleAddRoll,
+          partyCharacters: characters,
+        })
+      : null,
+  ),
+  h(
+    "button",
+    {
+      type: "button",
+      title: "Open Dice Roller",
+      className: "fixed bottom-6 right-6 z-30 flex h-16 w-16 items-center justify-center rounded-full border-2 border-amber-300 bg-amber-600 text-3xl text-stone-950 shadow-xl shadow-black/50 transition-transform hover:scale-105 hover:bg-amber-500",
+      onClick: openDiceRoller,
+    },
+    h(Dices),
+    h("span", { className: "sr-only" }, "Dice Roller"),
+  ),
+  h(ConditionsModal, {
+    character: activeCharacter,
+    isOpen: isConditionsOpen,
+    onClose: () => setIsConditionsOpen(false),
+    onUpdateCharacter: handleUpdateCharacter,
+    onAddRoll: handleAddRoll,
+  }),
+  h(DiceRollerModal, {
+    character: activeCharacter,
+    isOpen: isDiceRollerOpen,
+    onClose: closeDiceRoller,
+    onUpdateCharacter: handleUpdateCharacter,
+    recentRolls,
+    onAddRoll: handleAddRoll,
+    externalRollTrigger,
+    onClearExternalTrigger: () => setExternalRollTrigger(null),
+  }),
+);
 }
