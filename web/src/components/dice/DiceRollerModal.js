@@ -105,6 +105,16 @@ export function DiceRollerModal(props) {
 
   const { character, onClose, recentRolls } = props;
 
+  const actions = rollerActions({ character, dialog, setDialog, setOverlay, live });
+  return dialogView({ character, dialog, overlay, recentRolls, onClose, actions });
+
+}
+
+export default DiceRollerModal;
+
+// What the dialog's buttons do. Every roll shows the overlay and is made after the delay, with
+// the props of the newest render.
+function rollerActions({ character, dialog, setDialog, setOverlay, live }) {
   function startRoll(label, perform) {
     playDiceSound();
     live.pendingRolls += 1;
@@ -130,7 +140,7 @@ export function DiceRollerModal(props) {
     startRoll(`${attribute} Test`, (current) => logTest(rollAttributeTest(current.character, attribute, mode), current));
   }
 
-  const actions = {
+  return {
     selectTab: (tab) => setDialog((state) => selectTab(state, tab)),
     selectMode: (mode) => setDialog((state) => selectMode(state, mode)),
     selectTn: (value) => setDialog((state) => selectTn(state, value)),
@@ -153,50 +163,50 @@ export function DiceRollerModal(props) {
       });
     },
   };
-
-  return h(
-    "div",
-    {
-      className: "fixed inset-0 z-50 flex items-center justify-center bg-black/75 p-4 backdrop-blur-sm",
-      "data-dice-roller-backdrop": "",
-      onClick: (event) => {
-        if (event.target === event.currentTarget) onClose?.();
-      },
-    },
-    h(
-      "div",
-      {
-        className:
-          "flex max-h-[94vh] w-full max-w-5xl flex-col overflow-hidden rounded-2xl border border-stone-700 bg-stone-900 text-stone-100 shadow-2xl shadow-black/60",
-        role: "dialog",
-        "aria-modal": "true",
-        "aria-label": "Dice Roller",
-      },
-      header(character, onClose),
-      h(
-        "div",
-        { className: "grid min-h-0 flex-1 gap-5 overflow-y-auto p-5 md:grid-cols-2" },
-        h(
-          "section",
-          { className: "flex min-w-0 flex-col gap-4" },
-          defenseButton(character, actions),
-          tabBar(dialog.tab, actions),
-          dialog.tab === "attribute" || dialog.tab === "tn" ? modeButtons(dialog.mode, actions) : null,
-          tabPanel(character, dialog, actions),
-        ),
-        h(
-          "section",
-          { className: "flex min-w-0 flex-col gap-4" },
-          newestRoll(recentRolls),
-          history(recentRolls),
-        ),
-      ),
-    ),
-    overlay.rolling ? rollingOverlay(overlay.label) : null,
-  );
 }
 
-export default DiceRollerModal;
+function dialogView({ character, dialog, overlay, recentRolls, onClose, actions }) {
+  return h(
+  "div",
+  {
+    className: "fixed inset-0 z-50 flex items-center justify-center bg-black/75 p-4 backdrop-blur-sm",
+    "data-dice-roller-backdrop": "",
+    onClick: (event) => {
+      if (event.target === event.currentTarget) onClose?.();
+    },
+  },
+  h(
+    "div",
+    {
+      className:
+        "flex max-h-[94vh] w-full max-w-5xl flex-col overflow-hidden rounded-2xl border border-stone-700 bg-stone-900 text-stone-100 shadow-2xl shadow-black/60",
+      role: "dialog",
+      "aria-modal": "true",
+      "aria-label": "Dice Roller",
+    },
+    header(character, onClose),
+    h(
+      "div",
+      { className: "grid min-h-0 flex-1 gap-5 overflow-y-auto p-5 md:grid-cols-2" },
+      h(
+        "section",
+        { className: "flex min-w-0 flex-col gap-4" },
+        defenseButton(character, actions),
+        tabBar(dialog.tab, actions),
+        dialog.tab === "attribute" || dialog.tab === "tn" ? modeButtons(dialog.mode, actions) : null,
+        tabPanel(character, dialog, actions),
+      ),
+      h(
+        "section",
+        { className: "flex min-w-0 flex-col gap-4" },
+        newestRoll(recentRolls),
+        history(recentRolls),
+      ),
+    ),
+  ),
+  overlay.rolling ? rollingOverlay(overlay.label) : null,
+);
+}
 
 function header(character, onClose) {
   return h(
