@@ -7,24 +7,15 @@ import { ConditionsModal } from "./components/conditions/ConditionsModal.js";
 import { DiceRollerModal } from "./components/dice/DiceRollerModal.js";
 import { Navbar } from "./components/app/Navbar.js";
 import {
-  activeCharacterOf,
-  applyCharacterUpdate,
-  applyDerivedStats,
-  deleteFromRoster,
-  initialActiveId,
-  pushRecentRoll,
-  transferTreasure,
+  activeCharacterOf, applyCharacterUpdate, applyDerivedStats, deleteFromRoster, initialActiveId,
+  pushRecentRoll, transferTreasure,
 } from "./rules/character/pipeline.js";
 import { announceVaultChanged } from "./persistence/backups.js";
 import { createRandomCharacter } from "./rules/character/randomCharacter.js";
 import { playDiceSound } from "./sound/diceSound.js";
 import { syncAutomaticFollowers } from "./rules/followers/sync.js";
 import {
-  getActiveCharacterId,
-  loadCharacters,
-  loadTreasureVault,
-  saveCharacters,
-  saveTreasureVault,
+  getActiveCharacterId, loadCharacters, loadTreasureVault, saveCharacters, saveTreasureVault,
   setActiveCharacterId,
 } from "./persistence/storage.js";
 
@@ -87,25 +78,10 @@ export default function App() {
 
 
   const view = {
-    activeCharacter,
-    activeView,
-    characters,
-    closeDiceRoller,
-    externalRollTrigger,
-    handleAddRoll,
-    handleCreateRandomCharacter,
-    handleDeleteCharacter,
-    handleTriggerExternalRoll,
-    handleUpdateCharacter,
-    isConditionsOpen,
-    isDiceRollerOpen,
-    openDiceRoller,
-    recentRolls,
-    reloadCharacters,
-    setActiveId,
-    setActiveView,
-    setExternalRollTrigger,
-    setIsConditionsOpen,
+    activeCharacter, activeView, characters, closeDiceRoller, externalRollTrigger, handleAddRoll,
+    handleCreateRandomCharacter, handleDeleteCharacter, handleTriggerExternalRoll,
+    handleUpdateCharacter, isConditionsOpen, isDiceRollerOpen, openDiceRoller, recentRolls,
+    reloadCharacters, setActiveId, setActiveView, setExternalRollTrigger, setIsConditionsOpen,
   };
   return appScreens(view);
 
@@ -150,12 +126,8 @@ function rosterActions({ live, commitRoster, activeCharacterId, setActiveId, set
     commitRoster(transferTreasure(live.roster, entry, characterId));
   };
   return {
-    handleUpdateCharacter,
-    handleCharacterCreated,
-    handleCreateRandomCharacter,
-    handleDeleteCharacter,
-    reloadCharacters,
-    handleTransferTreasure,
+    handleUpdateCharacter, handleCharacterCreated, handleCreateRandomCharacter,
+    handleDeleteCharacter, reloadCharacters, handleTransferTreasure,
   };
 }
 
@@ -180,25 +152,10 @@ function emptyRosterView(onCreate) {
 
 // The header, the shown view, the dice roller button and the modal screens.
 function appScreens({
-  activeCharacter,
-  activeView,
-  characters,
-  closeDiceRoller,
-  externalRollTrigger,
-  handleAddRoll,
-  handleCreateRandomCharacter,
-  handleDeleteCharacter,
-  handleTriggerExternalRoll,
-  handleUpdateCharacter,
-  isConditionsOpen,
-  isDiceRollerOpen,
-  openDiceRoller,
-  recentRolls,
-  reloadCharacters,
-  setActiveId,
-  setActiveView,
-  setExternalRollTrigger,
-  setIsConditionsOpen,
+  activeCharacter, activeView, characters, closeDiceRoller, externalRollTrigger, handleAddRoll,
+  handleCreateRandomCharacter, handleDeleteCharacter, handleTriggerExternalRoll,
+  handleUpdateCharacter, isConditionsOpen, isDiceRollerOpen, openDiceRoller, recentRolls,
+  reloadCharacters, setActiveId, setActiveView, setExternalRollTrigger, setIsConditionsOpen,
 }) {
   return h(
   "div",

@@ -16,14 +16,8 @@ import {
   lowerHolyArmor,
 } from "../../rules/sheet/defense.js";
 import {
-  conditionChips,
-  prepareShownCharacter,
-  racialEffectEntries,
-  removeResistanceType,
-  resistanceChips,
-  syncShownCharacter,
-  toggleRacialEffect,
-  warlockEffectNames,
+  conditionChips, prepareShownCharacter, racialEffectEntries, removeResistanceType, resistanceChips,
+  syncShownCharacter, toggleRacialEffect, warlockEffectNames,
 } from "../../rules/sheet/racialEffects.js";
 import { adjustCoins, setSocialLevel } from "../../rules/sheet/resources.js";
 import { shortRestCandidates } from "../../rules/sheet/rests.js";
@@ -57,15 +51,8 @@ function defenseRollTitle(score, armorAndShield) {
 }
 
 export function CharacterSheetView({
-  character,
-  onUpdateCharacter,
-  onOpenLevelUp,
-  onOpenConditions,
-  onOpenEquipment,
-  onOpenPrint,
-  onOpenDiceRoller,
-  onTriggerExternalRoll,
-  onAddRoll,
+  character, onUpdateCharacter, onOpenLevelUp, onOpenConditions, onOpenEquipment, onOpenPrint,
+  onOpenDiceRoller, onTriggerExternalRoll, onAddRoll,
   // Taken for the follower and background sections, which the sheet does not show yet.
   onOpenBestiary,
   partyCharacters = [],
@@ -134,55 +121,16 @@ export function CharacterSheetView({
   };
 
   const actions = sheetActions({
-    character,
-    effective,
-    defense,
-    armorAndShield,
-    rollMode,
-    editing,
-    setEditing,
-    rechargeChoice,
-    setRechargeChoice,
-    setShortRestOpen,
-    setFocusMenuOpen,
-    update,
-    addRoll,
-    route,
-    sameCharacterNow,
+    character, effective, defense, armorAndShield, rollMode, editing, setEditing, rechargeChoice,
+    setRechargeChoice, setShortRestOpen, setFocusMenuOpen, update, addRoll, route, sameCharacterNow,
     onUpdateCharacter,
   });
   const view = {
-    character,
-    effective,
-    base,
-    skills,
-    defense,
-    armorAndShield,
-    choices,
-    effects,
-    actions,
-    update,
-    rollMode,
-    setRollMode,
-    skillFilter,
-    setSkillFilter,
-    focusMenuOpen,
-    setFocusMenuOpen,
-    breakdownOpen,
-    setBreakdownOpen,
-    shortRestOpen,
-    setShortRestOpen,
-    rechargeChoice,
-    setRechargeChoice,
-    editing,
-    setEditing,
-    specializationOpen,
-    setSpecializationOpen,
-    specializationPick,
-    setSpecializationPick,
-    onOpenConditions,
-    onOpenEquipment,
-    onOpenPrint,
+    character, effective, base, skills, defense, armorAndShield, choices, effects, actions, update,
+    rollMode, setRollMode, skillFilter, setSkillFilter, focusMenuOpen, setFocusMenuOpen,
+    breakdownOpen, setBreakdownOpen, shortRestOpen, setShortRestOpen, rechargeChoice,
+    setRechargeChoice, editing, setEditing, specializationOpen, setSpecializationOpen,
+    specializationPick, setSpecializationPick, onOpenConditions, onOpenEquipment, onOpenPrint,
     onOpenLevelUp,
   };
   return h(
@@ -199,12 +147,7 @@ export function CharacterSheetView({
 // The header: name, race and class, rests, specialization and the level-up and PDF buttons.
 function sheetHeader(view) {
   const {
-    character,
-    choices,
-    setSpecializationOpen,
-    setSpecializationPick,
-    onOpenPrint,
-    onOpenLevelUp,
+    character, choices, setSpecializationOpen, setSpecializationPick, onOpenPrint, onOpenLevelUp,
     actions,
   } = view;
   const { startEdit, openShortRest, takeLongRest } = actions;
@@ -226,16 +169,8 @@ function sheetHeader(view) {
 // Hit points, Focus and Defense.
 function vitalsRow(view) {
   const {
-    character,
-    skills,
-    defense,
-    armorAndShield,
-    update,
-    focusMenuOpen,
-    setFocusMenuOpen,
-    breakdownOpen,
-    setBreakdownOpen,
-    actions,
+    character, skills, defense, armorAndShield, update, focusMenuOpen, setFocusMenuOpen,
+    breakdownOpen, setBreakdownOpen, actions,
   } = view;
   const { spend, rollDefense } = actions;
   return h(
@@ -284,17 +219,8 @@ function effectsStrip(view) {
 // Attributes, permanent modifications, coins and standing beside the skill list.
 function sheetColumns(view) {
   const {
-    character,
-    effective,
-    base,
-    skills,
-    update,
-    rollMode,
-    setRollMode,
-    skillFilter,
-    setSkillFilter,
-    onOpenEquipment,
-    actions,
+    character, effective, base, skills, update, rollMode, setRollMode, skillFilter, setSkillFilter,
+    onOpenEquipment, actions,
   } = view;
   const { rollAttribute, testSkill } = actions;
   return h(
@@ -341,20 +267,9 @@ function sheetColumns(view) {
 // The sheet's own dialogs: name editor, short rest, specialization.
 function sheetDialogs(view) {
   const {
-    character,
-    choices,
-    update,
-    shortRestOpen,
-    setShortRestOpen,
-    rechargeChoice,
-    setRechargeChoice,
-    editing,
-    setEditing,
-    specializationOpen,
-    setSpecializationOpen,
-    specializationPick,
-    setSpecializationPick,
-    actions,
+    character, choices, update, shortRestOpen, setShortRestOpen, rechargeChoice, setRechargeChoice,
+    editing, setEditing, specializationOpen, setSpecializationOpen, specializationPick,
+    setSpecializationPick, actions,
   } = view;
   const { saveEdit, confirmShortRest } = actions;
   return [

@@ -10,14 +10,8 @@ import { editIdentity } from "../../rules/sheet/resources.js";
 import { longRest, shortRest, shortRestCandidates } from "../../rules/sheet/rests.js";
 import { applySkillTestResult, skillTestLabel, skillTestRefusal } from "../../rules/sheet/skills.js";
 import {
-  exhaustedSkills,
-  INVALID_SKILL_SELECTION,
-  NO_EXHAUSTED_SKILLS,
-  RECHARGE_FOCUS_COST,
-  RECHARGE_NOT_ENOUGH_FOCUS,
-  RECHARGE_QUESTION,
-  rechargeOptionLabel,
-  rechargeSkillWithFocus,
+  exhaustedSkills, INVALID_SKILL_SELECTION, NO_EXHAUSTED_SKILLS, RECHARGE_FOCUS_COST,
+  RECHARGE_NOT_ENOUGH_FOCUS, RECHARGE_QUESTION, rechargeOptionLabel, rechargeSkillWithFocus,
   spendFocus,
 } from "../../rules/sheet/vitals.js";
 import { playDiceSound } from "../../sound/diceSound.js";
@@ -67,13 +61,7 @@ function restActions({ character, rechargeChoice, setRechargeChoice, setShortRes
 
 // Attribute tests and skill tests, rolled in the dice roller.
 function testActions({
-  character,
-  effective,
-  rollMode,
-  addRoll,
-  route,
-  sameCharacterNow,
-  onUpdateCharacter,
+  character, effective, rollMode, addRoll, route, sameCharacterNow, onUpdateCharacter,
 }) {
   const rollAttribute = (code) => {
     const score = effective[code];

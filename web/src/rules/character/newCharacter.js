@@ -7,24 +7,25 @@ import { calculateDefense, calculateMaxHp } from "../core/rulesEngine.js";
 
 // Saved records keep the member order their maker has always written, so the save file stays
 // byte for byte what it was whichever maker made the character.
+const members = (text) => Object.freeze(text.split(" "));
 const ATTACK_DATA_MEMBERS = Object.freeze(["attribute", "damageType", "special", "isMelee", "weaponCategory"]);
 
 export const DEFAULT_LAYOUT = Object.freeze({
-  members: Object.freeze([
-    "id", "createdAt", "updatedAt", "name", "playerName", "race", "totalLevel", "classLevels", "attributes",
-    "baseAttributes", "maxHp", "currentHp", "defense", "focus", "coins", "socialLevel", "inventory", "equippedItems",
-    "attacks", "activeConditions", "skills", "followers", "gadgets", "mechling", "background",
-  ]),
+  members: members(
+    "id createdAt updatedAt name playerName race totalLevel classLevels attributes " +
+    "baseAttributes maxHp currentHp defense focus coins socialLevel inventory equippedItems " +
+    "attacks activeConditions skills followers gadgets mechling background",
+  ),
   itemMembers: Object.freeze(["id", "name", "quantity", "category", "notes", "equipEffect", "defenseValue", "attackData"]),
   attackDataMembers: ATTACK_DATA_MEMBERS,
 });
 
 export const GENERATED_LAYOUT = Object.freeze({
-  members: Object.freeze([
-    "id", "createdAt", "updatedAt", "name", "playerName", "race", "totalLevel", "classLevels", "attributes",
-    "baseAttributes", "maxHp", "currentHp", "defense", "focus", "coins", "socialLevel", "equippedItems", "attacks",
-    "inventory", "followers", "activeConditions", "skills", "gadgets", "mechling", "background",
-  ]),
+  members: members(
+    "id createdAt updatedAt name playerName race totalLevel classLevels attributes " +
+    "baseAttributes maxHp currentHp defense focus coins socialLevel equippedItems attacks " +
+    "inventory followers activeConditions skills gadgets mechling background",
+  ),
   itemMembers: Object.freeze(["id", "name", "quantity", "notes", "equipEffect", "category", "defenseValue", "attackData"]),
   attackDataMembers: Object.freeze(["attribute", "isMelee", "damageType", "special", "weaponCategory"]),
 });

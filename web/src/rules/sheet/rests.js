@@ -78,8 +78,8 @@ export function longRest(character, roll, now = Date.now()) {
     skills: listOf(character.skills).map((skill) => (skill?.exhausted ? { ...skill, exhausted: false } : skill)),
     focus: monkRestFocus(character, 2),
   };
+  // Ends Fatigued and Exhausted among the rest-limited conditions.
   next = expireConsumableEffectsOnLongRest(next);
-  next.activeConditions = next.activeConditions.filter((name) => name !== "Fatigued" && name !== "Exhausted");
   if (character.armyOfOne && typeof character.armyOfOne === "object") {
     next.armyOfOne = { ...character.armyOfOne, damageType: "Normal" };
   }
