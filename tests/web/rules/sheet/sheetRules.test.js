@@ -22,7 +22,7 @@ import {
   syncShownCharacter,
   toggleRacialEffect,
 } from "../../../../web/src/rules/sheet/racialEffects.js";
-import { editIdentity, socialTitle } from "../../../../web/src/rules/sheet/resources.js";
+import { editIdentity, identityProblem, socialTitle } from "../../../../web/src/rules/sheet/resources.js";
 import {
   longRest,
   resetRacialToggles,
@@ -474,10 +474,10 @@ describe("identity editing", () => {
   ];
   for (const [field, text, ok, saved] of cases) {
     test(`${field} ${JSON.stringify(text)}`, () => {
-      const outcome = editIdentity(hero({ playerName: "Player 1" }), field, text);
-      assert.equal(outcome.ok, ok);
-      if (ok) assert.equal(outcome.character[field], saved);
-      else assert.equal(outcome.message, "A character needs a name.");
+      const next = editIdentity(hero({ playerName: "Player 1" }), field, text);
+      assert.equal(next !== null, ok);
+      if (ok) assert.equal(next[field], saved);
+      assert.equal(identityProblem(field, text), ok ? null : "A character needs a name.");
     });
   }
 });

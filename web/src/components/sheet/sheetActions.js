@@ -6,7 +6,7 @@ import { performAttributeTest } from "../../rules/core/rulesEngine.js";
 import { focusOf } from "../../rules/core/records.js";
 import { attributeTestLabel, focusAfterCritical } from "../../rules/sheet/attributes.js";
 import { defenseRollEntry, defenseRollLabel } from "../../rules/sheet/defense.js";
-import { editIdentity } from "../../rules/sheet/resources.js";
+import { editIdentity, identityProblem } from "../../rules/sheet/resources.js";
 import { longRest, shortRest, shortRestCandidates } from "../../rules/sheet/rests.js";
 import { applySkillTestResult, skillTestLabel, skillTestRefusal } from "../../rules/sheet/skills.js";
 import {
@@ -24,13 +24,13 @@ function identityActions({ character, editing, setEditing, update }) {
     setEditing({ field, draft: value, message: "" });
   };
   const saveEdit = () => {
-    const outcome = editIdentity(character, editing.field, editing.draft);
-    if (!outcome.ok) {
-      setEditing({ ...editing, message: outcome.message });
+    const next = editIdentity(character, editing.field, editing.draft);
+    if (!next) {
+      setEditing({ ...editing, message: identityProblem(editing.field, editing.draft) });
       return;
     }
     setEditing(null);
-    if (outcome.character[editing.field] !== character[editing.field]) update(outcome.character);
+    if (next[editing.field] !== character[editing.field]) update(next);
   };
   return { startEdit, saveEdit };
 }

@@ -46,12 +46,16 @@ export function setSocialLevel(character, value) {
 
 export const EMPTY_NAME_MESSAGE = "A character needs a name.";
 
-/** Saves the trimmed text as the name or the player's name; the name may not be empty. */
-export function editIdentity(character, field, text) {
+/** What is wrong with this text for the name or the player's name, or null: the name may not be empty. */
+export function identityProblem(field, text) {
   if (field !== "name" && field !== "playerName") {
     throw new RangeError(`Only "name" and "playerName" are edited here (got "${field}").`);
   }
-  const value = String(text ?? "").trim();
-  if (field === "name" && value === "") return { ok: false, message: EMPTY_NAME_MESSAGE };
-  return { ok: true, character: { ...character, [field]: value } };
+  return field === "name" && String(text ?? "").trim() === "" ? EMPTY_NAME_MESSAGE : null;
+}
+
+/** Saves the trimmed text as the name or the player's name; null when identityProblem objects. */
+export function editIdentity(character, field, text) {
+  if (identityProblem(field, text)) return null;
+  return { ...character, [field]: String(text ?? "").trim() };
 }
