@@ -14,6 +14,7 @@ import {
   toggleConsumableMark,
 } from "../../../../web/src/rules/conditions/conditionRules.js";
 import { withRandomSource } from "../../../../web/src/rules/core/dice.js";
+import { told } from "../../helpers/dialogs.js";
 
 // Scripted d6 faces, then a fixed fraction for anything else (roll ids).
 function faces(...values) {
@@ -171,13 +172,14 @@ describe("ending with Focus", () => {
   ];
   for (const [name, character, condition, expected] of rows) {
     test(name, () => {
-      const outcome = spendFocusOnCondition(character, condition);
+      const { result, alerts } = told(() => spendFocusOnCondition(character, condition));
       if (expected.message) {
-        assert.deepEqual(outcome, { message: expected.message });
+        assert.deepEqual({ result, alerts }, { result: null, alerts: [expected.message] });
         return;
       }
-      assert.equal(outcome.character.focus, expected.focus);
-      assert.deepEqual(outcome.character.activeConditions, expected.conditions);
+      assert.deepEqual(alerts, []);
+      assert.equal(result.focus, expected.focus);
+      assert.deepEqual(result.activeConditions, expected.conditions);
     });
   }
 });
@@ -207,16 +209,16 @@ describe("consumables", () => {
   for (const [name, character, text, replies, expected] of rows) {
     test(name, () => {
       const { ask, asked } = answers(...replies);
-      const outcome = addConsumableEntry(character, text, ask);
+      const { result: next, alerts } = told(() => addConsumableEntry(character, text, ask));
       if (expected === null) {
-        assert.equal(outcome, null);
+        assert.deepEqual({ next, alerts }, { next: null, alerts: [] });
         return;
       }
       if (expected.message) {
-        assert.deepEqual(outcome, { message: expected.message });
+        assert.deepEqual({ next, alerts }, { next: null, alerts: [expected.message] });
         return;
       }
-      const next = outcome.character;
+      assert.deepEqual(alerts, []);
       assert.deepEqual(asked, expected.asked ?? []);
       if (expected.effect) {
         assert.equal(next.temporaryEffects.length, 1);

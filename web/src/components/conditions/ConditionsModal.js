@@ -3,19 +3,11 @@
 import { createElement as h, useState } from "react";
 import { HeartPulse, X } from "lucide-react";
 import { dismissActiveEffectText, restoreActiveEffectText } from "../../rules/items/consumableEffects.js";
-import {
-  addConsumableEntry,
-  deactivateCondition,
-  removeWarlockEffect,
-  rollEndTest,
-  spendFocusOnCondition,
-  toggleCondition,
-  toggleConsumableMark,
-} from "../../rules/conditions/conditionRules.js";
+import { addConsumableEntry, deactivateCondition, removeWarlockEffect, rollEndTest, spendFocusOnCondition, toggleCondition, toggleConsumableMark } from "../../rules/conditions/conditionRules.js";
 import { playDiceSound } from "../../sound/diceSound.js";
 import { useEscapeKey } from "../shared/useEscapeKey.js";
 import { focusOf } from "../../rules/core/records.js";
-import { confirmWith, tell } from "../../rules/core/ask.js";
+import { confirmWith } from "../../rules/core/ask.js";
 import { activeConditions, testResult } from "./activeConditions.js";
 import { conditionList } from "./conditionList.js";
 import { otherEffects, warlockEffects } from "./effectSections.js";
@@ -45,22 +37,16 @@ export function ConditionsModal({ character, isOpen, onClose, onUpdateCharacter,
       update(outcome.character);
     },
     spendFocus: (name) => {
-      const outcome = spendFocusOnCondition(character, name);
-      if (outcome.message) tell(outcome.message);
-      else update(outcome.character);
+      update(spendFocusOnCondition(character, name));
     },
     toggleMark: (name) => update(toggleConsumableMark(character, name)),
     dismiss: (text) => update(dismissActiveEffectText(character, text)),
     restore: (text) => update(restoreActiveEffectText(character, text)),
     addPotion: () => {
-      const outcome = addConsumableEntry(character, potionText, confirmWith);
-      if (!outcome) return;
-      if (outcome.message) {
-        tell(outcome.message);
-        return;
-      }
+      const next = addConsumableEntry(character, potionText, confirmWith);
+      if (!next) return;
       setPotionText("");
-      update(outcome.character);
+      update(next);
     },
     setPotionText,
     removeWarlock: (index) => update(removeWarlockEffect(character, index)),

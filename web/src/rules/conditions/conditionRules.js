@@ -14,6 +14,7 @@ import {
 } from "../character/plantfolk.js";
 import { performAttributeTest } from "../core/rulesEngine.js";
 import { focusOf, listOf, ownsSkill } from "../core/records.js";
+import { tell } from "../core/ask.js";
 
 export const CATEGORY_FILTERS = Object.freeze(["ALL", "Harmful", "Beneficial", "Sense", "State"]);
 export const MAX_FOCUS_GAIN = 6;
@@ -164,17 +165,23 @@ export function focusOption(character, name) {
   return { cost, extends: extends_, label: extends_ ? `Extend (${cost} Focus)` : `End with ${cost} Focus` };
 }
 
+// What cannot be done is told to the player; the rule answers null.
+function refuse(message) {
+  tell(message);
+  return null;
+}
+
 /**
  * Spends the Focus a condition asks for: a Harmful one ends, a beneficial one keeps going.
- * @returns {{ character: object }|{ message: string }}
+ * @returns {object|null} the new record; null when it cannot be done (the player is told why)
  */
 export function spendFocusOnCondition(character, name) {
   const option = focusOption(character, name);
-  if (!option) return { message: `${name} cannot be ended with Focus.` };
+  if (!option) return refuse(`${name} cannot be ended with Focus.`);
   const focus = focusOf(character);
-  if (focus < option.cost) return { message: `You only have ${focus} Focus. ${option.cost} Focus is required.` };
+  if (focus < option.cost) return refuse(`You only have ${focus} Focus. ${option.cost} Focus is required.`);
   const spent = { ...character, focus: focus - option.cost };
-  return { character: option.extends ? spent : deactivateCondition(spent, name) };
+  return option.extends ? spent : deactivateCondition(spent, name);
 }
 
 // ---------------------------------------------------------------------------
@@ -204,19 +211,19 @@ export function conditionNamed(text) {
 /**
  * The "Potion effect or Condition" field: a condition's name applies that condition until the
  * next long rest; any other text becomes a consumable effect.
- * @returns {{ character: object }|{ message: string }|null} null when the player declined
+ * @returns {object|null} the new record; null when the player declined or typed nothing (and is told)
  */
 export function addConsumableEntry(character, text, ask) {
   const label = String(text ?? "").trim();
-  if (!label) return { message: "Type a potion effect or a condition name first." };
+  if (!label) return refuse("Type a potion effect or a condition name first.");
   const condition = conditionNamed(label);
-  if (!condition) return { character: applyManualConsumableEffect(character, label) };
+  if (!condition) return applyManualConsumableEffect(character, label);
   const question = activationQuestion(character, condition.name);
   if (question && !ask(question)) return null;
   const chosen = isPlantfolkImmuneCondition(character, condition.name)
     ? addPlantfolkOverride(character, condition.name)
     : character;
-  return { character: registerConsumableCondition(chosen, condition.name) };
+  return registerConsumableCondition(chosen, condition.name);
 }
 
 // ---------------------------------------------------------------------------
