@@ -4,28 +4,23 @@ import assert from "node:assert/strict";
 import { createDom, installDomGlobals, scriptDialogs } from "../support/dom.mjs";
 import { importFresh, settle } from "../support/modules.mjs";
 import { createRecordedFetch } from "../helpers/recordedFetch.js";
+import { classLevels, makeCharacter } from "../fixtures/characters.js";
 
 const CHARACTERS_KEY = "vaelmoor_characters_v1";
 const ACTIVE_KEY = "vaelmoor_active_char_id";
 
 function stored(id, name, extra = {}) {
-  return {
+  return makeCharacter({
     id,
     name,
     race: "Elf",
     totalLevel: 2,
-    classLevels: { Cleric: 0, Diplomatic: 0, Fighter: 0, Monk: 0, Rogue: 2, Tinker: 0, Warlock: 0, Wizard: 0 },
+    classLevels: classLevels({ Rogue: 2 }),
     attributes: { STR: 2, DEX: 4, CON: 2, INT: 3, WIS: 2, CHA: 2 },
-    currentHp: 8,
+    maxHp: undefined,
     focus: 1,
-    skills: [],
-    inventory: [],
-    equippedItems: [],
-    attacks: [],
-    activeConditions: [],
-    followers: [],
     ...extra,
-  };
+  });
 }
 
 // The whole application mounted in a fresh document, with the host answered by `responder`.

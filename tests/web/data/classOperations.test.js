@@ -4,6 +4,7 @@ import assert from "node:assert/strict";
 import { summonEvenfallPet, useSecondCalling } from "../../../web/src/data/classes.js";
 import { calculateEvenfallServantHp, getEvenfallServantStats } from "../../../web/src/rules/followers/evenfallServants.js";
 import { withDialogs as scripted } from "../helpers/dialogs.js";
+import { classLevels, makeCharacter } from "../fixtures/characters.js";
 
 const withDialogs = (answers, run) => scripted({ prompts: answers }, run);
 
@@ -19,11 +20,11 @@ function deepFreeze(value) {
 const skill = (id, name, exhausted = false) => ({ id, name, typeTags: ["Rest"], origin: "Class", exhausted });
 
 function warlock(extra = {}) {
-  return {
+  return makeCharacter({
     id: "char_1_abcd",
     name: "Morwen",
     totalLevel: 5,
-    classLevels: { Cleric: 0, Diplomatic: 0, Fighter: 0, Monk: 0, Rogue: 0, Tinker: 0, Warlock: 5, Wizard: 0 },
+    classLevels: classLevels({ Warlock: 5 }),
     skills: [
       skill("warlock_summon_evenfall_hound_1", "Summon Evenfall Hound"),
       skill("warlock_summon_evenfall_imp_1", "Summon Evenfall Imp"),
@@ -31,7 +32,7 @@ function warlock(extra = {}) {
     followers: [{ id: "custom_follower_1", name: "Mule", baseName: "Mule", currentHp: 4, maxHp: 4 }],
     updatedAt: 1,
     ...extra,
-  };
+  });
 }
 
 test("summoning a new servant", async (t) => {

@@ -3,6 +3,7 @@ import assert from "node:assert/strict";
 
 import { createDom, installDomGlobals, scriptDialogs } from "../../support/dom.mjs";
 import { importFresh, settle } from "../../support/modules.mjs";
+import { makeCharacter } from "../../fixtures/characters.js";
 
 // Scripted d6 faces, then a fixed fraction for anything else (roll ids).
 function faces(...values) {
@@ -11,18 +12,12 @@ function faces(...values) {
 }
 
 function hero(extra = {}) {
-  return {
-    id: "char_1",
+  return makeCharacter({
     name: "Thorn of the Glade",
     race: "Plantfolk",
     attributes: { STR: 3, DEX: 3, CON: 3, INT: 2, WIS: 2, CHA: 2 },
-    skills: [],
-    inventory: [],
-    equippedItems: [],
-    focus: 2,
-    activeConditions: [],
     ...extra,
-  };
+  });
 }
 
 // The tracker rendered as the application root would, with every update recorded.

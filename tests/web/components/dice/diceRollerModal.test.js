@@ -3,6 +3,7 @@ import assert from "node:assert/strict";
 
 import { createDom, installDomGlobals } from "../../support/dom.mjs";
 import { importFresh } from "../../support/modules.mjs";
+import { makeCharacter } from "../../fixtures/characters.js";
 
 // Scripted d6 faces, then a fixed fraction for anything else (roll ids).
 function faces(...values) {
@@ -16,16 +17,7 @@ async function flush() {
 }
 
 function hero(extra = {}) {
-  return {
-    id: "char_1",
-    name: "Valerius the Bold",
-    attributes: { STR: 3, DEX: 2, CON: 3, INT: 2, WIS: 2, CHA: 2 },
-    skills: [],
-    inventory: [],
-    equippedItems: [],
-    focus: 2,
-    ...extra,
-  };
+  return makeCharacter({ attributes: { STR: 3, DEX: 2, CON: 3, INT: 2, WIS: 2, CHA: 2 }, ...extra });
 }
 
 // A fresh document, runtime and module graph; the modal is rendered as the application root would.

@@ -3,6 +3,7 @@ import assert from "node:assert/strict";
 
 import { createDom, installDomGlobals, scriptDialogs } from "../../support/dom.mjs";
 import { importFresh } from "../../support/modules.mjs";
+import { classLevels, makeCharacter } from "../../fixtures/characters.js";
 
 // Scripted d6 faces, then a fixed fraction for anything else (roll ids).
 function faces(...values) {
@@ -26,24 +27,15 @@ async function flush() {
 const CLASS_LEVELS = { Cleric: 0, Diplomatic: 0, Fighter: 1, Monk: 0, Rogue: 0, Tinker: 0, Warlock: 0, Wizard: 0 };
 
 function fighter(extra = {}) {
-  return {
-    id: "char_1",
-    name: "Valerius the Bold",
+  return makeCharacter({
     playerName: "Player 1",
     race: "Elf",
-    totalLevel: 1,
-    classLevels: { ...CLASS_LEVELS },
+    classLevels: classLevels({ Fighter: 1 }),
     attributes: { STR: 4, DEX: 3, CON: 3, INT: 2, WIS: 3, CHA: 1 },
-    maxHp: 8,
-    currentHp: 8,
     defense: 2,
     focus: 1,
     coins: 40,
     socialLevel: 2,
-    activeConditions: [],
-    inventory: [],
-    equippedItems: [],
-    attacks: [],
     skills: [
       {
         id: "fighter_unwavering_1",
@@ -66,7 +58,7 @@ function fighter(extra = {}) {
       },
     ],
     ...extra,
-  };
+  });
 }
 
 /**

@@ -13,27 +13,20 @@ import {
   treasureToInventoryItem,
 } from "../../../../web/src/rules/character/pipeline.js";
 import { calculateMaxHp } from "../../../../web/src/rules/core/rulesEngine.js";
+import { makeCharacter } from "../../fixtures/characters.js";
 
 const CLASS_LEVELS = { Cleric: 0, Diplomatic: 0, Fighter: 1, Monk: 0, Rogue: 0, Tinker: 0, Warlock: 0, Wizard: 0 };
 
 function hero(id, extra = {}) {
-  return {
+  return makeCharacter({
     id,
     name: `Hero ${id}`,
     race: "Dwarf",
-    totalLevel: 1,
     classLevels: CLASS_LEVELS,
     attributes: { STR: 3, DEX: 2, CON: 3, INT: 2, WIS: 2, CHA: 1 },
-    currentHp: 8,
-    focus: 2,
-    skills: [],
-    inventory: [],
-    equippedItems: [],
-    attacks: [],
-    activeConditions: [],
-    followers: [],
+    maxHp: undefined,
     ...extra,
-  };
+  });
 }
 
 const UNWAVERING = { id: "sk_unwavering", name: "Unwavering", typeTags: ["Rest"], exhausted: false };

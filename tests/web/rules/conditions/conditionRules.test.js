@@ -15,6 +15,7 @@ import {
 } from "../../../../web/src/rules/conditions/conditionRules.js";
 import { withRandomSource } from "../../../../web/src/rules/core/dice.js";
 import { told } from "../../helpers/dialogs.js";
+import { makeCharacter } from "../../fixtures/characters.js";
 
 // Scripted d6 faces, then a fixed fraction for anything else (roll ids).
 function faces(...values) {
@@ -22,16 +23,7 @@ function faces(...values) {
   return () => (queue.length > 0 ? (queue.shift() - 0.5) / 6 : 0.123);
 }
 
-function hero(extra = {}) {
-  return {
-    race: "Human",
-    attributes: { STR: 3, DEX: 3, CON: 3, INT: 3, WIS: 3, CHA: 3 },
-    skills: [],
-    focus: 2,
-    activeConditions: [],
-    ...extra,
-  };
-}
+const hero = makeCharacter;
 
 // An `ask` that answers from a list and records each question.
 function answers(...replies) {

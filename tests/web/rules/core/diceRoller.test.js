@@ -18,6 +18,7 @@ import {
   selectTn,
 } from "../../../../web/src/rules/core/diceRoller.js";
 import { withRandomSource } from "../../../../web/src/rules/core/dice.js";
+import { makeCharacter } from "../../fixtures/characters.js";
 
 // Scripted d6 faces, then a fixed fraction for anything else (roll ids).
 function faces(...values) {
@@ -30,13 +31,7 @@ const SHIELD = { id: "eq_shield", name: "Round shield", category: "Shield", defe
 const NAMED_SHIELD = { id: "eq_buckler", name: "Spiked Shield", category: "Gear" };
 
 function fighter(extra = {}) {
-  return {
-    attributes: { STR: 3, DEX: 3, CON: 3, INT: 2, WIS: 2, CHA: 2 },
-    skills: [],
-    inventory: [],
-    equippedItems: [],
-    ...extra,
-  };
+  return makeCharacter({ attributes: { STR: 3, DEX: 3, CON: 3, INT: 2, WIS: 2, CHA: 2 }, ...extra });
 }
 
 describe("Defense roll button", () => {

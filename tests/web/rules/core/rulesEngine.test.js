@@ -14,6 +14,7 @@ import {
   rollSimpleDie,
 } from "../../../../web/src/rules/core/rulesEngine.js";
 import { withRandomSource } from "../../../../web/src/rules/core/dice.js";
+import { makeCharacter } from "../../fixtures/characters.js";
 
 // Scripted d6 faces, then a fixed fraction for anything else (roll ids).
 function faces(...values) {
@@ -23,9 +24,7 @@ function faces(...values) {
 
 const ATTRS = { STR: 3, DEX: 3, CON: 3, INT: 3, WIS: 3, CHA: 3 };
 
-function hero(extra = {}) {
-  return { race: "Elf", totalLevel: 1, attributes: { ...ATTRS }, skills: [], equippedItems: [], ...extra };
-}
+const hero = (extra = {}) => makeCharacter({ race: "Elf", ...extra });
 
 const skills = (...names) => names.map((name) => ({ name }));
 

@@ -3,18 +3,19 @@ import assert from "node:assert/strict";
 
 import { applyEvenfallWard } from "../../../../web/src/rules/followers/evenfallWard.js";
 import { withDialogs } from "../../helpers/dialogs.js";
+import { makeCharacter } from "../../fixtures/characters.js";
 
 // Stubs the page's dialogs for one call; prompt and confirm answer from their own queues.
 const servant = (id, name, currentHp = 3, extra = {}) => ({ id, name, baseName: name, currentHp, maxHp: 5, isEvenfall: true, ...extra });
 
 function warded({ conditions = [], followers = [], ...extra } = {}) {
-  return {
+  return makeCharacter({
     id: "char_1_abcd",
     skills: [{ id: "s1", name: "Evenfall ward" }],
     activeConditions: conditions,
     followers,
     ...extra,
-  };
+  });
 }
 
 describe("Evenfall ward", () => {

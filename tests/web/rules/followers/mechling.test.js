@@ -3,20 +3,18 @@ import assert from "node:assert/strict";
 
 import { isCharacterTinker } from "../../../../web/src/rules/followers/followerRecord.js";
 import { syncAutomaticFollowers } from "../../../../web/src/rules/followers/sync.js";
-
-const levels = (own) => ({ Cleric: 0, Diplomatic: 0, Fighter: 0, Monk: 0, Rogue: 0, Tinker: 0, Warlock: 0, Wizard: 0, ...own });
+import { classLevels, makeCharacter } from "../../fixtures/characters.js";
 
 function tinker({ level = 1, upgrades, skills = [], ...extra } = {}) {
-  return {
+  return makeCharacter({
     id: "char_1_tink",
     totalLevel: level,
-    classLevels: levels({ Tinker: level }),
+    classLevels: classLevels({ Tinker: level }),
     skills: [{ id: "s1", name: "Mechling Companion", exhausted: false }, ...skills],
-    followers: [],
     evenfallRosterMigrated: true,
     ...(upgrades ? { mechling: { name: "Mechling", upgrades, currentHp: 1, maxHp: 5, defense: 0, meleeAttack: 2 } } : {}),
     ...extra,
-  };
+  });
 }
 
 const mechlingOf = (character) => character.followers.find((f) => f.id === "mechling_companion");
@@ -135,7 +133,7 @@ describe("the mechling of a Tinker", () => {
   test("losing the Tinker levels removes every mechling follower and the record", () => {
     const former = {
       ...syncAutomaticFollowers(tinker({ level: 2, upgrades: ["Plating"] })),
-      classLevels: levels({ Fighter: 2 }),
+      classLevels: classLevels({ Fighter: 2 }),
       skills: [],
     };
     former.followers = [
@@ -151,8 +149,8 @@ describe("the mechling of a Tinker", () => {
 
   test("who counts as a Tinker", () => {
     assert.equal(isCharacterTinker(tinker()), true);
-    assert.equal(isCharacterTinker({ classLevels: levels({}), skills: [{ name: "MECHLING COMPANION" }] }), true);
-    assert.equal(isCharacterTinker({ classLevels: levels({ Wizard: 1 }), skills: [] }), false);
+    assert.equal(isCharacterTinker({ classLevels: classLevels({}), skills: [{ name: "MECHLING COMPANION" }] }), true);
+    assert.equal(isCharacterTinker({ classLevels: classLevels({ Wizard: 1 }), skills: [] }), false);
     assert.equal(isCharacterTinker({ skills: [{ name: "Mechling Companion" }] }), false);
   });
 });

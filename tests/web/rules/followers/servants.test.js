@@ -3,19 +3,16 @@ import assert from "node:assert/strict";
 
 import { isCharacterWarlock } from "../../../../web/src/rules/followers/followerRecord.js";
 import { syncAutomaticFollowers } from "../../../../web/src/rules/followers/sync.js";
-
-const levels = (own) => ({ Cleric: 0, Diplomatic: 0, Fighter: 0, Monk: 0, Rogue: 0, Tinker: 0, Warlock: 0, Wizard: 0, ...own });
+import { classLevels, makeCharacter } from "../../fixtures/characters.js";
 
 function character(extra = {}) {
-  return {
+  return makeCharacter({
     id: "char_1_abcd",
     totalLevel: 5,
-    classLevels: levels({ Warlock: 5 }),
-    skills: [],
-    followers: [],
+    classLevels: classLevels({ Warlock: 5 }),
     evenfallRosterMigrated: true,
     ...extra,
-  };
+  });
 }
 
 const hound = (currentHp, maxHp = 9) => ({
@@ -153,10 +150,10 @@ describe("Create-undead minions", () => {
 });
 
 describe("the wolf companion", () => {
-  const ranger = (extra = {}) => character({ classLevels: levels({ Fighter: 2, Rogue: 2 }), totalLevel: 4, specialization: "Ranger", ...extra });
+  const ranger = (extra = {}) => character({ classLevels: classLevels({ Fighter: 2, Rogue: 2 }), totalLevel: 4, specialization: "Ranger", ...extra });
 
   test("joins a character with the animal follower rule", () => {
-    const viaSkill = character({ classLevels: levels({ Fighter: 1 }), skills: [{ id: "s", name: "Wild bond", description: "You gain an animal follower." }] });
+    const viaSkill = character({ classLevels: classLevels({ Fighter: 1 }), skills: [{ id: "s", name: "Wild bond", description: "You gain an animal follower." }] });
     for (const before of [ranger(), viaSkill]) {
       const wolves = syncAutomaticFollowers(before).followers;
       assert.deepEqual(wolves, [{
@@ -216,7 +213,7 @@ describe("nicknames and the unchanged record", () => {
   test("a second sync changes nothing and returns the very same record", () => {
     const records = [
       character({ evenfallRosterMigrated: undefined, followers: [hound(9)], skills: [{ id: "s", name: "Summon Evenfall Hound", exhausted: true }] }),
-      character({ classLevels: levels({ Tinker: 2 }), skills: [{ id: "s", name: "Mechling Companion" }], mechling: { name: "Sparky", upgrades: ["Ranged attack", "Mount"], currentHp: 9 } }),
+      character({ classLevels: classLevels({ Tinker: 2 }), skills: [{ id: "s", name: "Mechling Companion" }], mechling: { name: "Sparky", upgrades: ["Ranged attack", "Mount"], currentHp: 9 } }),
       character({ specialization: "Ranger", followerNicknames: { hunter_wolf_companion: "Fang" } }),
       { id: "bare" },
     ];
@@ -232,7 +229,7 @@ describe("nicknames and the unchanged record", () => {
 
   test("who counts as a Warlock", () => {
     assert.equal(isCharacterWarlock(character()), true);
-    assert.equal(isCharacterWarlock({ classLevels: levels({}), skills: [{ name: "Pact", description: "A whisper from the EVENFALL." }] }), true);
-    assert.equal(isCharacterWarlock({ classLevels: levels({ Fighter: 1 }), skills: [{ name: "Assault" }] }), false);
+    assert.equal(isCharacterWarlock({ classLevels: classLevels({}), skills: [{ name: "Pact", description: "A whisper from the EVENFALL." }] }), true);
+    assert.equal(isCharacterWarlock({ classLevels: classLevels({ Fighter: 1 }), skills: [{ name: "Assault" }] }), false);
   });
 });

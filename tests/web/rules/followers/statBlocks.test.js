@@ -3,12 +3,12 @@ import assert from "node:assert/strict";
 
 import { getFollowerAndSummonableStatBlocks } from "../../../../web/src/rules/followers/statBlocks.js";
 import { necromancySilverAttacks } from "../../../../web/src/rules/followers/necromancy.js";
+import { classLevels, makeCharacter } from "../../fixtures/characters.js";
 
-const levels = (own) => ({ Cleric: 0, Diplomatic: 0, Fighter: 0, Monk: 0, Rogue: 0, Tinker: 0, Warlock: 0, Wizard: 0, ...own });
 const skill = (name, extra = {}) => ({ id: name.toLowerCase().replace(/\W+/g, "_"), name, exhausted: false, ...extra });
 
 function character(extra = {}) {
-  return { id: "char_1_abcd", totalLevel: 4, classLevels: levels({ Warlock: 4 }), skills: [], followers: [], ...extra };
+  return makeCharacter({ id: "char_1_abcd", totalLevel: 4, classLevels: classLevels({ Warlock: 4 }), ...extra });
 }
 
 const blocksOf = (c) => getFollowerAndSummonableStatBlocks(c);
@@ -74,7 +74,7 @@ describe("follower stat blocks", () => {
 describe("summonable stat blocks", () => {
   test("a Tinker without a mechling follower is offered one built from the record", () => {
     const tinker = character({
-      classLevels: levels({ Tinker: 1 }),
+      classLevels: classLevels({ Tinker: 1 }),
       mechling: { name: "Cog", upgrades: ["Mount", "Climbing", "Flying", "Healing"], currentHp: 4, maxHp: 7, defense: 1, meleeAttack: 3, rangedAttack: 2, dealsSilver: true, dealsSilverR: false },
     });
     const block = byId(blocksOf(tinker), "summon_mechling");
@@ -85,11 +85,11 @@ describe("summonable stat blocks", () => {
     assert.equal(block.specialFeatures, "Upgrades: Mount, Climbing, Flying, Healing. Flight activation costs 1 True damage. Can be modified and repaired during rest.");
     assert.equal(block.abilities, "Healing: Action; take 1 True damage to heal 1 HP (TN 3 for 2 HP).");
 
-    const bare = byId(blocksOf(character({ classLevels: levels({ Tinker: 1 }) })), "summon_mechling");
+    const bare = byId(blocksOf(character({ classLevels: classLevels({ Tinker: 1 }) })), "summon_mechling");
     assert.deepEqual([bare.maxHp, bare.defense, bare.attacks, bare.movement], [5, 0, "[M] 2 (Normal)", "6 spaces"]);
     assert.equal(bare.specialFeatures, "Upgrades: None installed. Can be modified and repaired during rest.");
 
-    const withFollower = character({ classLevels: levels({ Tinker: 1 }), followers: [{ id: "mechling_companion", name: "Mechling", baseName: "Mechling" }] });
+    const withFollower = character({ classLevels: classLevels({ Tinker: 1 }), followers: [{ id: "mechling_companion", name: "Mechling", baseName: "Mechling" }] });
     assert.equal(byId(blocksOf(withFollower), "summon_mechling"), undefined);
   });
 
@@ -121,7 +121,7 @@ describe("summonable stat blocks", () => {
     ]);
     assert.deepEqual([blocks[1].creatureType, blocks[1].maxHp, blocks[1].senses, blocks[1].movement], ["Undead", 4, "Darkvision", "6 spaces"]);
 
-    const wizard = blocksOf(character({ classLevels: levels({ Wizard: 3 }), skills: [skill("Create undead", { description: "Raise the dead." })] }));
+    const wizard = blocksOf(character({ classLevels: classLevels({ Wizard: 3 }), skills: [skill("Create undead", { description: "Raise the dead." })] }));
     assert.deepEqual(wizard.map((block) => [block.id, block.attacks]), [["summon_skeleton", "[M] 2, [R] 2"], ["summon_zombie", "[M] 3"]]);
   });
 

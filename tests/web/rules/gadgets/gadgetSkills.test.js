@@ -9,9 +9,10 @@ import {
   switchGadgetFunction,
 } from "../../../../web/src/rules/gadgets/gadgetSkills.js";
 import { computeMechlingStats } from "../../../../web/src/rules/gadgets/mechlingStats.js";
+import { classLevels, makeCharacter } from "../../fixtures/characters.js";
 
 function tinker(extra = {}) {
-  return { name: "Brassa", classLevels: { Tinker: 3 }, skills: [], followers: [], ...extra };
+  return makeCharacter({ name: "Brassa", classLevels: classLevels({ Tinker: 3 }), ...extra });
 }
 
 describe("mechling stats", () => {

@@ -2,6 +2,7 @@ import { test, describe } from "node:test";
 import assert from "node:assert/strict";
 
 import { restoreEffectsFromReequippedItems } from "../../../../web/src/rules/items/equipmentEffectLifecycle.js";
+import { makeCharacter } from "../../fixtures/characters.js";
 
 const ARMOR_TEXT = "Disadvantage on DEX tests";
 const BOOTS_TEXT = "+1 space with a Movement";
@@ -23,14 +24,14 @@ const gadgetEntry = { id: "eq_gadget", inventoryItemId: "inv_gadget", isGadget: 
 const dismissed = [ARMOR_TEXT, BOOTS_TEXT, SHIELD_TEXT, GADGET_TEXT, POTION_TEXT];
 
 function state(equippedItems, extra = {}) {
-  return {
+  return makeCharacter({
     inventory,
     equippedItems,
     gadgets: [{ id: "g1", deployable: true, deployed: false }],
     temporaryEffects: [{ text: POTION_TEXT, expiresOnLongRest: true }],
     dismissedActiveEffectTexts: dismissed,
     ...extra,
-  };
+  });
 }
 
 const without = (...texts) => dismissed.filter((t) => !texts.includes(t));

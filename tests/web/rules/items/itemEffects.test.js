@@ -12,12 +12,11 @@ import {
   HEAVY_ARMOR_SPELL_PENALTY,
   LIGHT_ARMOR_SPELL_PENALTY,
 } from "../../../../web/src/rules/items/itemEffects.js";
+import { makeCharacter } from "../../fixtures/characters.js";
 
 const ATTRS = { STR: 3, DEX: 3, CON: 3, INT: 3, WIS: 3, CHA: 3 };
 
-function hero(extra = {}) {
-  return { race: "Human", attributes: { ...ATTRS }, inventory: [], equippedItems: [], ...extra };
-}
+const hero = makeCharacter;
 
 // A worn treasure (ring) and the equipped entry that puts it on.
 function wornTreasure(id, effects, type = "Worn") {

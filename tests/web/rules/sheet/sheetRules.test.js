@@ -49,25 +49,11 @@ import {
 } from "../../../../web/src/rules/sheet/vitals.js";
 import { monkRestFocus } from "../../../../web/src/rules/character/levelUp.js";
 import { told } from "../../helpers/dialogs.js";
+import { makeCharacter } from "../../fixtures/characters.js";
 
 const ATTRS = { STR: 3, DEX: 3, CON: 3, INT: 3, WIS: 3, CHA: 3 };
 
-function hero(extra = {}) {
-  return {
-    id: "char_1",
-    name: "Valerius the Bold",
-    race: "Elf",
-    totalLevel: 1,
-    attributes: { ...ATTRS },
-    maxHp: 8,
-    currentHp: 8,
-    focus: 2,
-    skills: [],
-    activeConditions: [],
-    equippedItems: [],
-    ...extra,
-  };
-}
+const hero = (extra = {}) => makeCharacter({ race: "Elf", ...extra });
 
 function skill(name, tags, extra = {}) {
   return { id: `${name.toLowerCase().replace(/\W+/g, "_")}_1`, name, typeTags: tags, exhausted: false, ...extra };
