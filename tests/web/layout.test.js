@@ -89,6 +89,39 @@ describe("client layout", () => {
     });
   });
 
+  test("each re-export hands out the very binding of the module it names", async () => {
+    const problems = [];
+    // The named table modules that pass on rules they used to hold.
+    const passingOn = ["data/classes.js", "data/specializations.js"];
+    for (const file of [...NAMED_PATHS, ...passingOn]) {
+      const statements = [...read(file).matchAll(/export\s+(\*|\{[^}]*\})\s+from\s+["']([^"']+)["']/g)].map((match) => ({
+        names: match[1],
+        target: path.posix.normalize(path.posix.join(path.posix.dirname(file), match[2])),
+      }));
+      // One module graph, so a re-exported binding is the same object as the original.
+      const [named, ...targets] = await importFresh(`src/${file}`, ...statements.map(({ target }) => `src/${target}`));
+      statements.forEach(({ names, target: targetFile }, index) => {
+        const target = targets[index];
+        const pairs =
+          names === "*"
+            ? Object.keys(target).filter((name) => name !== "default").map((name) => [name, name])
+            : names
+                .slice(1, -1)
+                .split(",")
+                .map((part) => part.trim())
+                .filter(Boolean)
+                .map((part) => {
+                  const [from, as = from] = part.split(/\s+as\s+/);
+                  return [from, as];
+                });
+        for (const [from, as] of pairs) {
+          if (named[as] !== target[from]) problems.push(`${file}: ${as} is not ${targetFile}'s ${from}`);
+        }
+      });
+    }
+    assert.deepEqual(problems, []);
+  });
+
   test("the re-export check itself rejects code", () => {
     const cases = [
       ['export * from "./a.js";', true],
