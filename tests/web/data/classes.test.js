@@ -9,7 +9,7 @@ import {
   hasRechargeFlag,
   skillTestAttribute,
 } from "../../../web/src/rules/skills/skillText.js";
-import { skillRequiresFreeMonkStyle } from "../../../web/src/rules/skills/monkStyle.js";
+import { skillRequiresFreeMonkStyle } from "../../../web/src/rules/skills/monk.js";
 import { CLASS_TABLES as TABLES_A } from "../fixtures/classTablesA.js";
 
 const FIXTURE_B = new URL("../fixtures/classTablesB.js", import.meta.url);

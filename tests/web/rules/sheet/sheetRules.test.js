@@ -47,7 +47,7 @@ import {
   setMaxFocus,
   spendFocus,
 } from "../../../../web/src/rules/sheet/vitals.js";
-import { monkRestFocus } from "../../../../web/src/rules/character/levelUp.js";
+import { monkRestFocus } from "../../../../web/src/rules/skills/monk.js";
 import { told } from "../../helpers/dialogs.js";
 import { makeCharacter } from "../../fixtures/characters.js";
 

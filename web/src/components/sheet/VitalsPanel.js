@@ -3,7 +3,7 @@ import { createElement as h } from "react";
 import { Heart, Minus, Plus, Shield, Sparkles, Zap } from "lucide-react";
 import { focusOf } from "../../rules/core/records.js";
 import { displayedDefense } from "../../rules/sheet/defense.js";
-import { maxFocusOf } from "../../rules/sheet/readers.js";
+import { maxFocusOf } from "../../rules/core/records.js";
 import { FOCUS_PIPS, FOCUS_SPENDS, hpTone } from "../../rules/sheet/vitals.js";
 import { getMaxHpBreakdown } from "../../rules/core/rulesEngine.js";
 import { BUTTON, BUTTON_SMALL, Panel } from "./ui.js";

@@ -20,3 +20,10 @@ export function focusOf(character) {
   const n = Number(character?.focus);
   return Number.isFinite(n) ? n : 0;
 }
+
+/** The player's chosen maximum Focus, 0..6; a record without one has 6. */
+export function maxFocusOf(character) {
+  const stored = character?.maxFocus;
+  if (stored === undefined || stored === null || !Number.isFinite(Number(stored))) return 6;
+  return Math.min(6, Math.max(0, Math.floor(Number(stored))));
+}

@@ -1,7 +1,7 @@
 // Short and long rests.
 import { expireConsumableEffectsOnLongRest } from "../items/consumableEffects.js";
 import { getEffectiveAttributes } from "../items/itemEffects.js";
-import { monkRestFocus } from "../character/levelUp.js";
+import { monkRestFocus } from "../skills/monk.js";
 import { dieRollEntry } from "../core/rollEntry.js";
 import { listOf, ownsSkill } from "../core/records.js";
 import { numberOr, storedMaxHp } from "./readers.js";

@@ -1,8 +1,7 @@
 // Skills on the sheet: filters, the exhaust box, Focus costs and the generic skill test.
 import { isWildShapeActive } from "../items/itemEffects.js";
 import { skillTestAttribute } from "../skills/skillText.js";
-import { focusOf, listOf } from "../core/records.js";
-import { maxFocusOf } from "./readers.js";
+import { focusOf, listOf, maxFocusOf } from "../core/records.js";
 import { skillLabel } from "./vitals.js";
 
 /** True for skills a use or a failed test exhausts: tagged "Rest" or "Fail". */

@@ -1,9 +1,9 @@
 // Hit points and Focus on the sheet: the HP colour, Unwavering's end, Focus pips and spending,
 // and recharging a skill with Focus.
 import { finishUnwavering } from "../core/rulesEngine.js";
-import { focusOf, listOf } from "../core/records.js";
+import { focusOf, listOf, maxFocusOf } from "../core/records.js";
 import { numberedQuestion, tell } from "../core/ask.js";
-import { maxFocusOf, numberOr } from "./readers.js";
+import { numberOr } from "./readers.js";
 
 /** "dead" at 0 or below, "wounded" at half the maximum or below, else "healthy". */
 export function hpTone(currentHp, maxHp) {
