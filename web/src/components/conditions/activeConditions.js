@@ -12,6 +12,7 @@ import {
   TEST_BUTTON,
   sectionTitle,
 } from "./ui.js";
+import { listOf } from "../../rules/core/records.js";
 
 function categoryChip(name) {
   const condition = findCondition(name);
@@ -36,7 +37,7 @@ export function testResult({ name, roll }) {
 }
 
 export function activeConditions(character, actions) {
-  const names = Array.isArray(character.activeConditions) ? character.activeConditions : [];
+  const names = listOf(character.activeConditions);
   return h(
     "div",
     { className: "flex flex-col gap-2", "data-active-conditions": "" },

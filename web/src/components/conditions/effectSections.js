@@ -4,10 +4,11 @@ import { Sparkles } from "lucide-react";
 import { warlockEffectName } from "../../rules/conditions/conditionRules.js";
 import { getDisplayActiveEffectTexts } from "../../rules/items/itemEffects.js";
 import { SMALL_BUTTON, sectionTitle } from "./ui.js";
+import { listOf } from "../../rules/core/records.js";
 
 export function otherEffects(character, potionText, actions) {
   const texts = getDisplayActiveEffectTexts(character);
-  const dismissed = Array.isArray(character.dismissedActiveEffectTexts) ? character.dismissedActiveEffectTexts : [];
+  const dismissed = listOf(character.dismissedActiveEffectTexts);
   return h(
     "div",
     { className: "flex flex-col gap-2", "data-other-effects": "" },
@@ -78,7 +79,7 @@ export function otherEffects(character, potionText, actions) {
 }
 
 export function warlockEffects(character, actions) {
-  const effects = Array.isArray(character.warlockEffects) ? character.warlockEffects : [];
+  const effects = listOf(character.warlockEffects);
   if (effects.length === 0) return null;
   return h(
     "div",

@@ -1,7 +1,7 @@
 // The three numbers a player watches: hit points, Focus and Defense.
 import { createElement as h } from "react";
 import { Heart, Minus, Plus, Shield, Sparkles, Zap } from "lucide-react";
-import { focusOf } from "../../rules/core/records.js";
+import { focusOf, listOf } from "../../rules/core/records.js";
 import { displayedDefense } from "../../rules/sheet/defense.js";
 import { maxFocusOf } from "../../rules/core/records.js";
 import { FOCUS_PIPS, FOCUS_SPENDS, hpTone } from "../../rules/sheet/vitals.js";
@@ -215,7 +215,7 @@ export function FocusCard({ character, menuOpen, onToggleMenu, onPip, onMaxFocus
 
 export function DefenseCard({ character, rollTitle, onRoll, onMagicArmor, onHolyArmorDown, onForceFieldDown, showMagicArmor }) {
   const { score, gear } = displayedDefense(character);
-  const conditions = Array.isArray(character.activeConditions) ? character.activeConditions : [];
+  const conditions = listOf(character.activeConditions);
   const magic = Number(character.magicArmorDefense) || 0;
   const holy = Number(character.holyArmorDefense) || 0;
   const force = Number(character.forceFieldDefense) || 0;

@@ -1,5 +1,6 @@
 // Plantfolk are immune to intoxication and poison. The player may still apply either condition
 // by hand; such a choice is remembered as an override until the condition is removed.
+import { listOf } from "../core/records.js";
 
 export const PLANTFOLK_IMMUNE_CONDITIONS = Object.freeze(["Intoxicated", "Poisoned"]);
 
@@ -21,7 +22,7 @@ export function plantfolkImmunityQuestion(conditionName) {
 }
 
 function names(list) {
-  return Array.isArray(list) ? list : [];
+  return listOf(list);
 }
 
 function sameList(a, b) {

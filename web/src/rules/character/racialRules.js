@@ -11,6 +11,7 @@ import {
   findRace,
 } from "../../data/races.js";
 import { askNumbered } from "../core/ask.js";
+import { listOf } from "../core/records.js";
 
 export const INVALID_ELEMENT_MESSAGE = "Please choose one of the listed damage types.";
 
@@ -34,7 +35,7 @@ export function genasiBoltDescription(element) {
  * @returns {string|null} the element, or null when the player cancels
  */
 export function pickRacialElement(label, excluded = []) {
-  const skip = new Set(Array.isArray(excluded) ? excluded : []);
+  const skip = new Set(listOf(excluded));
   const options = ELEMENT_TYPES.filter((element) => !skip.has(element));
   return askNumbered(label, options, {
     invalid: INVALID_ELEMENT_MESSAGE,
@@ -68,7 +69,7 @@ function repairDraconian(character) {
 }
 
 function repairDarkElf(character) {
-  const stored = Array.isArray(character.darkElfResistances) ? character.darkElfResistances : [];
+  const stored = listOf(character.darkElfResistances);
   let resistances = [...new Set(stored.filter((element) => ELEMENT_TYPES.includes(element)))].slice(0, 2);
   let vulnerability = character.darkElfVulnerability;
   let cancelled = false;
@@ -121,7 +122,7 @@ export function racialEffectTexts(character) {
   switch (c.race) {
     case "Dark elf": {
       const texts = ["Darkvision (Dark elf)"];
-      for (const element of Array.isArray(c.darkElfResistances) ? c.darkElfResistances : []) {
+      for (const element of listOf(c.darkElfResistances)) {
         texts.push(`Resistant to ${element} (Dark elf)`);
       }
       if (c.darkElfVulnerability) texts.push(`Vulnerable to ${c.darkElfVulnerability} (Dark elf)`);
@@ -277,7 +278,7 @@ export function syncRacialSkills(character, classes = VAELMOOR_CLASSES) {
   const race = character.race;
   if (typeof race !== "string" || race === "") return character;
 
-  const owned = Array.isArray(character.skills) ? character.skills : [];
+  const owned = listOf(character.skills);
   let changed = false;
   const skills = owned.map((skill) => {
     if (!isRacial(skill)) return skill;

@@ -1,6 +1,7 @@
 // The Defense roll, shared by the character sheet and the dice roller: one d6 against a Defense
 // score, no criticals, no Focus; armour with a shield in the off hand turns a 1 into no damage.
 import { testRollEntry } from "./rollEntry.js";
+import { listOf } from "./records.js";
 
 function isShieldItem(item) {
   return item?.category === "Shield" || /shield/i.test(String(item?.name ?? ""));
@@ -8,7 +9,7 @@ function isShieldItem(item) {
 
 /** Armour worn and a shield held in the off hand: a Defense roll of 1 negates all damage. */
 export function hasArmorAndShield(character) {
-  const equipped = (Array.isArray(character?.equippedItems) ? character.equippedItems : []).filter(
+  const equipped = (listOf(character?.equippedItems)).filter(
     (item) => item && typeof item === "object",
   );
   const armor = equipped.some((item) => item.category === "Armor");

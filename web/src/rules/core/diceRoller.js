@@ -7,7 +7,7 @@ import { ATTRIBUTE_CODES, ATTRIBUTE_FULL_NAMES } from "../../data/attributes.js"
 import { getEffectiveAttributes } from "../items/itemEffects.js";
 import { calculateDefense, performAttributeTest, rollD66, rollSimpleDie } from "./rulesEngine.js";
 import { defenseRollEntry, defenseRollLabel, hasArmorAndShield } from "./defenseRoll.js";
-import { focusOf } from "./records.js";
+import { focusOf, listOf } from "./records.js";
 export { hasArmorAndShield };
 
 export const DICE_TABS = Object.freeze(["attribute", "tn", "d6", "d66"]);
@@ -200,6 +200,6 @@ export function modeStrip(entry) {
 
 /** Entries 2 to 6 of the roll log; nothing while it holds a single roll. */
 export function historyEntries(recentRolls) {
-  const rolls = Array.isArray(recentRolls) ? recentRolls : [];
+  const rolls = listOf(recentRolls);
   return rolls.length > 1 ? rolls.slice(1, 1 + HISTORY_LENGTH) : [];
 }

@@ -2,6 +2,7 @@
 // complexity; the price of adding a function and every gadget's total follow from that.
 import { GADGET_FUNCTIONS, findGadgetFunction, functionNameMatches } from "../../data/gadgetFunctions.js";
 import { REFINED_WIRING_DESCRIPTION } from "../../data/specializations.js";
+import { listOf } from "../core/records.js";
 
 const REFINED_WIRING_SKILL_IDS = Object.freeze(["tinker_sneaky", "tinker_tricky", "tinker_utility"]);
 
@@ -16,11 +17,11 @@ function modeIndexOf(gadget, functionId) {
 }
 
 function storedFunctionIds(gadget) {
-  return Array.isArray(gadget?.functionIds) ? gadget.functionIds : [];
+  return listOf(gadget?.functionIds);
 }
 
 function storedFunctionNames(gadget) {
-  return Array.isArray(gadget?.functions) ? gadget.functions : [];
+  return listOf(gadget?.functions);
 }
 
 /**
@@ -30,7 +31,7 @@ function storedFunctionNames(gadget) {
 export function refinedWiringEligible(character, gadgetFunction) {
   const skillId = gadgetFunction?.associatedSkillId;
   if (!REFINED_WIRING_SKILL_IDS.includes(skillId)) return false;
-  const skills = Array.isArray(character?.skills) ? character.skills : [];
+  const skills = listOf(character?.skills);
   if (!skills.some((skill) => skill?.name === "Refined wiring")) return false;
   return skills.some((skill) =>
     typeof skill?.id === "string" && (skill.id === skillId || skill.id.startsWith(`${skillId}_`)));
@@ -50,7 +51,7 @@ export function refinedWiringPrice(character, gadgetFunction, mode, gadgets) {
   const chosenMode = typeof mode === "number" ? gadgetFunction?.modes?.[mode] : mode;
   const base = complexityOf(chosenMode?.complexity) ?? complexityOf(gadgetFunction?.complexity) ?? 0;
   if (!refinedWiringEligible(character, gadgetFunction)) return base;
-  const list = Array.isArray(gadgets) ? gadgets : Array.isArray(character?.gadgets) ? character.gadgets : [];
+  const list = Array.isArray(gadgets) ? gadgets : listOf(character?.gadgets);
   return list.some((gadget) => gadgetUsesFunction(gadget, gadgetFunction)) ? base : 0;
 }
 
@@ -75,7 +76,7 @@ function sameList(a, b) {
  */
 export function applyRefinedWiring(character, functionList = GADGET_FUNCTIONS) {
   if (!character || typeof character !== "object") return character;
-  const functions = Array.isArray(functionList) ? functionList : [];
+  const functions = listOf(functionList);
   const madeFree = new Set();
   let changed = false;
 

@@ -3,6 +3,7 @@
 
 import { findGadget, isGadgetDeployed, isGadgetWorn } from "../gadgets/gadgetState.js";
 import { effectTextsOfEquippedEntries } from "./itemEffects.js";
+import { listOf } from "../core/records.js";
 
 function records(list) {
   return Array.isArray(list) ? list.filter((r) => r && typeof r === "object") : [];
@@ -37,7 +38,7 @@ export function newlyActiveEquippedEntries(before, after) {
 }
 
 export function restoreEffectsFromReequippedItems(before, after) {
-  const dismissed = Array.isArray(after?.dismissedActiveEffectTexts) ? after.dismissedActiveEffectTexts : [];
+  const dismissed = listOf(after?.dismissedActiveEffectTexts);
   if (dismissed.length === 0) return after;
   const entries = newlyActiveEquippedEntries(before, after);
   if (entries.length === 0) return after;

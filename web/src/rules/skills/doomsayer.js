@@ -1,5 +1,6 @@
 // Necromancer "Doomsayer": a free Shadowbolt whose damage lands on the caster,
 // healed back on a critical.
+import { listOf } from "../core/records.js";
 
 function clampDie(value) {
   const n = Number(value);
@@ -25,7 +26,7 @@ export function resolveDoomsayer(character, critical, damageDie, healingDie) {
   const maxHp = Math.max(0, numberOrZero(character?.maxHp));
   const afterHealing = Math.min(maxHp, afterDamage + healing);
 
-  const conditions = Array.isArray(character?.activeConditions) ? character.activeConditions : [];
+  const conditions = listOf(character?.activeConditions);
   let activeConditions = conditions;
   if (afterHealing > 0) activeConditions = conditions.filter((c) => c !== "Dying");
   else if (!conditions.includes("Dying")) activeConditions = [...conditions, "Dying"];
@@ -51,7 +52,7 @@ export function isShadowboltAvailable(character) {
 
 /** A failed Doomsayer test exhausts Shadowbolt; a passed one leaves the skills alone. */
 export function resolveDoomsayerShadowbolt(skills, failed) {
-  const list = Array.isArray(skills) ? skills : [];
+  const list = listOf(skills);
   if (!failed) return list;
   return list.map((s) => (isReadyShadowbolt(s) ? { ...s, exhausted: true } : s));
 }

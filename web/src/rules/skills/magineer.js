@@ -4,6 +4,7 @@
 
 import { MAGINEER_UNLOCK_TEXT } from "../../data/specializations.js";
 import { characterGadgets, isGadgetWornAndDeployed } from "../gadgets/gadgetState.js";
+import { listOf } from "../core/records.js";
 
 export { MAGINEER_UNLOCK_TEXT };
 
@@ -17,7 +18,7 @@ const UNLOCK_NAME_BY_FUNCTION = Object.freeze({
 const UNLOCK_NAMES = Object.values(UNLOCK_NAME_BY_FUNCTION);
 
 function skillsOf(character) {
-  return Array.isArray(character?.skills) ? character.skills : [];
+  return listOf(character?.skills);
 }
 
 function isUnlockEntry(skill) {
