@@ -16,27 +16,7 @@ import {
   rollTable4WithDoubleCheck,
 } from "../../../web/src/data/backgroundTables.js";
 import { withRandomSource } from "../../../web/src/rules/core/dice.js";
-
-// A source that makes rollDie(6) show these faces in turn.
-function faces(...values) {
-  const queue = [...values];
-  return () => {
-    if (queue.length === 0) throw new Error("The scripted dice ran out.");
-    return (queue.shift() - 1) / 6 + 0.01;
-  };
-}
-
-// A small seeded generator, so long runs are repeatable.
-function seeded(seed) {
-  let state = seed >>> 0;
-  return () => {
-    state = (state + 0x6d2b79f5) >>> 0;
-    let t = state;
-    t = Math.imul(t ^ (t >>> 15), t | 1);
-    t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
-    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
-  };
-}
+import { strictFaces as faces, seeded } from "../helpers/dice.js";
 
 const keysOf = (table) => Object.keys(table).map(Number);
 const range = (from, to) => Array.from({ length: to - from + 1 }, (_, i) => from + i);

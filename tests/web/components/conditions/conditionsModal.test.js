@@ -4,12 +4,7 @@ import assert from "node:assert/strict";
 import { createDom, installDomGlobals, scriptDialogs } from "../../support/dom.mjs";
 import { importFresh, settle } from "../../support/modules.mjs";
 import { makeCharacter } from "../../fixtures/characters.js";
-
-// Scripted d6 faces, then a fixed fraction for anything else (roll ids).
-function faces(...values) {
-  const queue = [...values];
-  return () => (queue.length > 0 ? (queue.shift() - 0.5) / 6 : 0.123);
-}
+import { faces } from "../../helpers/dice.js";
 
 function hero(extra = {}) {
   return makeCharacter({

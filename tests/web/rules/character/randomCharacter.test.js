@@ -9,17 +9,7 @@ import { withRandomSource } from "../../../../web/src/rules/core/dice.js";
 import { syncAutomaticFollowers } from "../../../../web/src/rules/followers/sync.js";
 import { calculateMaxHp } from "../../../../web/src/rules/core/rulesEngine.js";
 import { normalizeCharacterEquipment } from "../../../../web/src/persistence/storage.js";
-
-function seeded(seed) {
-  let state = seed >>> 0;
-  return () => {
-    state = (state + 0x6d2b79f5) >>> 0;
-    let t = state;
-    t = Math.imul(t ^ (t >>> 15), t | 1);
-    t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
-    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
-  };
-}
+import { seeded } from "../../helpers/dice.js";
 
 const classOf = (character) => Object.keys(character.classLevels).find((name) => character.classLevels[name] === 1);
 

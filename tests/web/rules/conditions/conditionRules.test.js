@@ -16,12 +16,7 @@ import {
 import { withRandomSource } from "../../../../web/src/rules/core/dice.js";
 import { told } from "../../helpers/dialogs.js";
 import { makeCharacter } from "../../fixtures/characters.js";
-
-// Scripted d6 faces, then a fixed fraction for anything else (roll ids).
-function faces(...values) {
-  const queue = [...values];
-  return () => (queue.length > 0 ? (queue.shift() - 0.5) / 6 : 0.123);
-}
+import { faces } from "../../helpers/dice.js";
 
 const hero = makeCharacter;
 

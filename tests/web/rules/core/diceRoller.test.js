@@ -19,12 +19,7 @@ import {
 } from "../../../../web/src/rules/core/diceRoller.js";
 import { withRandomSource } from "../../../../web/src/rules/core/dice.js";
 import { makeCharacter } from "../../fixtures/characters.js";
-
-// Scripted d6 faces, then a fixed fraction for anything else (roll ids).
-function faces(...values) {
-  const queue = [...values];
-  return () => (queue.length > 0 ? (queue.shift() - 0.5) / 6 : 0.123);
-}
+import { faces } from "../../helpers/dice.js";
 
 const ARMOR = { id: "eq_mail", name: "Chain mail", category: "Armor", defenseValue: 2 };
 const SHIELD = { id: "eq_shield", name: "Round shield", category: "Shield", defenseValue: 1 };

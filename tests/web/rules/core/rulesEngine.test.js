@@ -15,12 +15,7 @@ import {
 } from "../../../../web/src/rules/core/rulesEngine.js";
 import { withRandomSource } from "../../../../web/src/rules/core/dice.js";
 import { makeCharacter } from "../../fixtures/characters.js";
-
-// Scripted d6 faces, then a fixed fraction for anything else (roll ids).
-function faces(...values) {
-  const queue = [...values];
-  return () => (queue.length > 0 ? (queue.shift() - 0.5) / 6 : 0.123);
-}
+import { faces } from "../../helpers/dice.js";
 
 const ATTRS = { STR: 3, DEX: 3, CON: 3, INT: 3, WIS: 3, CHA: 3 };
 
