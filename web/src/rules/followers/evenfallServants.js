@@ -1,5 +1,5 @@
 // The Warlock's Evenfall servants: their statistics and hit points by the character's level.
-import { battleSurgeryOptions } from "../../data/fleshgrafter.js";
+import { battleSurgeryOptions } from "./battleSurgery.js";
 
 // The Warlock's Evenfall servants. Maximum HP is the character's total level plus `hpAboveLevel`;
 // the other fields are follower-record statistics copied onto the summoned servant.
