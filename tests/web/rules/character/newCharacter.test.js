@@ -3,7 +3,11 @@ import assert from "node:assert/strict";
 
 import { STANDARD_ARMOR, STANDARD_WEAPONS } from "../../../../web/src/data/equipment.js";
 import { CLASS_NAMES } from "../../../../web/src/data/classes.js";
-import { DEFAULT_LAYOUT, newCharacter, startingGear } from "../../../../web/src/rules/character/newCharacter.js";
+import {
+  DEFAULT_LAYOUT,
+  newCharacter,
+  startingGear,
+} from "../../../../web/src/rules/character/newCharacter.js";
 
 const sword = STANDARD_WEAPONS.find((record) => record.id === "weapon_longsword");
 const leather = STANDARD_ARMOR.find((record) => record.id === "armor_leather");

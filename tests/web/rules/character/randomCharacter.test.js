@@ -1,7 +1,12 @@
 import { describe, test } from "node:test";
 import assert from "node:assert/strict";
 
-import { FIRST_NAMES, PRIMARY_ATTRIBUTE, SURNAMES, createRandomCharacter } from "../../../../web/src/rules/character/randomCharacter.js";
+import {
+  FIRST_NAMES,
+  PRIMARY_ATTRIBUTE,
+  SURNAMES,
+  createRandomCharacter,
+} from "../../../../web/src/rules/character/randomCharacter.js";
 import { BG_TABLE_1_SOCIAL } from "../../../../web/src/data/backgroundTables.js";
 import { VAELMOOR_CLASSES } from "../../../../web/src/data/classes.js";
 import { VAELMOOR_RACES } from "../../../../web/src/data/races.js";

@@ -1,7 +1,13 @@
 import { afterEach, describe, test } from "node:test";
 import assert from "node:assert/strict";
 
-import { askNumbered, confirmWith, numberedQuestion, readNumbered, tell } from "../../../../web/src/rules/core/ask.js";
+import {
+  askNumbered,
+  confirmWith,
+  numberedQuestion,
+  readNumbered,
+  tell,
+} from "../../../../web/src/rules/core/ask.js";
 
 // Scripts the page's dialogs: prompts answer in order (then cancel), confirms likewise.
 function dialogs({ prompts = [], confirms = [] } = {}) {

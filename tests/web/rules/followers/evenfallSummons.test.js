@@ -2,7 +2,10 @@ import { test } from "node:test";
 import assert from "node:assert/strict";
 
 import { summonEvenfallPet, useSecondCalling } from "../../../../web/src/rules/followers/evenfallSummons.js";
-import { calculateEvenfallServantHp, getEvenfallServantStats } from "../../../../web/src/rules/followers/evenfallServants.js";
+import {
+  calculateEvenfallServantHp,
+  getEvenfallServantStats,
+} from "../../../../web/src/rules/followers/evenfallServants.js";
 import { withDialogs as scripted } from "../../helpers/dialogs.js";
 import { classLevels, makeCharacter } from "../../fixtures/characters.js";
 

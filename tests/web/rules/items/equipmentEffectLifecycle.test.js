@@ -1,7 +1,9 @@
 import { test, describe } from "node:test";
 import assert from "node:assert/strict";
 
-import { restoreEffectsFromReequippedItems } from "../../../../web/src/rules/items/equipmentEffectLifecycle.js";
+import {
+  restoreEffectsFromReequippedItems,
+} from "../../../../web/src/rules/items/equipmentEffectLifecycle.js";
 import { makeCharacter } from "../../fixtures/characters.js";
 
 const ARMOR_TEXT = "Disadvantage on DEX tests";

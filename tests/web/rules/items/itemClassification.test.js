@@ -7,7 +7,11 @@ import {
   inferItemClassification,
   inferWeaponCategory,
 } from "../../../../web/src/rules/items/itemClassification.js";
-import { ADVENTURING_GEAR, createStartingInventory, findGearByShopCode } from "../../../../web/src/data/equipment.js";
+import {
+  ADVENTURING_GEAR,
+  createStartingInventory,
+  findGearByShopCode,
+} from "../../../../web/src/data/equipment.js";
 
 describe("weapon category rule", () => {
   it("takes the first matching group of words from name and special text", () => {

@@ -1,7 +1,12 @@
 import { describe, test } from "node:test";
 import assert from "node:assert/strict";
 
-import { ATTRIBUTE_ROWS, modifyBaseAttribute, modifyHpModification, nextRollMode } from "../../../../web/src/rules/sheet/attributes.js";
+import {
+  ATTRIBUTE_ROWS,
+  modifyBaseAttribute,
+  modifyHpModification,
+  nextRollMode,
+} from "../../../../web/src/rules/sheet/attributes.js";
 import { makeCharacter } from "../../fixtures/characters.js";
 
 const ATTRS = { STR: 3, DEX: 3, CON: 3, INT: 3, WIS: 3, CHA: 3 };

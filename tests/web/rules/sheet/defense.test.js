@@ -1,7 +1,12 @@
 import { describe, test } from "node:test";
 import assert from "node:assert/strict";
 
-import { defenseRollEntry, displayedDefense, hasArmorAndShield, lowerForceField } from "../../../../web/src/rules/sheet/defense.js";
+import {
+  defenseRollEntry,
+  displayedDefense,
+  hasArmorAndShield,
+  lowerForceField,
+} from "../../../../web/src/rules/sheet/defense.js";
 import { makeCharacter } from "../../fixtures/characters.js";
 
 const hero = (extra = {}) => makeCharacter({ race: "Elf", ...extra });

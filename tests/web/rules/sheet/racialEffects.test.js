@@ -1,7 +1,15 @@
 import { afterEach, describe, test } from "node:test";
 import assert from "node:assert/strict";
 
-import { AURA_OF_COURAGE_TEXT, conditionChips, prepareShownCharacter, racialEffectEntries, removeResistanceType, syncShownCharacter, toggleRacialEffect } from "../../../../web/src/rules/sheet/racialEffects.js";
+import {
+  AURA_OF_COURAGE_TEXT,
+  conditionChips,
+  prepareShownCharacter,
+  racialEffectEntries,
+  removeResistanceType,
+  syncShownCharacter,
+  toggleRacialEffect,
+} from "../../../../web/src/rules/sheet/racialEffects.js";
 import { makeCharacter } from "../../fixtures/characters.js";
 
 const hero = (extra = {}) => makeCharacter({ race: "Elf", ...extra });

@@ -1,7 +1,14 @@
 import { describe, test } from "node:test";
 import assert from "node:assert/strict";
 
-import { applySkillTestResult, canSkillExhaust, skillMatchesFilter, skillOwnTest, skillTestRefusal, toggleSkillExhausted } from "../../../../web/src/rules/sheet/skills.js";
+import {
+  applySkillTestResult,
+  canSkillExhaust,
+  skillMatchesFilter,
+  skillOwnTest,
+  skillTestRefusal,
+  toggleSkillExhausted,
+} from "../../../../web/src/rules/sheet/skills.js";
 import { makeCharacter } from "../../fixtures/characters.js";
 
 const hero = (extra = {}) => makeCharacter({ race: "Elf", ...extra });

@@ -1,7 +1,15 @@
 import { describe, test } from "node:test";
 import assert from "node:assert/strict";
 
-import { endUnwaveringProtection, hpTone, rechargePromptText, rechargeSkillWithFocus, setFocusFromPip, setMaxFocus, spendFocus } from "../../../../web/src/rules/sheet/vitals.js";
+import {
+  endUnwaveringProtection,
+  hpTone,
+  rechargePromptText,
+  rechargeSkillWithFocus,
+  setFocusFromPip,
+  setMaxFocus,
+  spendFocus,
+} from "../../../../web/src/rules/sheet/vitals.js";
 import { told } from "../../helpers/dialogs.js";
 import { makeCharacter } from "../../fixtures/characters.js";
 

@@ -8,7 +8,11 @@ import {
   magicDartAmplifierOffer,
   upgradeLegacyMagineerSkills,
 } from "../../../../web/src/rules/skills/magineer.js";
-import { blocksMonkAttackStyle, blocksMonkStyle, hasHarmoniousCrafts } from "../../../../web/src/rules/skills/harmoniousCrafts.js";
+import {
+  blocksMonkAttackStyle,
+  blocksMonkStyle,
+  hasHarmoniousCrafts,
+} from "../../../../web/src/rules/skills/harmoniousCrafts.js";
 import {
   isShadowboltAvailable,
   resolveDoomsayer,
