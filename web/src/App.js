@@ -13,7 +13,7 @@ import {
 import { announceVaultChanged } from "./persistence/backups.js";
 import { createRandomCharacter } from "./rules/character/randomCharacter.js";
 import { playDiceSound } from "./sound/diceSound.js";
-import { syncAutomaticFollowers } from "./rules/followers/sync.js";
+import { syncAutomaticFollowers } from "./rules/followers/automaticFollowers.js";
 import {
   getActiveCharacterId, loadCharacters, loadTreasureVault, saveCharacters, saveTreasureVault,
   setActiveCharacterId,

@@ -12,6 +12,6 @@ export {
   isCharacterTinker,
   isCharacterWarlock,
 } from "../rules/followers/followerRecord.js";
-export { syncAutomaticFollowers } from "../rules/followers/sync.js";
+export { syncAutomaticFollowers } from "../rules/followers/automaticFollowers.js";
 export { getFollowerAndSummonableStatBlocks } from "../rules/followers/statBlocks.js";
 export { EVENFALL_WARD_CONDITIONS, applyEvenfallWard } from "../rules/followers/evenfallWard.js";

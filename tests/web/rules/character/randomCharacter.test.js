@@ -11,7 +11,7 @@ import { BG_TABLE_1_SOCIAL } from "../../../../web/src/data/backgroundTables.js"
 import { VAELMOOR_CLASSES } from "../../../../web/src/data/classes.js";
 import { VAELMOOR_RACES } from "../../../../web/src/data/races.js";
 import { withRandomSource } from "../../../../web/src/rules/core/dice.js";
-import { syncAutomaticFollowers } from "../../../../web/src/rules/followers/sync.js";
+import { syncAutomaticFollowers } from "../../../../web/src/rules/followers/automaticFollowers.js";
 import { calculateMaxHp } from "../../../../web/src/rules/core/rulesEngine.js";
 import { normalizeCharacterEquipment } from "../../../../web/src/persistence/storage.js";
 import { seeded } from "../../helpers/dice.js";

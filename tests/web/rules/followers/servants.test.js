@@ -2,7 +2,7 @@ import { describe, test } from "node:test";
 import assert from "node:assert/strict";
 
 import { isCharacterWarlock } from "../../../../web/src/rules/followers/followerRecord.js";
-import { syncAutomaticFollowers } from "../../../../web/src/rules/followers/sync.js";
+import { syncAutomaticFollowers } from "../../../../web/src/rules/followers/automaticFollowers.js";
 import { classLevels, makeCharacter } from "../../fixtures/characters.js";
 
 function character(extra = {}) {

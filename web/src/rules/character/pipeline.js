@@ -5,7 +5,7 @@ import { applyRefinedWiring } from "../gadgets/refinedWiring.js";
 import { GADGET_FUNCTIONS } from "../../data/gadgetFunctions.js";
 import { inferItemClassification } from "../items/itemClassification.js";
 import { applyEvenfallWard } from "../followers/evenfallWard.js";
-import { syncAutomaticFollowers } from "../followers/sync.js";
+import { syncAutomaticFollowers } from "../followers/automaticFollowers.js";
 import { upgradeLegacyMagineerSkills } from "../skills/magineer.js";
 import { applyPlantfolkImmunity } from "./plantfolk.js";
 import { adjustHpUnwavering, calculateDefense, calculateMaxHp } from "../core/rulesEngine.js";

@@ -7,7 +7,7 @@ import { STANDARD_ARMOR, STANDARD_WEAPONS } from "../../data/equipment.js";
 import { ATTRIBUTE_CODES } from "../../data/attributes.js";
 import { VAELMOOR_RACES } from "../../data/races.js";
 import { randomBase36, randomInt } from "../core/dice.js";
-import { syncAutomaticFollowers } from "../followers/sync.js";
+import { syncAutomaticFollowers } from "../followers/automaticFollowers.js";
 import { createStarterGadget } from "../gadgets/tinkerRules.js";
 import { newCharacter } from "./newCharacter.js";
 

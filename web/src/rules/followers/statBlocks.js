@@ -20,7 +20,7 @@ import {
   isMechlingFollower,
   mechlingAttacks,
 } from "./mechling.js";
-import { CREATE_UNDEAD_SOURCE, MINIONS, WOLF_NAME, WOLF_SOURCE, WOLF_STATS } from "./sync.js";
+import { CREATE_UNDEAD_SOURCE, MINIONS, WOLF_NAME, WOLF_SOURCE, WOLF_STATS } from "./automaticFollowers.js";
 
 const SERVANT_NAMES = {
   imp: "Evenfall Imp",

@@ -1,6 +1,6 @@
 // The mechling's stats for a choice of upgrades and name, as the gadget screens preview them.
 import { isRecord } from "../core/records.js";
-import { syncAutomaticFollowers } from "../followers/sync.js";
+import { syncAutomaticFollowers } from "../followers/automaticFollowers.js";
 
 /**
  * The mechling's stats (HP, Defense, attack values, Silver flags) for these upgrades and name,
