@@ -2,31 +2,22 @@
 // through, picks the view, opens the modal screens and keeps the recent dice rolls.
 import { createElement as h, useEffect, useState } from "react";
 import { Dices } from "lucide-react";
-import { CharacterSheetView } from "./components/CharacterSheetView.js";
-import { ConditionsModal } from "./components/ConditionsModal.js";
-import { DiceRollerModal } from "./components/DiceRollerModal.js";
-import { Navbar } from "./components/Navbar.js";
+import { CharacterSheetView } from "./components/sheet/CharacterSheetView.js";
+import { ConditionsModal } from "./components/conditions/ConditionsModal.js";
+import { DiceRollerModal } from "./components/dice/DiceRollerModal.js";
+import { Navbar } from "./components/app/Navbar.js";
 import {
-  activeCharacterOf,
-  applyCharacterUpdate,
-  applyDerivedStats,
-  deleteFromRoster,
-  initialActiveId,
-  pushRecentRoll,
-  transferTreasure,
-} from "./utils/appPipeline.js";
-import { announceVaultChanged } from "./utils/backupTools.js";
-import { createRandomCharacter } from "./utils/characterGenerator.js";
-import { playDiceSound } from "./utils/diceSound.js";
-import { syncAutomaticFollowers } from "./utils/followerUtils.js";
+  activeCharacterOf, applyCharacterUpdate, applyDerivedStats, deleteFromRoster, initialActiveId,
+  pushRecentRoll, transferTreasure,
+} from "./rules/character/pipeline.js";
+import { announceVaultChanged } from "./persistence/backups.js";
+import { createRandomCharacter } from "./rules/character/randomCharacter.js";
+import { playDiceSound } from "./sound/diceSound.js";
+import { syncAutomaticFollowers } from "./rules/followers/automaticFollowers.js";
 import {
-  getActiveCharacterId,
-  loadCharacters,
-  loadTreasureVault,
-  saveCharacters,
-  saveTreasureVault,
+  getActiveCharacterId, loadCharacters, loadTreasureVault, saveCharacters, saveTreasureVault,
   setActiveCharacterId,
-} from "./utils/storage.js";
+} from "./persistence/storage.js";
 
 // The views whose screens exist; the header shows a button for each.
 const VIEWS = Object.freeze(["sheet"]);
@@ -49,45 +40,23 @@ export default function App() {
     if (activeCharacterId) setActiveCharacterId(activeCharacterId);
   }, [activeCharacterId]);
 
+  // The roster as last committed: a handler that runs again before the next render (a roll that
+  // also awards Focus) builds on the change before it.
+  const [live] = useState(() => ({ roster: characters }));
+  live.roster = characters;
+  const commitRoster = (roster) => {
+    live.roster = roster;
+    setCharacters(roster);
+  };
+
   const activeCharacter = activeCharacterOf(characters, activeCharacterId);
 
-  const handleUpdateCharacter = (updated) => {
-    // Rule functions answer null (cancelled) or undefined (not applicable): nothing to store.
-    if (!updated || typeof updated !== "object") return;
-    setCharacters((roster) => {
-      const result = applyCharacterUpdate(roster, loadTreasureVault, updated);
-      if (result.vaultChanged) {
-        saveTreasureVault(result.vault);
-        announceVaultChanged();
-      }
-      return result.roster;
-    });
-  };
-
-  const showNewCharacter = (character) => {
-    setCharacters((roster) => [character, ...roster]);
-    setActiveId(character.id);
-    setActiveView("sheet");
-  };
-  // Handed to the creator once it is wired in, as handleTransferTreasure is to the treasure section.
-  const handleCharacterCreated = (character) => showNewCharacter(syncAutomaticFollowers(character));
-  const handleCreateRandomCharacter = () => {
-    playDiceSound();
-    showNewCharacter(createRandomCharacter());
-  };
-  const handleDeleteCharacter = (id) => {
-    const result = deleteFromRoster(characters, activeCharacterId, id, createRandomCharacter);
-    setCharacters(result.roster);
-    setActiveId(result.activeId);
-  };
-  const reloadCharacters = () => {
-    const roster = loadDerivedRoster();
-    setCharacters(roster);
-    setActiveId(roster[0]?.id ?? "");
-  };
-  const handleTransferTreasure = (entry, characterId) => {
-    setCharacters((roster) => transferTreasure(roster, entry, characterId));
-  };
+  const {
+    handleUpdateCharacter,
+    handleCreateRandomCharacter,
+    handleDeleteCharacter,
+    reloadCharacters,
+  } = rosterActions({ live, commitRoster, activeCharacterId, setActiveId, setActiveView });
   const handleAddRoll = (roll) => setRecentRolls((rolls) => pushRecentRoll(rolls, roll));
   const handleTriggerExternalRoll = (trigger) => {
     setExternalRollTrigger(trigger);
@@ -100,86 +69,153 @@ export default function App() {
   };
 
   if (characters.length === 0) {
-    return h(
-      "div",
-      { className: "vaelmoor-app-root flex min-h-screen flex-col items-center justify-center gap-6 bg-stone-950 px-6 text-stone-100" },
-      h("p", { className: "text-lg text-stone-400" }, "No characters found."),
-      h(
-        "button",
-        {
-          type: "button",
-          className: "inline-flex items-center gap-2 rounded-xl border border-amber-500 bg-amber-600 px-6 py-3 text-base font-semibold text-stone-950 shadow-lg shadow-amber-900/30 hover:bg-amber-500",
-          onClick: () => {
-            const fresh = createRandomCharacter();
-            setCharacters([fresh]);
-            setActiveId(fresh.id);
-          },
-        },
-        h(Dices, { className: "text-xl" }),
-        "Create Random Character (Lv 1)",
-      ),
-    );
+    return emptyRosterView(() => {
+      const fresh = createRandomCharacter();
+      commitRoster([fresh]);
+      setActiveId(fresh.id);
+    });
   }
 
+
+  const view = {
+    activeCharacter, activeView, characters, closeDiceRoller, externalRollTrigger, handleAddRoll,
+    handleCreateRandomCharacter, handleDeleteCharacter, handleTriggerExternalRoll,
+    handleUpdateCharacter, isConditionsOpen, isDiceRollerOpen, openDiceRoller, recentRolls,
+    reloadCharacters, setActiveId, setActiveView, setExternalRollTrigger, setIsConditionsOpen,
+  };
+  return appScreens(view);
+
+}
+
+// Every change of the roster: the next roster is computed first, from the roster as last committed,
+// and only then committed (and the vault saved).
+function rosterActions({ live, commitRoster, activeCharacterId, setActiveId, setActiveView }) {
+  const handleUpdateCharacter = (updated) => {
+    // Rule functions answer null (cancelled) or undefined (not applicable): nothing to store.
+    if (!updated || typeof updated !== "object") return;
+    const result = applyCharacterUpdate(live.roster, loadTreasureVault, updated);
+    commitRoster(result.roster);
+    if (result.vaultChanged) {
+      saveTreasureVault(result.vault);
+      announceVaultChanged();
+    }
+  };
+
+  const showNewCharacter = (character) => {
+    commitRoster([character, ...live.roster]);
+    setActiveId(character.id);
+    setActiveView("sheet");
+  };
+  // Handed to the creator once it is wired in, as handleTransferTreasure is to the treasure section.
+  const handleCharacterCreated = (character) => showNewCharacter(syncAutomaticFollowers(character));
+  const handleCreateRandomCharacter = () => {
+    playDiceSound();
+    showNewCharacter(createRandomCharacter());
+  };
+  const handleDeleteCharacter = (id) => {
+    const result = deleteFromRoster(live.roster, activeCharacterId, id, createRandomCharacter);
+    commitRoster(result.roster);
+    setActiveId(result.activeId);
+  };
+  const reloadCharacters = () => {
+    const roster = loadDerivedRoster();
+    commitRoster(roster);
+    setActiveId(roster[0]?.id ?? "");
+  };
+  const handleTransferTreasure = (entry, characterId) => {
+    commitRoster(transferTreasure(live.roster, entry, characterId));
+  };
+  return {
+    handleUpdateCharacter, handleCharacterCreated, handleCreateRandomCharacter,
+    handleDeleteCharacter, reloadCharacters, handleTransferTreasure,
+  };
+}
+
+// With an empty roster the root offers only a fresh random character.
+function emptyRosterView(onCreate) {
   return h(
     "div",
-    { className: "vaelmoor-app-root flex min-h-screen flex-col bg-stone-950 text-stone-100" },
-    h(Navbar, {
-      characters,
-      activeCharacterId: activeCharacter?.id,
-      activeView,
-      views: VIEWS,
-      onSelectCharacter: setActiveId,
-      onChangeView: setActiveView,
-      onCreateRandomCharacter: handleCreateRandomCharacter,
-      onDeleteCharacter: handleDeleteCharacter,
-      onOpenConditions: () => setIsConditionsOpen(true),
-      onOpenDiceRoller: openDiceRoller,
-      onCharactersReload: reloadCharacters,
-    }),
-    h(
-      "main",
-      { className: "mx-auto w-full max-w-7xl flex-1 px-4 pb-28 pt-5 sm:pr-24" },
-      activeView === "sheet"
-        ? h(CharacterSheetView, {
-            key: activeCharacter.id,
-            character: activeCharacter,
-            onUpdateCharacter: handleUpdateCharacter,
-            onOpenConditions: () => setIsConditionsOpen(true),
-            onOpenDiceRoller: openDiceRoller,
-            onTriggerExternalRoll: handleTriggerExternalRoll,
-            onAddRoll: handleAddRoll,
-            partyCharacters: characters,
-          })
-        : null,
-    ),
+    { className: "vaelmoor-app-root flex min-h-screen flex-col items-center justify-center gap-6 bg-stone-950 px-6 text-stone-100" },
+    h("p", { className: "text-lg text-stone-400" }, "No characters found."),
     h(
       "button",
       {
         type: "button",
-        title: "Open Dice Roller",
-        className: "fixed bottom-6 right-6 z-30 flex h-16 w-16 items-center justify-center rounded-full border-2 border-amber-300 bg-amber-600 text-3xl text-stone-950 shadow-xl shadow-black/50 transition-transform hover:scale-105 hover:bg-amber-500",
-        onClick: openDiceRoller,
+        className: "inline-flex items-center gap-2 rounded-xl border border-amber-500 bg-amber-600 px-6 py-3 text-base font-semibold text-stone-950 shadow-lg shadow-amber-900/30 hover:bg-amber-500",
+        onClick: onCreate,
       },
-      h(Dices),
-      h("span", { className: "sr-only" }, "Dice Roller"),
+      h(Dices, { className: "text-xl" }),
+      "Create Random Character (Lv 1)",
     ),
-    h(ConditionsModal, {
-      character: activeCharacter,
-      isOpen: isConditionsOpen,
-      onClose: () => setIsConditionsOpen(false),
-      onUpdateCharacter: handleUpdateCharacter,
-      onAddRoll: handleAddRoll,
-    }),
-    h(DiceRollerModal, {
-      character: activeCharacter,
-      isOpen: isDiceRollerOpen,
-      onClose: closeDiceRoller,
-      onUpdateCharacter: handleUpdateCharacter,
-      recentRolls,
-      onAddRoll: handleAddRoll,
-      externalRollTrigger,
-      onClearExternalTrigger: () => setExternalRollTrigger(null),
-    }),
   );
+}
+
+// The header, the shown view, the dice roller button and the modal screens.
+function appScreens({
+  activeCharacter, activeView, characters, closeDiceRoller, externalRollTrigger, handleAddRoll,
+  handleCreateRandomCharacter, handleDeleteCharacter, handleTriggerExternalRoll,
+  handleUpdateCharacter, isConditionsOpen, isDiceRollerOpen, openDiceRoller, recentRolls,
+  reloadCharacters, setActiveId, setActiveView, setExternalRollTrigger, setIsConditionsOpen,
+}) {
+  return h(
+  "div",
+  { className: "vaelmoor-app-root flex min-h-screen flex-col bg-stone-950 text-stone-100" },
+  h(Navbar, {
+    characters,
+    activeCharacterId: activeCharacter?.id,
+    activeView,
+    views: VIEWS,
+    onSelectCharacter: setActiveId,
+    onChangeView: setActiveView,
+    onCreateRandomCharacter: handleCreateRandomCharacter,
+    onDeleteCharacter: handleDeleteCharacter,
+    onOpenConditions: () => setIsConditionsOpen(true),
+    onOpenDiceRoller: openDiceRoller,
+    onCharactersReload: reloadCharacters,
+  }),
+  h(
+    "main",
+    { className: "mx-auto w-full max-w-7xl flex-1 px-4 pb-28 pt-5 sm:pr-24" },
+    activeView === "sheet"
+      ? h(CharacterSheetView, {
+          key: activeCharacter.id,
+          character: activeCharacter,
+          onUpdateCharacter: handleUpdateCharacter,
+          onOpenConditions: () => setIsConditionsOpen(true),
+          onOpenDiceRoller: openDiceRoller,
+          onTriggerExternalRoll: handleTriggerExternalRoll,
+          onAddRoll: handleAddRoll,
+          partyCharacters: characters,
+        })
+      : null,
+  ),
+  h(
+    "button",
+    {
+      type: "button",
+      title: "Open Dice Roller",
+      className: "fixed bottom-6 right-6 z-30 flex h-16 w-16 items-center justify-center rounded-full border-2 border-amber-300 bg-amber-600 text-3xl text-stone-950 shadow-xl shadow-black/50 transition-transform hover:scale-105 hover:bg-amber-500",
+      onClick: openDiceRoller,
+    },
+    h(Dices),
+    h("span", { className: "sr-only" }, "Dice Roller"),
+  ),
+  h(ConditionsModal, {
+    character: activeCharacter,
+    isOpen: isConditionsOpen,
+    onClose: () => setIsConditionsOpen(false),
+    onUpdateCharacter: handleUpdateCharacter,
+    onAddRoll: handleAddRoll,
+  }),
+  h(DiceRollerModal, {
+    character: activeCharacter,
+    isOpen: isDiceRollerOpen,
+    onClose: closeDiceRoller,
+    onUpdateCharacter: handleUpdateCharacter,
+    recentRolls,
+    onAddRoll: handleAddRoll,
+    externalRollTrigger,
+    onClearExternalTrigger: () => setExternalRollTrigger(null),
+  }),
+);
 }

@@ -4,32 +4,27 @@ import assert from "node:assert/strict";
 import { createDom, installDomGlobals, scriptDialogs } from "../support/dom.mjs";
 import { importFresh, settle } from "../support/modules.mjs";
 import { createRecordedFetch } from "../helpers/recordedFetch.js";
+import { classLevels, makeCharacter } from "../fixtures/characters.js";
 
 const CHARACTERS_KEY = "vaelmoor_characters_v1";
 const ACTIVE_KEY = "vaelmoor_active_char_id";
 
 function stored(id, name, extra = {}) {
-  return {
+  return makeCharacter({
     id,
     name,
     race: "Elf",
     totalLevel: 2,
-    classLevels: { Cleric: 0, Diplomatic: 0, Fighter: 0, Monk: 0, Rogue: 2, Tinker: 0, Warlock: 0, Wizard: 0 },
+    classLevels: classLevels({ Rogue: 2 }),
     attributes: { STR: 2, DEX: 4, CON: 2, INT: 3, WIS: 2, CHA: 2 },
-    currentHp: 8,
+    maxHp: undefined,
     focus: 1,
-    skills: [],
-    inventory: [],
-    equippedItems: [],
-    attacks: [],
-    activeConditions: [],
-    followers: [],
     ...extra,
-  };
+  });
 }
 
 // The whole application mounted in a fresh document, with the host answered by `responder`.
-async function setup(t, { characters, activeId, dialogs = {}, responder } = {}) {
+async function setup(t, { characters, activeId, vault, dialogs = {}, responder } = {}) {
   const dom = createDom();
   const restore = installDomGlobals(dom.window);
   const fetch = createRecordedFetch(responder);
@@ -42,7 +37,10 @@ async function setup(t, { characters, activeId, dialogs = {}, responder } = {}) 
   });
   if (characters) dom.window.localStorage.setItem(CHARACTERS_KEY, JSON.stringify(characters));
   if (activeId) dom.window.localStorage.setItem(ACTIVE_KEY, activeId);
+  if (vault) dom.window.localStorage.setItem("vaelmoor_treasure_vault_v1", JSON.stringify(vault));
   const asked = scriptDialogs(dom.window, dialogs);
+  const vaultEvents = [];
+  dom.window.addEventListener("vaelmoor-vault-changed", (event) => vaultEvents.push(event.type));
   const [react, { default: App }] = await importFresh("react", "src/App.js");
   react.__mount(dom.root, react.createElement(App));
   await settle();
@@ -69,7 +67,7 @@ async function setup(t, { characters, activeId, dialogs = {}, responder } = {}) 
     for (let i = 0; i < 5; i += 1) await settle();
   };
   const alerts = () => asked.filter(([kind]) => kind === "alert").map(([, message]) => message);
-  return { dom, root, fetch, asked, alerts, button, click, storedRoster, lastAppSave, chooseFile };
+  return { dom, root, fetch, asked, alerts, button, click, storedRoster, lastAppSave, chooseFile, vaultEvents };
 }
 
 const openMenu = (app) => app.click(app.root.querySelector("button[aria-expanded]"));
@@ -93,6 +91,26 @@ describe("start-up and storage", () => {
     const [aria] = app.storedRoster();
     assert.equal(aria.currentHp, aria.maxHp);
     assert.ok(aria.maxHp < 99);
+  });
+});
+
+describe("the update pipeline at the root", () => {
+  test("a character holding an elixir it made takes that elixir out of the vault, saved and announced once", async (t) => {
+    const VAULT_KEY = "vaelmoor_treasure_vault_v1";
+    const elixir = { id: "inv_1", name: "Elixir of vigour", quantity: 1, category: "Consumable", elixirCreatorId: "c1" };
+    const vault = [{ id: "v1", name: "Elixir of vigour", elixirCreatorId: "c1" }, { id: "v2", name: "Gem" }];
+    const app = await setup(t, { characters: [stored("c1", "Aria", { inventory: [elixir] })], vault });
+    const before = app.storedRoster()[0].currentHp;
+
+    await app.click(app.root.querySelector('button[title="Lose 1 HP"]'));
+
+    assert.deepEqual(JSON.parse(app.dom.window.localStorage.getItem(VAULT_KEY)).map((entry) => entry.id), ["v2"]);
+    assert.deepEqual(app.lastAppSave().treasureVault.map((entry) => entry.id), ["v2"]);
+    // The later change removes nothing more, so it neither saves the vault again nor announces it.
+    assert.equal(app.vaultEvents.length, 1);
+    assert.equal(app.storedRoster()[0].currentHp, before - 1);
+    assert.equal(app.lastAppSave().characters[0].currentHp, before - 1);
+    assert.deepEqual(app.storedRoster()[0].inventory.map((item) => item.id), ["inv_1"]);
   });
 });
 

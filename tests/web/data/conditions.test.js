@@ -1,7 +1,11 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
 
-import { CONDITION_CATEGORIES, VAELMOOR_CONDITIONS, findCondition } from "../../../web/src/data/conditions.js";
+import {
+  CONDITION_CATEGORIES,
+  VAELMOOR_CONDITIONS,
+  findCondition,
+} from "../../../web/src/data/conditions.js";
 import { CONDITION_TABLE } from "../fixtures/conditionTable.js";
 
 test("the condition table matches the rules table row by row", () => {

@@ -2,6 +2,7 @@
 // save-file mirror), localStorage, fetch and alert, all recorded.
 import { createMemoryStorage } from "./memoryStorage.js";
 import { createRecordedFetch } from "./recordedFetch.js";
+import { makeCharacter } from "../fixtures/characters.js";
 
 export const CHARACTERS_KEY = "vaelmoor_characters_v1";
 export const ACTIVE_KEY = "vaelmoor_active_char_id";
@@ -41,14 +42,5 @@ export function bootFromSaveFile(page, saveFile) {
 
 // A small character record in the current shape: normalisation has nothing to repair in it.
 export function plainCharacter(id, name, extra = {}) {
-  return {
-    id,
-    name,
-    attributes: { STR: 3, DEX: 3, CON: 3, INT: 2, WIS: 2, CHA: 1 },
-    inventory: [],
-    equippedItems: [],
-    attacks: [],
-    skills: [],
-    ...extra,
-  };
+  return makeCharacter({ id, name, attributes: { STR: 3, DEX: 3, CON: 3, INT: 2, WIS: 2, CHA: 1 }, ...extra });
 }

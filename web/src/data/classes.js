@@ -1,7 +1,7 @@
-// The eight classes and their skill templates, plus the two skill operations that live beside
-// them: summoning an Evenfall servant and the "Second calling" recharge.
+// The eight classes and their skill templates. The Warlock's summoning and "Second calling" are
+// rules (rules/followers/evenfallSummons.js), offered here too for the callers that look them up
+// beside the class table.
 
-import { calculateEvenfallServantHp, getEvenfallServantStats } from "../utils/followerUtils.js";
 import { CLERIC } from "./classSkills/cleric.js";
 import { DIPLOMATIC } from "./classSkills/diplomatic.js";
 import { FIGHTER } from "./classSkills/fighter.js";
@@ -22,107 +22,7 @@ function deepFreeze(value) {
 /** The class table, in the order every screen lists the classes. Read-only. */
 export const VAELMOOR_CLASSES = deepFreeze([CLERIC, DIPLOMATIC, FIGHTER, MONK, ROGUE, TINKER, WARLOCK, WIZARD]);
 
-function requireCharacter(character, operation) {
-  if (!character || typeof character !== "object" || Array.isArray(character)) {
-    throw new TypeError(`${operation} expects a character record.`);
-  }
-}
+/** The class names in table order: the members of every `classLevels` record. */
+export const CLASS_NAMES = Object.freeze(VAELMOOR_CLASSES.map((entry) => entry.name));
 
-const EVENFALL_SERVANT_NAMES = {
-  imp: "Evenfall Imp",
-  hound: "Evenfall Hound",
-  nightmare: "Evenfall Nightmare",
-  succubus: "Evenfall Succubus",
-  voidlord: "Evenfall Voidlord",
-};
-
-/**
- * Brings the character's Evenfall servant of this type into play. A servant that already follows
- * the character keeps its current HP. Summoning lifts an earlier dismissal of that servant and,
- * when the summoning skill's instance id is given, exhausts that skill.
- * @param {object} character
- * @param {"imp"|"hound"|"nightmare"|"succubus"|"voidlord"} type
- * @param {string} [skillId]
- * @returns {object} a new character record; the same record for an unknown type
- */
-export function summonEvenfallPet(character, type, skillId) {
-  requireCharacter(character, "summonEvenfallPet");
-  if (typeof type !== "string" || !Object.hasOwn(EVENFALL_SERVANT_NAMES, type)) return character;
-  const servantName = EVENFALL_SERVANT_NAMES[type];
-  const followerId = `evenfall_servant_${type}`;
-  const followers = character.followers ?? [];
-  const existing = followers.find((follower) => follower.id === followerId || follower.baseName === servantName);
-
-  const next = { ...character, updatedAt: Date.now() };
-  if (!existing) {
-    const nicknames = character.followerNicknames ?? {};
-    const nickname = nicknames[followerId] || nicknames[servantName.toLowerCase()] || undefined;
-    const hp = calculateEvenfallServantHp(character, type);
-    const servant = {
-      id: followerId,
-      name: nickname || servantName,
-      baseName: servantName,
-      ...(nickname ? { customName: nickname } : {}),
-      currentHp: hp,
-      maxHp: hp,
-      ...getEvenfallServantStats(type, character),
-      isEvenfall: true,
-      source: `Warlock · Summon ${servantName}`,
-    };
-    next.followers = [...followers, servant];
-  }
-
-  if (Array.isArray(character.dismissedFollowerIds)) {
-    const dismissals = new Set([followerId.toLowerCase(), servantName.toLowerCase()]);
-    next.dismissedFollowerIds = character.dismissedFollowerIds.filter(
-      (entry) => !dismissals.has(String(entry).toLowerCase()),
-    );
-  }
-
-  if (skillId !== undefined && skillId !== null) {
-    next.skills = (character.skills ?? []).map((skill) => (skill.id === skillId ? { ...skill, exhausted: true } : skill));
-  }
-  return next;
-}
-
-const SUMMON_SKILL_NAME = /^Summon Evenfall (Imp|Hound|Nightmare|Succubus|Voidlord)$/;
-
-/**
- * "Second calling": exhausts itself to recharge one exhausted Summon Evenfall skill that the
- * player picks from a numbered list.
- * @param {object} character
- * @param {object} skill the "Second calling" entry being used
- * @returns {object|null} a new character record, or null when nothing changed
- */
-export function useSecondCalling(character, skill) {
-  requireCharacter(character, "useSecondCalling");
-  const skills = character.skills ?? [];
-  const isUsedSkill = (entry) => entry === skill || (skill?.id != null && entry.id === skill.id);
-  const candidates = skills.filter(
-    (entry) => !isUsedSkill(entry) && entry.exhausted && SUMMON_SKILL_NAME.test(entry.name),
-  );
-  if (candidates.length === 0) {
-    globalThis.alert("No exhausted Summon Evenfall skills to recharge.");
-    return null;
-  }
-
-  const lines = candidates.map((entry, index) => `${index + 1}. ${entry.name}`);
-  const answer = globalThis.prompt(["Choose an exhausted Summon Evenfall skill to recharge:", ...lines].join("\n"), "1");
-  if (answer === null || answer === undefined) return null;
-  const text = String(answer).trim();
-  const position = /^\d+$/.test(text) ? Number(text) : NaN;
-  if (!(position >= 1 && position <= candidates.length)) {
-    globalThis.alert("Invalid skill selection.");
-    return null;
-  }
-
-  const chosen = candidates[position - 1];
-  return {
-    ...character,
-    skills: skills.map((entry) => {
-      if (entry === chosen) return { ...entry, exhausted: false };
-      if (isUsedSkill(entry)) return { ...entry, exhausted: true };
-      return entry;
-    }),
-  };
-}
+export { summonEvenfallPet, useSecondCalling } from "../rules/followers/evenfallSummons.js";

@@ -66,19 +66,3 @@ export const BATTLE_SURGERY_OPTIONS = [
     extraSense: "Truesight",
   },
 ];
-
-/**
- * The Battle surgery options that apply to the character's servants, in the order recorded.
- * @param {object} character
- * @returns {object[]} option records; empty without a Battle surgery choice
- */
-export function battleSurgeryOptions(character) {
-  const chosen = Array.isArray(character?.battleSurgeryUpgrades) ? character.battleSurgeryUpgrades : [];
-  const options = [];
-  for (const id of chosen) {
-    const option = BATTLE_SURGERY_OPTIONS.find((candidate) => candidate.id === id);
-    if (option && !options.includes(option)) options.push(option);
-    if (options.length === BATTLE_SURGERY_MAX_UPGRADES) break;
-  }
-  return options;
-}

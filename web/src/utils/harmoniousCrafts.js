@@ -1,20 +1,2 @@
-// Mindforged "Harmonious crafts": tinker gadgets no longer break the Monk's
-// unarmed style. Everything else worn or held still does.
-
-function ownsSkill(character, name) {
-  return Array.isArray(character?.skills) && character.skills.some((s) => s?.name === name);
-}
-
-export function hasHarmoniousCrafts(character) {
-  return ownsSkill(character, "Harmonious crafts");
-}
-
-/** True when this worn item breaks the unarmed style. */
-export function blocksMonkStyle(character, item) {
-  return !(hasHarmoniousCrafts(character) && item?.isGadget === true);
-}
-
-/** True when this held attack breaks the unarmed style. */
-export function blocksMonkAttackStyle(character, attack) {
-  return !(hasHarmoniousCrafts(character) && attack?.isGadgetAttack === true);
-}
+// Kept at this path for the modules and documents that name it; the code lives in ../rules/skills/harmoniousCrafts.js.
+export * from "../rules/skills/harmoniousCrafts.js";

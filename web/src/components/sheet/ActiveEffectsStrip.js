@@ -1,7 +1,7 @@
 // Everything currently in force on the character, in one strip under the vitals.
 import { createElement as h } from "react";
 import { AlertTriangle, X } from "lucide-react";
-import { NEGATIVE_CONDITIONS } from "../../utils/rulesEngine.js";
+import { NEGATIVE_CONDITIONS } from "../../rules/core/rulesEngine.js";
 import { BUTTON, CHIP, Panel } from "./ui.js";
 
 function Group({ label, children }) {
@@ -38,75 +38,10 @@ export function ActiveEffectsStrip({ content, onOpenConditions, onToggleRacial, 
     );
   }
   if (content.conditions.length > 0 || content.resistances.length > 0) {
-    groups.push(
-      h(
-        Group,
-        { key: "conditions", label: "Conditions" },
-        content.conditions.map((name) =>
-          h(
-            "span",
-            {
-              key: `c-${name}`,
-              className: NEGATIVE_CONDITIONS.has(name)
-                ? CHIP + " border-red-700/70 bg-red-950/60 text-red-200"
-                : CHIP + " border-sky-700/60 bg-sky-950/50 text-sky-200",
-            },
-            NEGATIVE_CONDITIONS.has(name) ? h(AlertTriangle, null) : null,
-            name,
-          ),
-        ),
-        content.resistances.map((type) =>
-          h(
-            "span",
-            { key: `r-${type}`, className: CHIP + " border-teal-600/60 bg-teal-950/50 text-teal-200" },
-            `Resistant to ${type}`,
-            h(
-              "button",
-              {
-                type: "button",
-                title: `Remove the resistance to ${type}`,
-                className: "ml-0.5 rounded-full px-1 text-teal-300 hover:bg-teal-800/60 hover:text-white",
-                onClick: () => onRemoveResistance(type),
-              },
-              h(X, null),
-            ),
-          ),
-        ),
-      ),
-    );
+    groups.push(conditionGroup(content, onRemoveResistance));
   }
   if (content.racial.length > 0) {
-    groups.push(
-      h(
-        Group,
-        { key: "racial", label: "Traits" },
-        content.racial.map((entry) =>
-          h(
-            "span",
-            {
-              key: `t-${entry.text}`,
-              className: entry.enabled
-                ? CHIP + " border-amber-700/60 bg-amber-950/40 text-amber-100"
-                : CHIP + " border-stone-700 bg-stone-900 text-stone-500",
-            },
-            h("span", { className: entry.enabled ? "" : "line-through" }, entry.text),
-            entry.toggleable
-              ? h(
-                  "button",
-                  {
-                    type: "button",
-                    className: entry.enabled
-                      ? "ml-1 rounded-full border border-amber-700/60 px-1.5 text-[11px] font-semibold text-amber-300 hover:bg-amber-900/60"
-                      : "ml-1 rounded-full border border-stone-600 px-1.5 text-[11px] font-semibold text-stone-300 hover:bg-stone-800",
-                    onClick: () => onToggleRacial(entry.text),
-                  },
-                  entry.enabled ? "Disable" : "Enable (inactive)",
-                )
-              : null,
-          ),
-        ),
-      ),
-    );
+    groups.push(racialGroup(content, onToggleRacial));
   }
   if (content.itemTexts.length > 0) {
     groups.push(
@@ -140,5 +75,76 @@ export function ActiveEffectsStrip({ content, onOpenConditions, onToggleRacial, 
         : null,
     },
     h("div", { className: "space-y-2" }, groups),
+  );
+}
+
+// Conditions and resistances; a resistance can be removed here.
+function conditionGroup(content, onRemoveResistance) {
+  return h(
+    Group,
+    { key: "conditions", label: "Conditions" },
+    content.conditions.map((name) =>
+      h(
+        "span",
+        {
+          key: `c-${name}`,
+          className: NEGATIVE_CONDITIONS.has(name)
+            ? CHIP + " border-red-700/70 bg-red-950/60 text-red-200"
+            : CHIP + " border-sky-700/60 bg-sky-950/50 text-sky-200",
+        },
+        NEGATIVE_CONDITIONS.has(name) ? h(AlertTriangle, null) : null,
+        name,
+      ),
+    ),
+    content.resistances.map((type) =>
+      h(
+        "span",
+        { key: `r-${type}`, className: CHIP + " border-teal-600/60 bg-teal-950/50 text-teal-200" },
+        `Resistant to ${type}`,
+        h(
+          "button",
+          {
+            type: "button",
+            title: `Remove the resistance to ${type}`,
+            className: "ml-0.5 rounded-full px-1 text-teal-300 hover:bg-teal-800/60 hover:text-white",
+            onClick: () => onRemoveResistance(type),
+          },
+          h(X, null),
+        ),
+      ),
+    ),
+  );
+}
+
+// Racial traits; the switchable ones can be turned off and on.
+function racialGroup(content, onToggleRacial) {
+  return h(
+    Group,
+    { key: "racial", label: "Traits" },
+    content.racial.map((entry) =>
+      h(
+        "span",
+        {
+          key: `t-${entry.text}`,
+          className: entry.enabled
+            ? CHIP + " border-amber-700/60 bg-amber-950/40 text-amber-100"
+            : CHIP + " border-stone-700 bg-stone-900 text-stone-500",
+        },
+        h("span", { className: entry.enabled ? "" : "line-through" }, entry.text),
+        entry.toggleable
+          ? h(
+              "button",
+              {
+                type: "button",
+                className: entry.enabled
+                  ? "ml-1 rounded-full border border-amber-700/60 px-1.5 text-[11px] font-semibold text-amber-300 hover:bg-amber-900/60"
+                  : "ml-1 rounded-full border border-stone-600 px-1.5 text-[11px] font-semibold text-stone-300 hover:bg-stone-800",
+                onClick: () => onToggleRacial(entry.text),
+              },
+              entry.enabled ? "Disable" : "Enable (inactive)",
+            )
+          : null,
+      ),
+    ),
   );
 }

@@ -1,7 +1,7 @@
 // The six attributes with their tests, and the permanent changes to them and to maximum HP.
 import { createElement as h } from "react";
 import { Dices, Hammer } from "lucide-react";
-import { ATTRIBUTE_ROWS, attributeMeaning } from "../../utils/sheetRules.js";
+import { ATTRIBUTE_ROWS, attributeMeaning } from "../../rules/sheet/attributes.js";
 import { BUTTON_SMALL, Panel, TOGGLE_OFF, TOGGLE_ON } from "./ui.js";
 
 export function RollModeToggles({ rollMode, onToggle }) {

@@ -1,9 +1,9 @@
 // Coins and social standing.
 import { createElement as h } from "react";
 import { Coins, Crown, ShoppingBag } from "lucide-react";
-import { COIN_STEPS, MAX_SOCIAL_LEVEL, socialLevelOf, socialTitle } from "../../utils/sheetRules.js";
+import { COIN_STEPS, MAX_SOCIAL_LEVEL, socialLevelOf, socialTitle } from "../../rules/sheet/resources.js";
 import { BUTTON, BUTTON_SMALL, Panel } from "./ui.js";
-import { RangeSlider } from "../RangeSlider.js";
+import { RangeSlider } from "../shared/RangeSlider.js";
 
 export function CoinsPanel({ coins, onAdjust, onOpenEquipment }) {
   return h(

@@ -1,6 +1,6 @@
 // The sheet's own dialogs: the short rest and the specialization choice.
 import { createElement as h } from "react";
-import { NO_RECHARGE_OPTION } from "../../utils/sheetRules.js";
+import { NO_RECHARGE_OPTION } from "../../rules/sheet/rests.js";
 import { BUTTON, BUTTON_PRIMARY, Dialog } from "./ui.js";
 
 const NO_RECHARGE = "__none__";

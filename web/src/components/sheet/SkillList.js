@@ -2,16 +2,17 @@
 // skill's own test.
 import { createElement as h } from "react";
 import { BookOpen, Dices } from "lucide-react";
-import { getSkillDamageTags } from "../../utils/skillDamage.js";
+import { getSkillDamageTags } from "../../rules/skills/skillDamage.js";
 import {
-  SKILL_FILTERS,
   canSkillExhaust,
   hasExhaustToggle,
+  SKILL_FILTERS,
   skillFocusCost,
   skillMatchesFilter,
   skillOwnTest,
-} from "../../utils/sheetRules.js";
+} from "../../rules/sheet/skills.js";
 import { CHIP, Panel, TOGGLE_OFF, TOGGLE_ON } from "./ui.js";
+import { listOf } from "../../rules/core/records.js";
 
 const TAG_CLASS = {
   Passive: CHIP + " border-stone-600 bg-stone-800 text-stone-300",
@@ -36,7 +37,7 @@ function SkillRow({ skill, rollMode, onToggleExhausted, onTest }) {
   const exhausted = skill.exhausted === true;
   const toggle = hasExhaustToggle(skill);
   const damage = getSkillDamageTags(skill);
-  const tags = Array.isArray(skill.typeTags) ? skill.typeTags : [];
+  const tags = listOf(skill.typeTags);
   const focusTagged = tags.includes("Focus");
   const focusCost = focusTagged ? skillFocusCost(skill) : skill.focusCost;
   const mode = test ? test.mode ?? rollMode : null;

@@ -1,17 +1,13 @@
 // The three numbers a player watches: hit points, Focus and Defense.
 import { createElement as h } from "react";
 import { Heart, Minus, Plus, Shield, Sparkles, Zap } from "lucide-react";
-import {
-  FOCUS_PIPS,
-  FOCUS_SPENDS,
-  displayedDefense,
-  focusOf,
-  hpTone,
-  maxFocusOf,
-} from "../../utils/sheetRules.js";
-import { getMaxHpBreakdown } from "../../utils/rulesEngine.js";
+import { focusOf, listOf } from "../../rules/core/records.js";
+import { displayedDefense } from "../../rules/sheet/defense.js";
+import { maxFocusOf } from "../../rules/core/records.js";
+import { FOCUS_PIPS, FOCUS_SPENDS, hpTone } from "../../rules/sheet/vitals.js";
+import { getMaxHpBreakdown } from "../../rules/core/rulesEngine.js";
 import { BUTTON, BUTTON_SMALL, Panel } from "./ui.js";
-import { RangeSlider } from "../RangeSlider.js";
+import { RangeSlider } from "../shared/RangeSlider.js";
 
 const HP_TONE_CLASS = {
   dead: "text-red-400",
@@ -147,41 +143,7 @@ export function FocusCard({ character, menuOpen, onToggleMenu, onPip, onMaxFocus
               onClick: onToggleMenu,
             })
           : null,
-        menuOpen
-          ? h(
-              "div",
-              {
-                role: "menu",
-                className:
-                  "absolute right-0 top-full z-30 mt-2 w-64 rounded-xl border border-stone-700 bg-stone-900 p-1.5 shadow-2xl shadow-black/60",
-              },
-              FOCUS_SPENDS.map((spend) =>
-                h(
-                  "button",
-                  {
-                    key: spend.reason,
-                    type: "button",
-                    role: "menuitem",
-                    className:
-                      "flex w-full items-center justify-between gap-3 rounded-lg px-3 py-2 text-left text-sm text-stone-200 hover:bg-stone-800 disabled:opacity-40",
-                    disabled: false,
-                    onClick: () => onSpend(spend),
-                  },
-                  h("span", null, spend.reason),
-                  h(
-                    "span",
-                    {
-                      className:
-                        spend.amount > focus
-                          ? "rounded-md bg-stone-800 px-1.5 text-xs font-bold text-stone-500"
-                          : "rounded-md bg-amber-500/20 px-1.5 text-xs font-bold text-amber-300",
-                    },
-                    String(spend.amount),
-                  ),
-                ),
-              ),
-            )
-          : null,
+        menuOpen ? focusMenu(focus, onSpend) : null,
       ),
     ),
     h(
@@ -219,7 +181,7 @@ export function FocusCard({ character, menuOpen, onToggleMenu, onPip, onMaxFocus
 
 export function DefenseCard({ character, rollTitle, onRoll, onMagicArmor, onHolyArmorDown, onForceFieldDown, showMagicArmor }) {
   const { score, gear } = displayedDefense(character);
-  const conditions = Array.isArray(character.activeConditions) ? character.activeConditions : [];
+  const conditions = listOf(character.activeConditions);
   const magic = Number(character.magicArmorDefense) || 0;
   const holy = Number(character.holyArmorDefense) || 0;
   const force = Number(character.forceFieldDefense) || 0;
@@ -263,5 +225,42 @@ export function DefenseCard({ character, rollTitle, onRoll, onMagicArmor, onHoly
     ),
     h("p", { className: "mt-2 text-sm text-stone-400" }, `Gear Defense: ${gear}`),
     rows.length > 0 ? h("div", { className: "mt-3 space-y-1.5 border-t border-stone-800 pt-3" }, rows) : null,
+  );
+}
+
+// The Spend Focus menu: each reason with its cost, dimmed when there is not enough Focus.
+function focusMenu(focus, onSpend) {
+  return h(
+    "div",
+    {
+      role: "menu",
+      className:
+        "absolute right-0 top-full z-30 mt-2 w-64 rounded-xl border border-stone-700 bg-stone-900 p-1.5 shadow-2xl shadow-black/60",
+    },
+    FOCUS_SPENDS.map((spend) =>
+      h(
+        "button",
+        {
+          key: spend.reason,
+          type: "button",
+          role: "menuitem",
+          className:
+            "flex w-full items-center justify-between gap-3 rounded-lg px-3 py-2 text-left text-sm text-stone-200 hover:bg-stone-800 disabled:opacity-40",
+          disabled: false,
+          onClick: () => onSpend(spend),
+        },
+        h("span", null, spend.reason),
+        h(
+          "span",
+          {
+            className:
+              spend.amount > focus
+                ? "rounded-md bg-stone-800 px-1.5 text-xs font-bold text-stone-500"
+                : "rounded-md bg-amber-500/20 px-1.5 text-xs font-bold text-amber-300",
+          },
+          String(spend.amount),
+        ),
+      ),
+    ),
   );
 }

@@ -1,5 +1,5 @@
 // Every roll the sheet starts goes to the dice roller, which shows it and runs the roll.
-import { playDiceSound } from "../../utils/diceSound.js";
+import { playDiceSound } from "../../sound/diceSound.js";
 
 /**
  * Plays the dice sound and hands the roll to the dice roller as an external trigger. Without a

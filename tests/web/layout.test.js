@@ -1,0 +1,156 @@
+// The client's layout: the module paths other documents name stay as files that only re-export,
+// and imports run one way (components → rules → data; persistence beside rules).
+import { describe, test } from "node:test";
+import assert from "node:assert/strict";
+import { readdirSync, readFileSync, statSync } from "node:fs";
+import path from "node:path";
+import { fileURLToPath } from "node:url";
+import { importFresh } from "./support/modules.mjs";
+
+const SRC = fileURLToPath(new URL("../../web/src/", import.meta.url));
+
+// Paths named outside the code (design notes, the e2e suite, other parts of the program).
+export const NAMED_PATHS = Object.freeze([
+  "utils/backupTools.js",
+  "utils/characterGenerator.js",
+  "utils/consumableEffects.js",
+  "utils/dice.js",
+  "utils/diceSound.js",
+  "utils/doomsayer.js",
+  "utils/equipmentEffectLifecycle.js",
+  "utils/followerUtils.js",
+  "utils/harmoniousCrafts.js",
+  "utils/itemEffects.js",
+  "utils/magineerRules.js",
+  "utils/necromancy.js",
+  "utils/plantfolkRules.js",
+  "utils/rulesEngine.js",
+  "utils/skillDamage.js",
+  "utils/storage.js",
+  "components/CharacterSheetView.js",
+  "components/ConditionsModal.js",
+  "components/DiceRollerModal.js",
+  "components/Navbar.js",
+  "data/backgroundTables.js",
+]);
+
+function sourceFiles(dir = SRC) {
+  return readdirSync(dir).flatMap((name) => {
+    const full = path.join(dir, name);
+    if (statSync(full).isDirectory()) return sourceFiles(full);
+    return name.endsWith(".js") ? [path.relative(SRC, full).split(path.sep).join("/")] : [];
+  });
+}
+
+const read = (file) => readFileSync(path.join(SRC, file), "utf8");
+
+// Comments and `export … from "…";` statements, nothing else.
+const RE_EXPORT = /^\s*export\s+(?:\*|\*\s+as\s+\w+|\{[^}]*\})\s+from\s+["'][^"']+["'];?\s*$/;
+function withoutComments(text) {
+  return text.replace(/\/\*[\s\S]*?\*\//g, "").replace(/^\s*\/\/.*$/gm, "");
+}
+function statementsOf(text) {
+  return withoutComments(text)
+    .split(";")
+    .map((statement) => statement.trim())
+    .filter(Boolean);
+}
+
+// A named table module may pass on the rules it used to hold, by a re-export only.
+function passesOn(file, target) {
+  const rel = path.posix.relative(path.posix.dirname(file), target);
+  const statement = new RegExp(`(?:^|\\n)\\s*export\\s*\\{[^}]*\\}\\s*from\\s*["']${rel.replace(/[.*+?^${}()|[\]\\]/g, "\\$&")}["']`);
+  const imported = new RegExp(`(?:^|\\n)\\s*import\\s[^;]*from\\s*["']${rel.replace(/[.*+?^${}()|[\]\\]/g, "\\$&")}["']`);
+  return statement.test(read(file)) && !imported.test(read(file));
+}
+
+function importsOf(file) {
+  const found = [];
+  for (const match of read(file).matchAll(/(?:^|\n)\s*(?:import|export)\s[^;]*?from\s+["'](\.[^"']+)["']/g)) {
+    found.push(path.posix.normalize(path.posix.join(path.posix.dirname(file), match[1])));
+  }
+  return found;
+}
+
+describe("client layout", () => {
+  test("every named path is a file that only re-exports, and each re-export resolves", async () => {
+    const problems = [];
+    for (const file of NAMED_PATHS) {
+      const statements = statementsOf(read(file));
+      if (statements.length === 0) problems.push(`${file}: empty`);
+      for (const statement of statements) {
+        if (!RE_EXPORT.test(statement + ";")) problems.push(`${file}: not a re-export: ${statement.slice(0, 80)}`);
+      }
+    }
+    assert.deepEqual(problems, []);
+    const modules = await importFresh(...NAMED_PATHS.map((file) => `src/${file}`));
+    modules.forEach((module, index) => {
+      assert.ok(Object.keys(module).length > 0, `${NAMED_PATHS[index]} exports nothing`);
+    });
+  });
+
+  test("each re-export hands out the very binding of the module it names", async () => {
+    const problems = [];
+    // The named table modules that pass on rules they used to hold.
+    const passingOn = ["data/classes.js", "data/specializations.js"];
+    for (const file of [...NAMED_PATHS, ...passingOn]) {
+      const statements = [...read(file).matchAll(/export\s+(\*|\{[^}]*\})\s+from\s+["']([^"']+)["']/g)].map((match) => ({
+        names: match[1],
+        target: path.posix.normalize(path.posix.join(path.posix.dirname(file), match[2])),
+      }));
+      // One module graph, so a re-exported binding is the same object as the original.
+      const [named, ...targets] = await importFresh(`src/${file}`, ...statements.map(({ target }) => `src/${target}`));
+      statements.forEach(({ names, target: targetFile }, index) => {
+        const target = targets[index];
+        const pairs =
+          names === "*"
+            ? Object.keys(target).filter((name) => name !== "default").map((name) => [name, name])
+            : names
+                .slice(1, -1)
+                .split(",")
+                .map((part) => part.trim())
+                .filter(Boolean)
+                .map((part) => {
+                  const [from, as = from] = part.split(/\s+as\s+/);
+                  return [from, as];
+                });
+        for (const [from, as] of pairs) {
+          if (named[as] !== target[from]) problems.push(`${file}: ${as} is not ${targetFile}'s ${from}`);
+        }
+      });
+    }
+    assert.deepEqual(problems, []);
+  });
+
+  test("the re-export check itself rejects code", () => {
+    const cases = [
+      ['export * from "./a.js";', true],
+      ['export { a, b as c } from "./a.js";\nexport { default } from "./a.js";', true],
+      ["// why\nexport * from './a.js'", true],
+      ['export * from "./a.js";\nexport const x = 1;', false],
+      ['import { a } from "./a.js";\nexport { a };', false],
+      ['export function f() {}', false],
+    ];
+    for (const [text, ok] of cases) {
+      const statements = statementsOf(text);
+      assert.equal(statements.length > 0 && statements.every((s) => RE_EXPORT.test(s + ";")), ok, text);
+    }
+  });
+
+  test("imports run components → rules → data, persistence beside rules, nothing into components", () => {
+    const problems = [];
+    const shims = new Set(NAMED_PATHS);
+    for (const file of sourceFiles()) {
+      if (shims.has(file)) continue;
+      const top = file.split("/")[0];
+      for (const target of importsOf(file)) {
+        const into = target.split("/")[0];
+        if (into === "components" && top !== "components" && file !== "App.js") problems.push(`${file} imports ${target}`);
+        if (top === "data" && into !== "data" && !passesOn(file, target)) problems.push(`${file} imports ${target}`);
+        if (top === "rules" && (into === "persistence" || into === "sound")) problems.push(`${file} imports ${target}`);
+        if (into === "utils") problems.push(`${file} imports the re-export ${target}`);
+      }
+    }
+    assert.deepEqual(problems, []);
+  });
+});

@@ -1,0 +1,407 @@
+import { describe, it, beforeEach } from "node:test";
+import assert from "node:assert/strict";
+
+import {
+  createDefaultCharacter,
+  exportCharactersJson,
+  getActiveCharacterId,
+  importCharactersJson,
+  loadCharacters,
+  loadTreasureVault,
+  normalizeCharacterEquipment,
+  saveCharacters,
+  saveTreasureVault,
+  setActiveCharacterId,
+  whenSaveFileSettled,
+} from "../../../web/src/persistence/storage.js";
+import { ACTIVE_KEY, CHARACTERS_KEY, VAULT_KEY, bootFromSaveFile, installPage, plainCharacter } from "../helpers/page.js";
+import { deferred } from "../helpers/recordedFetch.js";
+
+const aria = plainCharacter("char_1_aria", "Aria");
+const bram = plainCharacter("char_2_bram", "Bram");
+const gem = { id: "t1", name: "Moonlit gem", itemType: "Valuable" };
+const SAVE_MEMBERS = ["version", "characters", "treasureVault", "activeCharacterId", "savedAt"];
+
+const names = (list) => list.map((character) => character.name);
+
+function captureConsole(t) {
+  const warn = t.mock.method(console, "warn", () => {});
+  const error = t.mock.method(console, "error", () => {});
+  return {
+    warnings: () => warn.mock.calls.map((call) => call.arguments[0]),
+    errors: () => error.mock.calls.map((call) => call.arguments[0]),
+  };
+}
+
+describe("start-up reconciliation of the save file and local storage", () => {
+  const cases = [
+    {
+      name: "a file with characters wins over the stored ones and is not written back",
+      file: { version: 2, characters: [aria], treasureVault: [gem], activeCharacterId: aria.id },
+      stored: { [CHARACTERS_KEY]: JSON.stringify([bram]), [ACTIVE_KEY]: bram.id },
+      roster: ["Aria"],
+      active: aria.id,
+      vault: [gem],
+      fileWrites: [],
+    },
+    {
+      name: "a file with zero characters keeps the stored ones and is rewritten with them",
+      file: { version: 2, characters: [], treasureVault: [gem], activeCharacterId: null },
+      stored: { [CHARACTERS_KEY]: JSON.stringify([bram]), [ACTIVE_KEY]: bram.id },
+      roster: ["Bram"],
+      active: bram.id,
+      vault: [gem],
+      fileWrites: [{ characters: ["Bram"], treasureVault: [gem], activeCharacterId: bram.id }],
+    },
+    {
+      name: "a bare-array file gives the characters only",
+      file: [aria],
+      stored: { [CHARACTERS_KEY]: JSON.stringify([bram]), [ACTIVE_KEY]: bram.id, [VAULT_KEY]: "[]" },
+      roster: ["Aria"],
+      active: bram.id,
+      vault: [],
+      fileWrites: [],
+    },
+    {
+      name: "without a file the stored characters are loaded and written to the file",
+      file: null,
+      stored: { [CHARACTERS_KEY]: JSON.stringify([bram]), [VAULT_KEY]: JSON.stringify([gem]) },
+      roster: ["Bram"],
+      active: null,
+      vault: [gem],
+      fileWrites: [{ characters: ["Bram"], treasureVault: [gem], activeCharacterId: null }],
+    },
+    {
+      name: "with neither file nor stored characters the default character is created and saved",
+      file: null,
+      stored: {},
+      roster: ["Valerius the Bold"],
+      active: null,
+      vault: [],
+      fileWrites: [{ characters: ["Valerius the Bold"], treasureVault: [], activeCharacterId: null }],
+    },
+  ];
+
+  for (const testCase of cases) {
+    it(testCase.name, async () => {
+      const page = installPage({ stored: testCase.stored });
+      bootFromSaveFile(page, testCase.file);
+
+      const roster = loadCharacters();
+      const vault = loadTreasureVault();
+      await whenSaveFileSettled();
+
+      assert.deepEqual(names(roster), testCase.roster);
+      assert.deepEqual(names(page.storedJson(CHARACTERS_KEY)), testCase.roster);
+      assert.equal(getActiveCharacterId(), testCase.active);
+      assert.deepEqual(vault, testCase.vault);
+      const writes = page.appSaves();
+      assert.deepEqual(
+        writes.map(({ characters, treasureVault, activeCharacterId }) => ({
+          characters: names(characters),
+          treasureVault,
+          activeCharacterId,
+        })),
+        testCase.fileWrites,
+      );
+      for (const body of writes) {
+        assert.deepEqual(Object.keys(body), SAVE_MEMBERS);
+        assert.equal(body.version, 2);
+        assert.ok(!Number.isNaN(Date.parse(body.savedAt)));
+      }
+    });
+  }
+
+  it("keeps unreadable stored characters under a backup key and in the saves folder, telling the player once", async () => {
+    const corrupt = '[{"id":"char_9","name":"Mira","attributes":{"STR":3}';
+    const page = installPage({
+      stored: { [CHARACTERS_KEY]: corrupt },
+      responder: () => ({ body: { ok: true, fileName: "Unreadable characters 1.json", path: "/x" } }),
+    });
+
+    const first = loadCharacters();
+    const second = loadCharacters();
+    await whenSaveFileSettled();
+
+    assert.deepEqual(names(first), ["Valerius the Bold"]);
+    assert.deepEqual(names(second), ["Valerius the Bold"]);
+    assert.equal(page.storage.getItem(CHARACTERS_KEY), corrupt, "loading never overwrites the unreadable text");
+    const backups = Object.entries(page.storage.snapshot()).filter(([key]) =>
+      key.startsWith("vaelmoor_characters_v1_unreadable_"),
+    );
+    assert.equal(backups.length, 1);
+    assert.equal(backups[0][1], corrupt);
+
+    const exports = page.fetch.to("/__export");
+    assert.equal(exports.length, 1);
+    assert.equal(exports[0].body.kind, "character");
+    assert.equal(JSON.parse(exports[0].body.content).unreadableCharacters, corrupt);
+    assert.equal(page.appSaves().length, 0);
+
+    assert.equal(page.alerts.length, 1);
+    assert.match(page.alerts[0], /saves\/Unreadable characters 1\.json/);
+    assert.match(page.alerts[0], new RegExp(backups[0][0]));
+  });
+
+  it("still keeps and reports the unreadable text when the saves folder cannot be written", async (t) => {
+    const log = captureConsole(t);
+    const corrupt = "{not json";
+    const page = installPage({
+      stored: { [CHARACTERS_KEY]: corrupt },
+      responder: () => {
+        throw new TypeError("Failed to fetch");
+      },
+    });
+
+    loadCharacters();
+    await whenSaveFileSettled();
+
+    assert.equal(page.alerts.length, 1);
+    assert.match(page.alerts[0], /vaelmoor_characters_v1_unreadable_\d+/);
+    assert.doesNotMatch(page.alerts[0], /saves\//);
+    assert.ok(log.warnings().some((text) => /saves folder/.test(text)));
+  });
+
+  it("keeps a stored object of the wrong shape before the default character replaces it", async () => {
+    const wrongShape = JSON.stringify({ characters: [bram] });
+    const page = installPage({ stored: { [CHARACTERS_KEY]: wrongShape } });
+
+    assert.deepEqual(names(loadCharacters()), ["Valerius the Bold"]);
+    await whenSaveFileSettled();
+
+    const kept = Object.entries(page.storage.snapshot()).find(([key]) => key.includes("_unreadable_"));
+    assert.equal(kept?.[1], wrongShape);
+    assert.deepEqual(names(page.storedJson(CHARACTERS_KEY)), ["Valerius the Bold"]);
+  });
+
+  it("returns the default character without saving when storage refuses to be read", async () => {
+    const page = installPage();
+    page.storage.failReads = true;
+
+    assert.deepEqual(names(loadCharacters()), ["Valerius the Bold"]);
+    await whenSaveFileSettled();
+    assert.equal(page.fetch.calls.length, 0);
+  });
+});
+
+describe("the vault", () => {
+  it("takes the file's vault even when it is empty, and falls back to an empty list on bad storage", () => {
+    const page = installPage({ stored: { [VAULT_KEY]: JSON.stringify([gem]) } });
+    page.window.__VAELMOOR_APP_SAVE__ = { characters: [], treasureVault: [] };
+    assert.deepEqual(loadTreasureVault(), []);
+    assert.equal(page.storage.getItem(VAULT_KEY), "[]");
+
+    for (const text of ["{broken", JSON.stringify({ treasureVault: [gem] }), null]) {
+      const other = installPage({ stored: text === null ? {} : { [VAULT_KEY]: text } });
+      assert.deepEqual(loadTreasureVault(), [], `stored ${text}`);
+      assert.equal(other.fetch.calls.length, 0);
+    }
+  });
+
+  it("stores a non-list as an empty vault and updates the mirror", async () => {
+    const page = installPage();
+    page.window.__VAELMOOR_APP_SAVE__ = { characters: [aria], treasureVault: [gem] };
+
+    saveTreasureVault("not a list");
+    await whenSaveFileSettled();
+
+    assert.equal(page.storage.getItem(VAULT_KEY), "[]");
+    assert.deepEqual(page.window.__VAELMOOR_APP_SAVE__.treasureVault, []);
+    assert.deepEqual(loadTreasureVault(), []);
+    assert.deepEqual(page.appSaves()[0].treasureVault, []);
+  });
+});
+
+describe("saving and the file mirror", () => {
+  beforeEach(() => whenSaveFileSettled());
+
+  it("later loads in the same page see what was saved, not what the file held at boot", () => {
+    const page = installPage();
+    bootFromSaveFile(page, { version: 2, characters: [aria], treasureVault: [], activeCharacterId: aria.id });
+
+    saveCharacters([aria, bram]);
+    setActiveCharacterId(bram.id);
+
+    assert.deepEqual(names(loadCharacters()), ["Aria", "Bram"]);
+    assert.equal(getActiveCharacterId(), bram.id);
+  });
+
+  it("sends every write as the full save, in call order, even when an earlier POST is slow", async () => {
+    const slow = deferred();
+    const page = installPage({
+      responder: (call) => (page.fetch.calls.length === 1 ? slow.promise : { body: { ok: true } }),
+    });
+    const list = [aria];
+
+    saveCharacters(list);
+    list.push(bram); // the first write already holds its snapshot
+    saveCharacters([aria, bram]);
+    setActiveCharacterId(bram.id);
+    saveTreasureVault([gem]);
+    await new Promise((resolve) => setTimeout(resolve, 20));
+    assert.equal(page.fetch.calls.length, 1, "no POST starts before the previous one settled");
+
+    slow.resolve({ body: { ok: true } });
+    await whenSaveFileSettled();
+
+    const writes = page.appSaves();
+    assert.deepEqual(
+      writes.map((body) => names(body.characters)),
+      [["Aria"], ["Aria", "Bram"], ["Aria", "Bram"], ["Aria", "Bram"]],
+    );
+    assert.deepEqual(writes.map((body) => body.activeCharacterId), [null, null, bram.id, bram.id]);
+    assert.deepEqual(writes.map((body) => body.treasureVault), [[], [], [], [gem]]);
+    for (const call of page.fetch.to("/__app_save")) {
+      assert.equal(call.method, "POST");
+      assert.equal(call.headers["Content-Type"], "application/json");
+    }
+  });
+
+  it("goes on after a failed POST and logs the failure as a warning", async (t) => {
+    const log = captureConsole(t);
+    const page = installPage({
+      responder: () => {
+        if (page.fetch.calls.length === 1) throw new TypeError("Failed to fetch");
+        return { status: 500, body: { error: "Cannot write save file: disk full" } };
+      },
+    });
+
+    saveCharacters([aria]);
+    saveCharacters([bram]);
+    saveCharacters([aria, bram]);
+    await whenSaveFileSettled();
+
+    assert.equal(page.appSaves().length, 3);
+    assert.deepEqual(log.warnings(), ["Could not update Vaelmoor App Save.json"]);
+  });
+
+  it("does not touch the file when local storage refuses the characters", async (t) => {
+    const log = captureConsole(t);
+    const page = installPage();
+    page.window.__VAELMOOR_APP_SAVE__ = { characters: [aria], treasureVault: [] };
+    page.storage.failWrites = true;
+
+    saveCharacters([bram]);
+    await whenSaveFileSettled();
+
+    assert.deepEqual(log.errors(), ["Failed to save characters to localStorage"]);
+    assert.equal(page.fetch.calls.length, 0);
+    assert.deepEqual(names(page.window.__VAELMOOR_APP_SAVE__.characters), ["Aria"]);
+  });
+});
+
+describe("import and export of characters", () => {
+  beforeEach(() => whenSaveFileSettled());
+
+  it("adds a single imported character in front under a new id and makes it active", async () => {
+    const page = installPage({ stored: { [CHARACTERS_KEY]: JSON.stringify([aria]), [ACTIVE_KEY]: aria.id } });
+
+    assert.equal(importCharactersJson(JSON.stringify(bram)), true);
+    await whenSaveFileSettled();
+
+    const roster = page.storedJson(CHARACTERS_KEY);
+    assert.deepEqual(names(roster), ["Bram", "Aria"]);
+    assert.match(roster[0].id, /^char_\d+_0_[0-9a-z]{6}$/);
+    assert.equal(roster[1].id, aria.id);
+    assert.equal(typeof roster[0].updatedAt, "number");
+    assert.equal(getActiveCharacterId(), roster[0].id);
+    assert.equal(page.appSaves().at(-1).activeCharacterId, roster[0].id);
+  });
+
+  it("gives every character of an imported list its own id and normalises it", () => {
+    const page = installPage({ stored: { [CHARACTERS_KEY]: JSON.stringify([aria]) } });
+    const legacy = { ...bram, inventory: [{ id: "i1", name: "Torches", quantity: 2 }] };
+
+    assert.equal(importCharactersJson(JSON.stringify([legacy, legacy])), true);
+
+    const roster = page.storedJson(CHARACTERS_KEY);
+    assert.equal(new Set(roster.map((character) => character.id)).size, 3);
+    assert.match(roster[1].id, /^char_\d+_1_[0-9a-z]{6}$/);
+    assert.equal(roster[0].inventory[0].name, "Torch");
+  });
+
+  it("refuses bad imports and changes nothing", async () => {
+    const refused = [
+      ["text that is not JSON", "{oops"],
+      ["an empty list", "[]"],
+      ["null", "null"],
+      ["a number", "5"],
+      ["an entry without a name", JSON.stringify([{ ...bram, name: "" }])],
+      ["an entry without attributes", JSON.stringify({ name: "Bram" })],
+      ["one bad entry among good ones", JSON.stringify([bram, { id: "x", name: "Nobody" }])],
+      ["a list holding null", JSON.stringify([bram, null])],
+    ];
+    for (const [label, text] of refused) {
+      const page = installPage({ stored: { [CHARACTERS_KEY]: JSON.stringify([aria]), [ACTIVE_KEY]: aria.id } });
+      const before = page.storage.snapshot();
+      assert.equal(importCharactersJson(text), false, label);
+      await whenSaveFileSettled();
+      assert.deepEqual(page.storage.snapshot(), before, label);
+      assert.equal(page.fetch.calls.length, 0, label);
+    }
+  });
+
+  it("exports the given character, or the first loaded one, as JSON indented by two spaces", () => {
+    installPage({ stored: { [CHARACTERS_KEY]: JSON.stringify([aria, bram]) } });
+    assert.equal(exportCharactersJson(bram), JSON.stringify(bram, null, 2));
+    assert.equal(exportCharactersJson(), JSON.stringify(aria, null, 2));
+  });
+});
+
+describe("the default character", () => {
+  it("is the level-1 Human Fighter with equipment backed by inventory items", () => {
+    const valerius = createDefaultCharacter();
+
+    assert.match(valerius.id, /^char_\d+_default$/);
+    assert.equal(valerius.name, "Valerius the Bold");
+    assert.equal(valerius.playerName, "Player 1");
+    assert.deepEqual(valerius.attributes, { STR: 4, DEX: 3, CON: 3, INT: 2, WIS: 3, CHA: 1 });
+    assert.deepEqual(valerius.baseAttributes, valerius.attributes);
+    assert.notEqual(valerius.baseAttributes, valerius.attributes);
+    assert.deepEqual(
+      [valerius.maxHp, valerius.currentHp, valerius.defense, valerius.focus, valerius.coins, valerius.socialLevel],
+      [9, 9, 2, 1, 40, 2],
+    );
+    assert.deepEqual(Object.values(valerius.classLevels), [0, 0, 1, 0, 0, 0, 0, 0]);
+    assert.deepEqual(
+      valerius.skills.map((skill) => skill.id),
+      ["fighter_assault", "fighter_grinding_teeth", "fighter_archery"],
+    );
+
+    for (const entry of valerius.equippedItems) {
+      const item = valerius.inventory.find((candidate) => candidate.id === entry.inventoryItemId);
+      assert.ok(item, `${entry.name} has its inventory item`);
+      assert.equal(item.category, entry.category);
+    }
+    const defenses = valerius.equippedItems.map((entry) => entry.defenseValue ?? 0);
+    assert.deepEqual(defenses, [0, 2, 1]);
+    const weapon = valerius.equippedItems[0];
+    const attack = valerius.attacks.find((candidate) => candidate.id === weapon.attackId);
+    assert.equal(attack.sourceInventoryItemId, weapon.inventoryItemId);
+    assert.equal(attack.weaponCategory, "one-handed-melee");
+    assert.deepEqual(
+      valerius.attacks.find((candidate) => candidate.id === "attack_unarmed"),
+      {
+        id: "attack_unarmed",
+        name: "Bare hands (Fists / Kicks)",
+        attribute: "STR",
+        damageType: "Normal (Silver on Crit)",
+        special: valerius.attacks[1].special,
+        isMelee: true,
+        weaponCategory: "bare-hands",
+      },
+    );
+    assert.ok(valerius.inventory.some((item) => item.name === "Torch" && item.shopD66 === 34));
+    assert.ok(valerius.inventory.some((item) => item.name === "A week's worth of food rations" && item.shopD66 === 66));
+    assert.equal(valerius.background.hasBackground, true);
+    for (const member of ["socialStanding", "secret", "parents", "flaw", "dramaticCue", "notes"]) {
+      assert.ok(valerius.background[member], member);
+    }
+  });
+
+  it("needs no repair, so storing it keeps it exactly as built", () => {
+    const valerius = createDefaultCharacter();
+    assert.equal(normalizeCharacterEquipment(valerius), valerius);
+    assert.deepEqual(JSON.parse(JSON.stringify(valerius)), valerius);
+  });
+});

@@ -1,0 +1,310 @@
+// The live sheet of the active character. Every player action becomes a new record handed to
+// onUpdateCharacter (the update pipeline); rolls go to the dice roller and its log.
+import { createElement as h, useEffect, useState } from "react";
+import {
+  getDisplayActiveEffectTexts,
+  getEffectiveAttributes,
+  isWildShapeActive,
+} from "../../rules/items/itemEffects.js";
+import { adjustHpUnwavering } from "../../rules/core/rulesEngine.js";
+import { modifyBaseAttribute, modifyHpModification, nextRollMode } from "../../rules/sheet/attributes.js";
+import {
+  adjustMagicArmor,
+  displayedDefense,
+  hasArmorAndShield,
+  lowerForceField,
+  lowerHolyArmor,
+} from "../../rules/sheet/defense.js";
+import {
+  conditionChips, prepareShownCharacter, racialEffectEntries, removeResistanceType, resistanceChips,
+  syncShownCharacter, toggleRacialEffect, warlockEffectNames,
+} from "../../rules/sheet/racialEffects.js";
+import { adjustCoins, setSocialLevel } from "../../rules/sheet/resources.js";
+import { shortRestCandidates } from "../../rules/sheet/rests.js";
+import { canSkillExhaust, toggleSkillExhausted } from "../../rules/sheet/skills.js";
+import { chooseSpecialization, specializationChoices } from "../../rules/sheet/specialization.js";
+import { endUnwaveringProtection, setFocusFromPip, setMaxFocus } from "../../rules/sheet/vitals.js";
+import { ActiveEffectsStrip, hasActiveEffects } from "./ActiveEffectsStrip.js";
+import { AttributesPanel, PermanentModificationsPanel } from "./AttributesPanel.js";
+import { CoinsPanel, SocialLevelPanel } from "./ResourcesPanel.js";
+import { sendRoll } from "./rollRoute.js";
+import { ShortRestDialog, SpecializationDialog } from "./SheetDialogs.js";
+import { IdentityEditDialog, SheetHeader } from "./SheetHeader.js";
+import { SkillList } from "./SkillList.js";
+import { DefenseCard, FocusCard, HitPointsCard } from "./VitalsPanel.js";
+import { useEscapeKey } from "../shared/useEscapeKey.js";
+import { sheetActions } from "./sheetActions.js";
+
+export { canSkillExhaust };
+
+// The character the sheet showed last; turning to another one runs the racial repair again.
+let shownCharacterId = null;
+
+function skillEntries(character) {
+  return Array.isArray(character.skills) ? character.skills.filter((s) => s && typeof s === "object") : [];
+}
+
+function defenseRollTitle(score, armorAndShield) {
+  if (score <= 0) return "Defense 0: the Defense roll is unavailable.";
+  if (armorAndShield) return "Armor + Shield in Offhand: a Defense roll of 1 negates all damage.";
+  return `Roll <= ${score} to reduce Normal/Silver damage.`;
+}
+
+export function CharacterSheetView({
+  character, onUpdateCharacter, onOpenLevelUp, onOpenConditions, onOpenEquipment, onOpenPrint,
+  onOpenDiceRoller, onTriggerExternalRoll, onAddRoll,
+  // Taken for the follower and background sections, which the sheet does not show yet.
+  onOpenBestiary,
+  partyCharacters = [],
+}) {
+  const [rollMode, setRollMode] = useState("normal");
+  const [skillFilter, setSkillFilter] = useState("ALL");
+  const [focusMenuOpen, setFocusMenuOpen] = useState(false);
+  const [shortRestOpen, setShortRestOpen] = useState(false);
+  const [rechargeChoice, setRechargeChoice] = useState(null);
+  const [editing, setEditing] = useState(null);
+  const [specializationOpen, setSpecializationOpen] = useState(false);
+  const [specializationPick, setSpecializationPick] = useState(null);
+  const [breakdownOpen, setBreakdownOpen] = useState(false);
+  // Rolls run 200 ms after the click and close over this holder, not over an old record.
+  const [latest] = useState(() => ({ character: null }));
+  latest.character = character;
+  // Escape closes the sheet's own dialogs (the name editor handles its own keys).
+  useEscapeKey(focusMenuOpen || shortRestOpen || specializationOpen || breakdownOpen, () => {
+    setFocusMenuOpen(false);
+    setShortRestOpen(false);
+    setSpecializationOpen(false);
+    setBreakdownOpen(false);
+  });
+
+  // Racial choices are repaired whenever the sheet turns to a character; the racial entries
+  // follow every change of the shown one.
+  useEffect(() => {
+    const current = latest.character;
+    if (!current || typeof onUpdateCharacter !== "function") return;
+    let next;
+    if (shownCharacterId !== current.id) {
+      shownCharacterId = current.id;
+      next = prepareShownCharacter(current);
+    } else {
+      next = syncShownCharacter(current);
+    }
+    if (next !== current) onUpdateCharacter(next);
+  }, [character]);
+
+  if (!character || typeof character !== "object") {
+    return h("p", { className: "p-8 text-center text-stone-400" }, "No character selected.");
+  }
+
+  const update = (next) => {
+    if (next && next !== character) onUpdateCharacter(next);
+  };
+  const addRoll = (entry) => {
+    if (typeof onAddRoll === "function") onAddRoll(entry);
+  };
+  const route = (roll) => sendRoll({ onTriggerExternalRoll, onOpenDiceRoller }, roll);
+  // The record an action that runs later should change: the same character, as it is by then.
+  const sameCharacterNow = (id) => (latest.character && latest.character.id === id ? latest.character : null);
+
+  const { effective, base } = getEffectiveAttributes(character);
+  const skills = skillEntries(character);
+  const defense = displayedDefense(character);
+  const armorAndShield = hasArmorAndShield(character);
+  const choices = specializationChoices(character);
+  const effects = {
+    wildShape: isWildShapeActive(character),
+    conditions: conditionChips(character),
+    resistances: resistanceChips(character),
+    racial: racialEffectEntries(character),
+    itemTexts: getDisplayActiveEffectTexts(character),
+    warlockNames: warlockEffectNames(character),
+  };
+
+  const actions = sheetActions({
+    character, effective, defense, armorAndShield, rollMode, editing, setEditing, rechargeChoice,
+    setRechargeChoice, setShortRestOpen, setFocusMenuOpen, update, addRoll, route, sameCharacterNow,
+    onUpdateCharacter,
+  });
+  const view = {
+    character, effective, base, skills, defense, armorAndShield, choices, effects, actions, update,
+    rollMode, setRollMode, skillFilter, setSkillFilter, focusMenuOpen, setFocusMenuOpen,
+    breakdownOpen, setBreakdownOpen, shortRestOpen, setShortRestOpen, rechargeChoice,
+    setRechargeChoice, editing, setEditing, specializationOpen, setSpecializationOpen,
+    specializationPick, setSpecializationPick, onOpenConditions, onOpenEquipment, onOpenPrint,
+    onOpenLevelUp,
+  };
+  return h(
+    "div",
+    { className: "vaelmoor-sheet space-y-5" },
+    sheetHeader(view),
+    vitalsRow(view),
+    effectsStrip(view),
+    sheetColumns(view),
+    ...sheetDialogs(view),
+  );
+}
+
+// The header: name, race and class, rests, specialization and the level-up and PDF buttons.
+function sheetHeader(view) {
+  const {
+    character, choices, setSpecializationOpen, setSpecializationPick, onOpenPrint, onOpenLevelUp,
+    actions,
+  } = view;
+  const { startEdit, openShortRest, takeLongRest } = actions;
+  return h(SheetHeader, {
+    character,
+    onEditField: startEdit,
+    onShortRest: openShortRest,
+    onLongRest: takeLongRest,
+    specializationCount: choices.length,
+    onOpenSpecialization: () => {
+      setSpecializationPick(null);
+      setSpecializationOpen(true);
+    },
+    onOpenPrint,
+    onOpenLevelUp,
+  });
+}
+
+// Hit points, Focus and Defense.
+function vitalsRow(view) {
+  const {
+    character, skills, defense, armorAndShield, update, focusMenuOpen, setFocusMenuOpen,
+    breakdownOpen, setBreakdownOpen, actions,
+  } = view;
+  const { spend, rollDefense } = actions;
+  return h(
+    "div",
+    { className: "grid gap-4 md:grid-cols-3" },
+    h(HitPointsCard, {
+      character,
+      breakdownOpen,
+      onToggleBreakdown: () => setBreakdownOpen(!breakdownOpen),
+      onAdjustHp: (delta) => update(adjustHpUnwavering(character, delta)),
+      onEndProtection: () => update(endUnwaveringProtection(character)),
+    }),
+    h(FocusCard, {
+      character,
+      menuOpen: focusMenuOpen,
+      onToggleMenu: () => setFocusMenuOpen(!focusMenuOpen),
+      onPip: (pip) => update(setFocusFromPip(character, pip)),
+      onMaxFocus: (value) => update(setMaxFocus(character, value)),
+      onSpend: spend,
+    }),
+    h(DefenseCard, {
+      character,
+      rollTitle: defenseRollTitle(defense.score, armorAndShield),
+      onRoll: rollDefense,
+      showMagicArmor: skills.some((s) => s.name === "Magic armor"),
+      onMagicArmor: (delta) => update(adjustMagicArmor(character, delta)),
+      onHolyArmorDown: () => update(lowerHolyArmor(character)),
+      onForceFieldDown: () => update(lowerForceField(character)),
+    }),
+  );
+}
+
+// Conditions, resistances and racial and item effects, when there are any.
+function effectsStrip(view) {
+  const { character, effects, update, onOpenConditions } = view;
+  return hasActiveEffects(effects)
+    ? h(ActiveEffectsStrip, {
+        content: effects,
+        onOpenConditions,
+        onToggleRacial: (text) => update(toggleRacialEffect(character, text)),
+        onRemoveResistance: (type) => update(removeResistanceType(character, type)),
+      })
+    : null;
+}
+
+// Attributes, permanent modifications, coins and standing beside the skill list.
+function sheetColumns(view) {
+  const {
+    character, effective, base, skills, update, rollMode, setRollMode, skillFilter, setSkillFilter,
+    onOpenEquipment, actions,
+  } = view;
+  const { rollAttribute, testSkill } = actions;
+  return h(
+    "div",
+    { className: "grid items-start gap-5 lg:grid-cols-5" },
+    h(
+      "div",
+      { className: "space-y-5 lg:col-span-2" },
+      h(AttributesPanel, {
+        effective,
+        base,
+        rollMode,
+        onToggleMode: (pressed) => setRollMode(nextRollMode(rollMode, pressed)),
+        onRoll: rollAttribute,
+      }),
+      h(PermanentModificationsPanel, {
+        base,
+        hpModification: Number.isFinite(character.hpModification) ? character.hpModification : 0,
+        onAttribute: (code, delta) => update(modifyBaseAttribute(character, code, delta)),
+        onHp: (delta) => update(modifyHpModification(character, delta)),
+      }),
+      h(CoinsPanel, {
+        coins: Math.max(0, Number(character.coins) || 0),
+        onAdjust: (delta) => update(adjustCoins(character, delta)),
+        onOpenEquipment,
+      }),
+      h(SocialLevelPanel, { character, onChange: (value) => update(setSocialLevel(character, value)) }),
+    ),
+    h(
+      "div",
+      { className: "min-w-0 lg:col-span-3" },
+      h(SkillList, {
+        skills,
+        filter: skillFilter,
+        onFilter: setSkillFilter,
+        rollMode,
+        onToggleExhausted: (skillId) => update(toggleSkillExhausted(character, skillId)),
+        onTest: testSkill,
+      }),
+    ),
+  );
+}
+
+// The sheet's own dialogs: name editor, short rest, specialization.
+function sheetDialogs(view) {
+  const {
+    character, choices, update, shortRestOpen, setShortRestOpen, rechargeChoice, setRechargeChoice,
+    editing, setEditing, specializationOpen, setSpecializationOpen, specializationPick,
+    setSpecializationPick, actions,
+  } = view;
+  const { saveEdit, confirmShortRest } = actions;
+  return [
+    editing
+      ? h(IdentityEditDialog, {
+          field: editing.field,
+          draft: editing.draft,
+          message: editing.message,
+          onDraft: (draft) => setEditing({ ...editing, draft, message: "" }),
+          onSave: saveEdit,
+          onClose: () => setEditing(null),
+        })
+      : null,
+    shortRestOpen
+      ? h(ShortRestDialog, {
+          candidates: shortRestCandidates(character),
+          chosenId: rechargeChoice,
+          onChoose: setRechargeChoice,
+          onConfirm: confirmShortRest,
+          onClose: () => setShortRestOpen(false),
+        })
+      : null,
+    specializationOpen && choices.length > 0
+      ? h(SpecializationDialog, {
+          choices,
+          selected: specializationPick,
+          onSelect: setSpecializationPick,
+          onChoose: (name) => {
+            setSpecializationOpen(false);
+            update(chooseSpecialization(character, name));
+          },
+          onClose: () => setSpecializationOpen(false),
+        })
+      : null,
+  ];
+}
+
+export default CharacterSheetView;

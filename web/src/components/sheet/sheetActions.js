@@ -1,0 +1,171 @@
+// What the sheet's buttons do: each action turns the shown character into a new record for the
+// update pipeline, or sends a roll to the dice roller. Kept apart from the sheet's markup.
+
+import { rollDie } from "../../rules/core/dice.js";
+import { performAttributeTest } from "../../rules/core/rulesEngine.js";
+import { focusOf } from "../../rules/core/records.js";
+import { attributeTestLabel, focusAfterCritical } from "../../rules/sheet/attributes.js";
+import { defenseRollEntry, defenseRollLabel } from "../../rules/sheet/defense.js";
+import { editIdentity, identityProblem } from "../../rules/sheet/resources.js";
+import { longRest, shortRest, shortRestCandidates } from "../../rules/sheet/rests.js";
+import { applySkillTestResult, skillTestLabel, skillTestRefusal } from "../../rules/sheet/skills.js";
+import {
+  exhaustedSkills, INVALID_SKILL_SELECTION, NO_EXHAUSTED_SKILLS, RECHARGE_FOCUS_COST,
+  RECHARGE_NOT_ENOUGH_FOCUS, RECHARGE_QUESTION, rechargeOptionLabel, rechargeSkillWithFocus,
+  spendFocus,
+} from "../../rules/sheet/vitals.js";
+import { playDiceSound } from "../../sound/diceSound.js";
+import { askNumbered, tell } from "../../rules/core/ask.js";
+
+// Editing the name and the other identity fields.
+function identityActions({ character, editing, setEditing, update }) {
+  const startEdit = (field) => {
+    const value = typeof character[field] === "string" ? character[field] : "";
+    setEditing({ field, draft: value, message: "" });
+  };
+  const saveEdit = () => {
+    const next = editIdentity(character, editing.field, editing.draft);
+    if (!next) {
+      setEditing({ ...editing, message: identityProblem(editing.field, editing.draft) });
+      return;
+    }
+    setEditing(null);
+    if (next[editing.field] !== character[editing.field]) update(next);
+  };
+  return { startEdit, saveEdit };
+}
+
+// Short and long rests.
+function restActions({ character, rechargeChoice, setRechargeChoice, setShortRestOpen, update, addRoll }) {
+  const openShortRest = () => {
+    const candidates = shortRestCandidates(character);
+    setRechargeChoice(candidates.length > 0 ? candidates[0].id : null);
+    setShortRestOpen(true);
+  };
+  const confirmShortRest = () => {
+    setShortRestOpen(false);
+    playDiceSound();
+    const result = shortRest(character, rollDie(6), rechargeChoice);
+    update(result.character);
+    addRoll(result.roll);
+  };
+  const takeLongRest = () => {
+    playDiceSound();
+    const result = longRest(character, rollDie(6));
+    update(result.character);
+    addRoll(result.roll);
+    tell(result.message);
+  };
+  return { openShortRest, confirmShortRest, takeLongRest };
+}
+
+// Attribute tests and skill tests, rolled in the dice roller.
+function testActions({
+  character, effective, rollMode, addRoll, route, sameCharacterNow, onUpdateCharacter,
+}) {
+  const rollAttribute = (code) => {
+    const score = effective[code];
+    const mode = rollMode;
+    const label = attributeTestLabel(code, score);
+    const id = character.id;
+    route({
+      label,
+      tab: "attribute",
+      attribute: code,
+      mode,
+      action: () => {
+        const { result, awardFocus } = performAttributeTest(code, score, mode, label);
+        addRoll(result);
+        const now = sameCharacterNow(id);
+        if (awardFocus && now && focusOf(now) < 6) onUpdateCharacter({ ...now, focus: focusAfterCritical(now) });
+      },
+    });
+  };
+
+  const testSkill = (skill, test) => {
+    const refusal = skillTestRefusal(character, skill, test.cost);
+    if (refusal) {
+      tell(refusal);
+      return;
+    }
+    const attribute = test.attribute;
+    const score = effective[attribute];
+    const mode = test.mode ?? rollMode;
+    const label = skillTestLabel(skill);
+    const id = character.id;
+    route({
+      label,
+      tab: "attribute",
+      attribute,
+      mode,
+      action: () => {
+        const { result } = performAttributeTest(attribute, score, mode, label);
+        addRoll(result);
+        const now = sameCharacterNow(id);
+        if (!now) return;
+        const next = applySkillTestResult(now, skill.id, result, test.cost);
+        if (next !== now) onUpdateCharacter(next);
+      },
+    });
+  };
+  return { rollAttribute, testSkill };
+}
+
+// Spending Focus, and recharging a skill with it.
+function focusActions({ character, setFocusMenuOpen, update }) {
+  const spend = (option) => {
+    setFocusMenuOpen(false);
+    if (option.recharge) {
+      rechargeFromMenu();
+      return;
+    }
+    update(spendFocus(character, option.amount, option.reason));
+  };
+  const rechargeFromMenu = () => {
+    if (focusOf(character) < RECHARGE_FOCUS_COST) {
+      tell(RECHARGE_NOT_ENOUGH_FOCUS);
+      return;
+    }
+    const candidates = exhaustedSkills(character);
+    if (candidates.length === 0) {
+      tell(NO_EXHAUSTED_SKILLS);
+      return;
+    }
+    const chosen = askNumbered(RECHARGE_QUESTION, candidates, { label: rechargeOptionLabel, invalid: INVALID_SKILL_SELECTION });
+    if (!chosen) return;
+    update(rechargeSkillWithFocus(character, chosen.id));
+  };
+  return { spend, rechargeFromMenu };
+}
+
+// The Defense roll.
+function defenseActions({ defense, armorAndShield, addRoll, route }) {
+  const rollDefense = () => {
+    const score = defense.score;
+    if (score <= 0) return;
+    const shielded = armorAndShield;
+    route({
+      label: defenseRollLabel(score),
+      tab: "tn",
+      tn: score,
+      mode: "normal",
+      action: () => addRoll(defenseRollEntry(score, rollDie(6), shielded)),
+    });
+  };
+  return { rollDefense };
+}
+
+/**
+ * The sheet's actions for one render.
+ * @param {object} sheet what the render knows: the character and its derived numbers, the sheet's
+ *   own dialog state with its setters, and the ways to update, log and route a roll
+ */
+export function sheetActions(sheet) {
+  return {
+    ...identityActions(sheet),
+    ...restActions(sheet),
+    ...testActions(sheet),
+    ...focusActions(sheet),
+    ...defenseActions(sheet),
+  };
+}

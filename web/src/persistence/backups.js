@@ -1,0 +1,154 @@
+// Backups and exports: the vault and full-backup files, adding characters and treasure from such
+// files (imports only ever add, under new ids), and writing exports into the saves folder.
+import {
+  getActiveCharacterId,
+  loadCharacters,
+  loadTreasureVault,
+  saveCharacters,
+  saveTreasureVault,
+} from "./storage.js";
+import { randomBase36 } from "../rules/core/dice.js";
+import { isRecord } from "../rules/core/records.js";
+
+export const VAULT_CHANGED_EVENT = "vaelmoor-vault-changed";
+
+const INVALID_VAULT = "Invalid Vault JSON file.";
+const INVALID_BACKUP = "Invalid full backup. Expected characters and treasureVault arrays.";
+const INVALID_BACKUP_ENTRIES = "Invalid characters or Vault items in the backup.";
+
+// Members that name a character by id; a backup's own characters get new ids on import.
+const CHARACTER_REFERENCE_KEYS = new Set([
+  "elixirCreatorId",
+  "bloodstoneCreatorId",
+  "soulstoneCreatorId",
+  "characterId",
+  "ownerCharacterId",
+  "creatorId",
+]);
+
+const deepCopy = (value) => JSON.parse(JSON.stringify(value));
+const importId = (prefix) => `${prefix}_${Date.now()}_${randomBase36(10)}`;
+
+// Tells an open treasure section that the vault changed.
+export function announceVaultChanged() {
+  const target = globalThis.window;
+  if (target && typeof target.dispatchEvent === "function") target.dispatchEvent(new Event(VAULT_CHANGED_EVENT));
+}
+
+export function vaultJson() {
+  return JSON.stringify({ version: 1, treasureVault: loadTreasureVault(), exportedAt: new Date().toISOString() }, null, 2);
+}
+
+export function fullBackupJson() {
+  const characters = loadCharacters();
+  return JSON.stringify(
+    {
+      version: 2,
+      characters,
+      treasureVault: loadTreasureVault(),
+      activeCharacterId: getActiveCharacterId() ?? null,
+      savedAt: new Date().toISOString(),
+    },
+    null,
+    2,
+  );
+}
+
+function parseJson(text, message) {
+  try {
+    return JSON.parse(text);
+  } catch {
+    throw new Error(message);
+  }
+}
+
+// The incoming vault entries of a vault file: a bare array, or an object holding the array under
+// `treasureVault` (else `vault`).
+export function vaultFromJson(text) {
+  const data = parseJson(text, INVALID_VAULT);
+  let entries = null;
+  if (Array.isArray(data)) entries = data;
+  else if (isRecord(data)) {
+    if (Array.isArray(data.treasureVault)) entries = data.treasureVault;
+    else if (Array.isArray(data.vault)) entries = data.vault;
+  }
+  if (!entries || !entries.every(isRecord)) throw new Error(INVALID_VAULT);
+  return entries;
+}
+
+export function addVaultFromJson(text) {
+  const added = vaultFromJson(text).map((entry) => ({ ...deepCopy(entry), id: importId("vault_import") }));
+  saveTreasureVault([...loadTreasureVault(), ...added]);
+  announceVaultChanged();
+  return added.length;
+}
+
+const isImportableCharacter = (entry) =>
+  isRecord(entry) && typeof entry.name === "string" && entry.name.trim() !== "" && isRecord(entry.attributes);
+
+// Replaces, anywhere inside value, a character reference that names an old id by its new id.
+function repointCharacterReferences(value, newIds) {
+  if (Array.isArray(value)) {
+    value.forEach((element) => repointCharacterReferences(element, newIds));
+    return;
+  }
+  if (!isRecord(value)) return;
+  for (const [key, member] of Object.entries(value)) {
+    if (CHARACTER_REFERENCE_KEYS.has(key) && typeof member === "string" && newIds.has(member)) {
+      value[key] = newIds.get(member);
+    } else {
+      repointCharacterReferences(member, newIds);
+    }
+  }
+}
+
+// Merges a full backup: its characters are appended to the roster and its treasures to the vault,
+// all under new ids. Returns the numbers added.
+export function addAllFromJson(text) {
+  const data = parseJson(text, INVALID_BACKUP);
+  if (!isRecord(data) || !Array.isArray(data.characters) || !Array.isArray(data.treasureVault)) {
+    throw new Error(INVALID_BACKUP);
+  }
+  if (!data.characters.every(isImportableCharacter) || !data.treasureVault.every(isRecord)) {
+    throw new Error(INVALID_BACKUP_ENTRIES);
+  }
+
+  const now = Date.now();
+  const newIds = new Map();
+  const characters = deepCopy(data.characters).map((character) => {
+    const id = importId("char_import");
+    if (character.id !== undefined && character.id !== null) newIds.set(String(character.id), id);
+    return { ...character, id, updatedAt: now };
+  });
+  const treasures = deepCopy(data.treasureVault).map((entry) => ({ ...entry, id: importId("vault_import") }));
+  repointCharacterReferences(characters, newIds);
+  repointCharacterReferences(treasures, newIds);
+
+  saveCharacters([...loadCharacters(), ...characters]);
+  saveTreasureVault([...loadTreasureVault(), ...treasures]);
+  announceVaultChanged();
+  return { characters: characters.length, treasure: treasures.length };
+}
+
+// Writes an export file into the saves folder through the host; returns its reply
+// ({ ok, fileName, path }) or throws with the host's message.
+export async function saveExportInSaves(kind, content, character) {
+  const response = await globalThis.fetch("/__export", {
+    method: "POST",
+    headers: { "Content-Type": "application/json" },
+    body: JSON.stringify({
+      kind,
+      characterName: character?.name || "",
+      totalLevel: character?.totalLevel || 0,
+      content,
+    }),
+  });
+  let reply;
+  try {
+    reply = await response.json();
+  } catch {
+    throw new Error("Could not read the file-save response.");
+  }
+  if (!response.ok || reply?.ok !== true) throw new Error(reply?.error || "Could not save the export.");
+  return reply;
+}

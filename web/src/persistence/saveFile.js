@@ -1,0 +1,119 @@
+// The portable save file beside the executable, mirrored after every write, and the keeping of
+// unreadable character text before anything replaces it.
+import { tell } from "../rules/core/ask.js";
+import {
+  CHARACTERS_KEY,
+  SAVE_FILE_NAME,
+  TREASURE_VAULT_KEY,
+  UNREADABLE_CHARACTERS_PREFIX,
+  getActiveCharacterId,
+  localStore,
+  readStoredList,
+} from "./pageStore.js";
+
+// ---------------------------------------------------------------------------------------------
+// The portable save file: one promise queue per page, each POST of the full save starting only
+// after the previous one settled.
+
+let fileQueue = Promise.resolve();
+
+export function syncSaveFile(characters, treasureVault) {
+  let body;
+  try {
+    body = JSON.stringify({
+      version: 2,
+      characters: characters ?? readStoredList(CHARACTERS_KEY),
+      treasureVault: treasureVault ?? readStoredList(TREASURE_VAULT_KEY),
+      activeCharacterId: getActiveCharacterId(),
+      savedAt: new Date().toISOString(),
+    });
+  } catch (error) {
+    console.error("Could not prepare file save", error);
+    return;
+  }
+  fileQueue = fileQueue
+    .then(() =>
+      globalThis.fetch("/__app_save", {
+        method: "POST",
+        headers: { "Content-Type": "application/json" },
+        body,
+      }),
+    )
+    .then(
+      () => undefined,
+      (error) => console.warn(`Could not update ${SAVE_FILE_NAME}`, error),
+    );
+}
+
+// Settles once every file write requested so far has settled.
+export function whenSaveFileSettled() {
+  return Promise.all([fileQueue, pendingKeeps]).then(() => undefined);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Unreadable character text is kept (in local storage and as a file in the saves folder) before
+// anything can overwrite it, and the player is told once.
+
+const keptUnreadableTexts = new Set();
+let pendingKeeps = Promise.resolve();
+
+function alreadyKeptInStorage(text) {
+  const store = localStore();
+  for (let i = 0; i < store.length; i += 1) {
+    const key = store.key(i);
+    if (key?.startsWith(UNREADABLE_CHARACTERS_PREFIX) && store.getItem(key) === text) return true;
+  }
+  return false;
+}
+
+function unreadableNotice(storageKey, fileName) {
+  const places = [];
+  if (fileName) places.push(`the file saves/${fileName}`);
+  if (storageKey) places.push(`this browser's storage under "${storageKey}"`);
+  const kept = places.length
+    ? `The unreadable data was kept in ${places.join(" and in ")}.`
+    : "It could not be copied to the saves folder or kept in this browser's storage.";
+  return `Your saved characters could not be read, so a default character was loaded instead. ${kept}`;
+}
+
+async function exportUnreadableText(text, stamp) {
+  const response = await globalThis.fetch("/__export", {
+    method: "POST",
+    headers: { "Content-Type": "application/json" },
+    body: JSON.stringify({
+      kind: "character",
+      characterName: `Unreadable characters ${stamp}`,
+      totalLevel: 0,
+      content: JSON.stringify({ unreadableCharacters: text, keptAt: new Date(stamp).toISOString() }, null, 2),
+    }),
+  });
+  const reply = await response.json();
+  if (!response.ok || reply?.ok !== true) throw new Error(reply?.error || "Could not save the export.");
+  return reply.fileName;
+}
+
+export function keepUnreadableCharacters(text) {
+  if (keptUnreadableTexts.has(text)) return;
+  keptUnreadableTexts.add(text);
+  try {
+    if (alreadyKeptInStorage(text)) return;
+  } catch {
+    // Storage that cannot be listed: keep another copy below.
+  }
+  const stamp = Date.now();
+  let storageKey = `${UNREADABLE_CHARACTERS_PREFIX}${stamp}`;
+  try {
+    localStore().setItem(storageKey, text);
+  } catch (error) {
+    console.error("Could not keep the unreadable characters in localStorage", error);
+    storageKey = null;
+  }
+  const noticeFor = (fileName) => tell(unreadableNotice(storageKey, fileName));
+  const exported = Promise.resolve()
+    .then(() => exportUnreadableText(text, stamp))
+    .then(noticeFor, (error) => {
+      console.warn("Could not copy the unreadable characters to the saves folder", error);
+      noticeFor(null);
+    });
+  pendingKeeps = Promise.all([pendingKeeps, exported]);
+}

@@ -1,0 +1,142 @@
+// The only reader and writer of the character roster, the active character id and the treasure
+// vault. Local storage is the working store; every write is mirrored, in call order, to the
+// host's portable save file beside the executable. Older records are repaired on every load.
+import { randomBase36 } from "../rules/core/dice.js";
+import { isRecord } from "../rules/core/records.js";
+import { createDefaultCharacter } from "../rules/character/defaultCharacter.js";
+import {
+  ACTIVE_CHARACTER_KEY,
+  CHARACTERS_KEY,
+  TREASURE_VAULT_KEY,
+  appSaveMirror,
+  getActiveCharacterId,
+  localStore,
+  readStoredList,
+} from "./pageStore.js";
+import { normalizeCharacterEquipment } from "./repairs.js";
+import { keepUnreadableCharacters, syncSaveFile } from "./saveFile.js";
+
+export { createDefaultCharacter, getActiveCharacterId, normalizeCharacterEquipment };
+export { ACTIVE_CHARACTER_KEY, CHARACTERS_KEY, TREASURE_VAULT_KEY, UNREADABLE_CHARACTERS_PREFIX } from "./pageStore.js";
+export { whenSaveFileSettled } from "./saveFile.js";
+export { RECHARGE_DESCRIPTION } from "./repairs/skills.js";
+
+export function saveCharacters(list) {
+  try {
+    localStore().setItem(CHARACTERS_KEY, JSON.stringify(list));
+  } catch (error) {
+    console.error("Failed to save characters to localStorage", error);
+    return;
+  }
+  const mirror = appSaveMirror();
+  if (mirror) mirror.characters = list;
+  syncSaveFile(list);
+}
+
+function defaultRoster() {
+  return [normalizeCharacterEquipment(createDefaultCharacter())];
+}
+
+export function loadCharacters() {
+  const mirror = appSaveMirror();
+  if (mirror && Array.isArray(mirror.characters) && mirror.characters.length > 0) {
+    const characters = mirror.characters.map(normalizeCharacterEquipment);
+    try {
+      localStore().setItem(CHARACTERS_KEY, JSON.stringify(characters));
+      if (mirror.activeCharacterId) localStore().setItem(ACTIVE_CHARACTER_KEY, String(mirror.activeCharacterId));
+    } catch (error) {
+      console.error("Failed to save characters to localStorage", error);
+    }
+    return characters;
+  }
+  try {
+    const text = localStore().getItem(CHARACTERS_KEY);
+    if (text === null || text === undefined) {
+      const roster = defaultRoster();
+      saveCharacters(roster);
+      return roster;
+    }
+    let parsed;
+    try {
+      parsed = JSON.parse(text);
+    } catch {
+      keepUnreadableCharacters(text);
+      return defaultRoster();
+    }
+    if (Array.isArray(parsed) && parsed.length > 0) {
+      const characters = parsed.map(normalizeCharacterEquipment);
+      saveCharacters(characters);
+      return characters;
+    }
+    // Valid JSON of the wrong shape may still hold someone's data: keep it before the default
+    // character takes its place.
+    if (isRecord(parsed)) keepUnreadableCharacters(text);
+    const roster = defaultRoster();
+    saveCharacters(roster);
+    return roster;
+  } catch {
+    return defaultRoster();
+  }
+}
+
+export function setActiveCharacterId(id) {
+  try {
+    if (id === null || id === undefined || id === "") localStore().removeItem(ACTIVE_CHARACTER_KEY);
+    else localStore().setItem(ACTIVE_CHARACTER_KEY, String(id));
+  } catch (error) {
+    console.error("Failed to save the active character to localStorage", error);
+    return;
+  }
+  // Keeps a later load in this page from restoring the id the file held at boot.
+  const mirror = appSaveMirror();
+  if (mirror) mirror.activeCharacterId = id ?? null;
+  syncSaveFile();
+}
+
+export function exportCharactersJson(character) {
+  return JSON.stringify(character ?? loadCharacters()[0], null, 2);
+}
+
+export function importCharactersJson(text) {
+  try {
+    const parsed = JSON.parse(text);
+    const incoming = Array.isArray(parsed) ? parsed : [parsed];
+    if (incoming.length === 0) return false;
+    if (incoming.some((entry) => !isRecord(entry) || !entry.name || !entry.attributes)) return false;
+    const now = Date.now();
+    const imported = incoming.map((entry, index) =>
+      normalizeCharacterEquipment({ ...entry, id: `char_${now}_${index}_${randomBase36(6)}`, updatedAt: now }),
+    );
+    saveCharacters([...imported, ...loadCharacters()]);
+    setActiveCharacterId(imported[0].id);
+    return true;
+  } catch {
+    return false;
+  }
+}
+
+export function loadTreasureVault() {
+  const mirror = appSaveMirror();
+  if (mirror && Array.isArray(mirror.treasureVault)) {
+    try {
+      localStore().setItem(TREASURE_VAULT_KEY, JSON.stringify(mirror.treasureVault));
+    } catch (error) {
+      console.error("Failed to save Vault to localStorage", error);
+    }
+    return mirror.treasureVault;
+  }
+  return readStoredList(TREASURE_VAULT_KEY);
+}
+
+export function saveTreasureVault(list) {
+  const vault = Array.isArray(list) ? list : [];
+  try {
+    localStore().setItem(TREASURE_VAULT_KEY, JSON.stringify(vault));
+  } catch (error) {
+    console.error("Failed to save Vault to localStorage", error);
+    return;
+  }
+  const mirror = appSaveMirror();
+  if (mirror) mirror.treasureVault = vault;
+  syncSaveFile(undefined, vault);
+}
