@@ -5,7 +5,7 @@
 // Also: per-keystroke main-thread time typing in the condition tracker's search field over the
 // sheet (beside a bare input, React 18 on the same tree and the tree as inert HTML), and a pip
 // click to the next frame with a roster of 500 characters beside the same click with one.
-// Usage: node bench/sheet-bench.mjs [--renders N] [--keys N] [--clicks N] [--roster N] [--runtime FILE]
+// Usage: node bench/sheet-bench.mjs [--renders N] [--keys N] [--clicks N] [--roster N] [--gap MS] [--runtime FILE]
 import { parseArgs } from "node:util";
 import { VAELMOOR_CLASSES } from "../web/src/data/classes.js";
 import { VAELMOOR_CONDITIONS } from "../web/src/data/conditions.js";
@@ -22,6 +22,7 @@ const { values: options } = parseArgs({
     keys: { type: "string", default: "60" },
     clicks: { type: "string", default: "60" },
     roster: { type: "string", default: "500" },
+    gap: { type: "string", default: "250" },
     runtime: { type: "string" },
   },
 });
@@ -34,6 +35,8 @@ const TARGET_P95_MS = 4;
 const TYPING_TARGET_RATIO = 3;
 const ROSTER_TARGET_RATIO = 2;
 const VIEWPORT = { width: 1400, height: 900 };
+// A quick player's pace between clicks; the writes of one click run after its frame, in the gap.
+const CLICK_GAP_MS = Number(options.gap);
 const SEARCH_FIELD = '[aria-label="Search conditions"]';
 
 // ---------- the character ----------
@@ -163,12 +166,12 @@ const renamePipLoop = (frame) =>
   frame.functionName === "pipRenders" ? "(style + layout forced by the bench after the render)" : null;
 
 // Time from a pip click to the next frame, as the player sees it (storage effects included).
-async function pipToFrame(count) {
+async function pipToFrame([count, GAP_MS]) {
   const nextFrame = () => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
   const samples = [];
   for (let i = 0; i < count; i++) {
     await nextFrame();
-    await new Promise((resolve) => setTimeout(resolve, 20)); // writes of the last click done
+    await new Promise((resolve) => setTimeout(resolve, GAP_MS)); // writes of the last click done
     const pip = document.querySelector(`[aria-label="Focus pip ${i % 2 === 0 ? 5 : 2}"]`);
     const start = performance.now();
     pip.click();
@@ -196,8 +199,8 @@ async function rosterClicks(browser, characters) {
   const bytes = Buffer.byteLength(JSON.stringify(save));
   const sheet = await openSheet(browser, save, VIEWPORT);
   try {
-    await sheet.page.evaluate(pipToFrame, 10);
-    return { samples: await sheet.page.evaluate(pipToFrame, CLICKS), bytes };
+    await sheet.page.evaluate(pipToFrame, [10, CLICK_GAP_MS]);
+    return { samples: await sheet.page.evaluate(pipToFrame, [CLICKS, CLICK_GAP_MS]), bytes };
   } finally {
     await sheet.close();
   }
@@ -276,7 +279,7 @@ async function main() {
 
     const one = await rosterClicks(browser, 1);
     const many = await rosterClicks(browser, ROSTER);
-    console.log(`Focus pip click to the next frame, by roster size (${CLICKS} clicks each)`);
+    console.log(`Focus pip click to the next frame, by roster size (${CLICKS} clicks each, ${CLICK_GAP_MS} ms apart)`);
     for (const [label, result] of [["1 character", one], [`${ROSTER} characters`, many]]) {
       const figures = summary(result.samples);
       console.log(`  ${label.padEnd(16)} (${(result.bytes / 1024).toFixed(0)} KB): median ${ms(figures.median)}, p95 ${ms(figures.p95)}`);

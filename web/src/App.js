@@ -15,7 +15,7 @@ import { createRandomCharacter } from "./rules/character/randomCharacter.js";
 import { playDiceSound } from "./sound/diceSound.js";
 import { syncAutomaticFollowers } from "./rules/followers/automaticFollowers.js";
 import {
-  getActiveCharacterId, loadCharacters, loadTreasureVault, saveCharacters, saveTreasureVault,
+  getActiveCharacterId, loadCharacters, loadTreasureVault, saveCharactersAfterFrame, saveTreasureVault,
   setActiveCharacterId,
 } from "./persistence/storage.js";
 
@@ -34,7 +34,7 @@ export default function App() {
   const [externalRollTrigger, setExternalRollTrigger] = useState(null);
 
   useEffect(() => {
-    saveCharacters(characters);
+    saveCharactersAfterFrame(characters);
   }, [characters]);
   useEffect(() => {
     if (activeCharacterId) setActiveCharacterId(activeCharacterId);

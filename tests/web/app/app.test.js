@@ -41,7 +41,7 @@ async function setup(t, { characters, activeId, vault, dialogs = {}, responder }
   const asked = scriptDialogs(dom.window, dialogs);
   const vaultEvents = [];
   dom.window.addEventListener("vaelmoor-vault-changed", (event) => vaultEvents.push(event.type));
-  const [react, { default: App }] = await importFresh("react", "src/App.js");
+  const [react, { default: App }, storage] = await importFresh("react", "src/App.js", "src/persistence/storage.js");
   react.__mount(dom.root, react.createElement(App));
   await settle();
 
@@ -53,8 +53,15 @@ async function setup(t, { characters, activeId, vault, dialogs = {}, responder }
     element.dispatchEvent(new dom.window.MouseEvent("click", { bubbles: true }));
     await settle();
   };
-  const storedRoster = () => JSON.parse(dom.window.localStorage.getItem(CHARACTERS_KEY));
-  const lastAppSave = () => fetch.to("/__app_save").at(-1)?.body;
+  // What is stored once the roster saves waiting for the next frame have been written.
+  const storedRoster = () => {
+    storage.flushPendingSaves();
+    return JSON.parse(dom.window.localStorage.getItem(CHARACTERS_KEY));
+  };
+  const lastAppSave = () => {
+    storage.flushPendingSaves();
+    return fetch.to("/__app_save").at(-1)?.body;
+  };
   // Chooses a file for one of the header's import inputs.
   const chooseFile = async (inputId, text, { unreadable = false } = {}) => {
     const input = root.querySelector(`#${inputId}`);

@@ -9,7 +9,9 @@ import {
   loadCharacters,
   loadTreasureVault,
   normalizeCharacterEquipment,
+  flushPendingSaves,
   saveCharacters,
+  saveCharactersAfterFrame,
   saveTreasureVault,
   setActiveCharacterId,
   whenSaveFileSettled,
@@ -273,6 +275,70 @@ describe("saving and the file mirror", () => {
 
     assert.equal(page.appSaves().length, 3);
     assert.deepEqual(log.warnings(), ["Could not update Vaelmoor App Save.json"]);
+  });
+
+  it("serialises the roster once per save; the body is the text JSON.stringify gives for the save", async (t) => {
+    const page = installPage({ stored: { [ACTIVE_KEY]: aria.id } });
+    saveTreasureVault([gem, { id: "t2", name: "Lone \ud800 surrogate" }]);
+    await whenSaveFileSettled();
+    const roster = [aria, bram];
+    const stringify = t.mock.method(JSON, "stringify");
+    const parse = t.mock.method(JSON, "parse");
+    const vaultText = page.storage.getItem(VAULT_KEY);
+
+    saveCharacters(roster);
+    await whenSaveFileSettled();
+
+    assert.equal(stringify.mock.calls.filter((call) => call.arguments[0] === roster).length, 1);
+    assert.equal(parse.mock.calls.filter((call) => call.arguments[0] === vaultText).length, 0, "the stored vault is taken as it is");
+    stringify.mock.restore();
+    parse.mock.restore();
+    const [call] = page.fetch.to("/__app_save").slice(-1);
+    const expected = JSON.stringify({
+      version: 2,
+      characters: roster,
+      treasureVault: [gem, { id: "t2", name: "Lone \ud800 surrogate" }],
+      activeCharacterId: aria.id,
+      savedAt: call.body.savedAt,
+    });
+    assert.equal(call.text, expected);
+    assert.equal(page.storage.getItem(CHARACTERS_KEY), JSON.stringify(roster));
+  });
+
+  it("a roster saved after the frame is written later, in order, each change with its own time", async () => {
+    const page = installPage();
+    const first = [aria];
+    const second = [aria, bram];
+
+    saveCharactersAfterFrame(first);
+    saveCharactersAfterFrame(second);
+    assert.equal(page.storage.getItem(CHARACTERS_KEY), null, "nothing is written before the frame");
+    await new Promise((resolve) => setTimeout(resolve, 150));
+    await whenSaveFileSettled();
+
+    const writes = page.appSaves();
+    assert.deepEqual(writes.map((body) => names(body.characters)), [["Aria"], ["Aria", "Bram"]]);
+    assert.ok(writes[0].savedAt <= writes[1].savedAt);
+    assert.deepEqual(names(page.storedJson(CHARACTERS_KEY)), ["Aria", "Bram"]);
+  });
+
+  it("a waiting roster is written before anything else reads or writes", async () => {
+    const page = installPage();
+    saveCharactersAfterFrame([aria]);
+    saveTreasureVault([gem]);
+    saveCharactersAfterFrame([aria, bram]);
+    assert.deepEqual(names(loadCharacters()), ["Aria", "Bram"]);
+    await whenSaveFileSettled();
+    // The load writes what it read back too, as a load from local storage always does.
+    assert.deepEqual(page.appSaves().map((body) => [names(body.characters), body.treasureVault.length]), [
+      [["Aria"], 0],
+      [["Aria"], 1],
+      [["Aria", "Bram"], 1],
+      [["Aria", "Bram"], 1],
+    ]);
+    flushPendingSaves();
+    await whenSaveFileSettled();
+    assert.equal(page.appSaves().length, 4, "nothing is written twice");
   });
 
   it("does not touch the file when local storage refuses the characters", async (t) => {

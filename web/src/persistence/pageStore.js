@@ -15,6 +15,28 @@ export const appSaveMirror = () => {
   return mirror !== null && typeof mirror === "object" ? mirror : null;
 };
 
+// The JSON text last written under each list key by this page. A list read back for the save
+// file is taken as that text when the store still holds it, instead of parsed and written again.
+const writtenJson = new Map();
+
+/** Stores a list's JSON text under `key` (throws like setItem when storage refuses it). */
+export function storeListJson(key, json) {
+  localStore().setItem(key, json);
+  writtenJson.set(key, json);
+}
+
+/** The JSON text of the list stored under `key`, as readStoredList() would give it. */
+export function storedListJson(key) {
+  let text = null;
+  try {
+    text = localStore().getItem(key);
+  } catch {
+    // Unreadable storage counts as an empty list, as in readStoredList().
+  }
+  if (text !== null && text === writtenJson.get(key)) return text;
+  return JSON.stringify(readStoredList(key));
+}
+
 export function readStoredList(key) {
   try {
     const parsed = JSON.parse(localStore().getItem(key) ?? "[]");

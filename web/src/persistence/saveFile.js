@@ -8,7 +8,7 @@ import {
   UNREADABLE_CHARACTERS_PREFIX,
   getActiveCharacterId,
   localStore,
-  readStoredList,
+  storedListJson,
 } from "./pageStore.js";
 
 // ---------------------------------------------------------------------------------------------
@@ -17,16 +17,27 @@ import {
 
 let fileQueue = Promise.resolve();
 
-export function syncSaveFile(characters, treasureVault) {
+/**
+ * The save body, built from the lists' JSON texts: the very text JSON.stringify gives for
+ * { version: 2, characters, treasureVault, activeCharacterId, savedAt }, without serialising a
+ * large roster a second time.
+ */
+export function saveBodyText(charactersJson, vaultJson, activeCharacterId, savedAt) {
+  const active = activeCharacterId === undefined ? "" : `,"activeCharacterId":${JSON.stringify(activeCharacterId)}`;
+  return `{"version":2,"characters":${charactersJson},"treasureVault":${vaultJson}${active},"savedAt":${JSON.stringify(savedAt)}}`;
+}
+
+/**
+ * Queues one POST of the full save. A list not given is read from local storage; `texts` may
+ * carry a given list's JSON already made (`charactersJson`, `vaultJson`) and the moment the
+ * write was asked for (`savedAt`).
+ */
+export function syncSaveFile(characters, treasureVault, texts = {}) {
   let body;
   try {
-    body = JSON.stringify({
-      version: 2,
-      characters: characters ?? readStoredList(CHARACTERS_KEY),
-      treasureVault: treasureVault ?? readStoredList(TREASURE_VAULT_KEY),
-      activeCharacterId: getActiveCharacterId(),
-      savedAt: new Date().toISOString(),
-    });
+    const charactersJson = characters != null ? texts.charactersJson ?? JSON.stringify(characters) : storedListJson(CHARACTERS_KEY);
+    const vaultJson = treasureVault != null ? texts.vaultJson ?? JSON.stringify(treasureVault) : storedListJson(TREASURE_VAULT_KEY);
+    body = saveBodyText(charactersJson, vaultJson, getActiveCharacterId(), texts.savedAt ?? new Date().toISOString());
   } catch (error) {
     console.error("Could not prepare file save", error);
     return;

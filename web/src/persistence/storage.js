@@ -12,25 +12,88 @@ import {
   getActiveCharacterId,
   localStore,
   readStoredList,
+  storeListJson,
 } from "./pageStore.js";
 import { normalizeCharacterEquipment } from "./repairs.js";
-import { keepUnreadableCharacters, syncSaveFile } from "./saveFile.js";
+import { keepUnreadableCharacters, syncSaveFile, whenSaveFileSettled as whenFileWritesSettled } from "./saveFile.js";
 
 export { createDefaultCharacter, getActiveCharacterId, normalizeCharacterEquipment };
 export { ACTIVE_CHARACTER_KEY, CHARACTERS_KEY, TREASURE_VAULT_KEY, UNREADABLE_CHARACTERS_PREFIX } from "./pageStore.js";
-export { whenSaveFileSettled } from "./saveFile.js";
 export { RECHARGE_DESCRIPTION } from "./repairs/skills.js";
 
-export function saveCharacters(list) {
+// The roster is serialised once per change: that text goes to local storage and into the save
+// body. A list given as an array is remembered as written, so a later save of the vault reuses it.
+function writeCharacters(list, savedAt) {
+  let json;
   try {
-    localStore().setItem(CHARACTERS_KEY, JSON.stringify(list));
+    json = JSON.stringify(list);
+    if (Array.isArray(list)) storeListJson(CHARACTERS_KEY, json);
+    else localStore().setItem(CHARACTERS_KEY, json);
   } catch (error) {
     console.error("Failed to save characters to localStorage", error);
     return;
   }
   const mirror = appSaveMirror();
   if (mirror) mirror.characters = list;
-  syncSaveFile(list);
+  syncSaveFile(list, undefined, { charactersJson: json, savedAt });
+}
+
+export function saveCharacters(list) {
+  flushPendingSaves();
+  writeCharacters(list, new Date().toISOString());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Roster saves of the application root wait until the frame that answers the player's click
+// has been drawn: with a large roster, serialising and posting it takes longer than the render.
+// Nothing is dropped or merged: each change is written, in order, with the time it was made.
+// Every other reader and writer here, and the page going away, writes the waiting ones first.
+
+const FRAME_FALLBACK_MS = 100; // hidden pages draw no frames
+let pendingRosters = [];
+let flushScheduled = false;
+
+function afterNextFrame(callback) {
+  let done = false;
+  const once = () => {
+    if (done) return;
+    done = true;
+    callback();
+  };
+  if (typeof globalThis.requestAnimationFrame === "function") globalThis.requestAnimationFrame(() => setTimeout(once, 0));
+  setTimeout(once, FRAME_FALLBACK_MS);
+}
+
+/** Saves like saveCharacters, once the next frame is on screen; later loads see it at once. */
+export function saveCharactersAfterFrame(list) {
+  const mirror = appSaveMirror();
+  if (mirror) mirror.characters = list;
+  pendingRosters.push({ list, savedAt: new Date().toISOString() });
+  if (flushScheduled) return;
+  flushScheduled = true;
+  afterNextFrame(flushPendingSaves);
+}
+
+/** Writes every roster save still waiting for its frame. */
+export function flushPendingSaves() {
+  flushScheduled = false;
+  if (pendingRosters.length === 0) return;
+  const waiting = pendingRosters;
+  pendingRosters = [];
+  for (const { list, savedAt } of waiting) writeCharacters(list, savedAt);
+}
+
+if (typeof globalThis.addEventListener === "function") {
+  globalThis.addEventListener("pagehide", flushPendingSaves);
+  globalThis.addEventListener("visibilitychange", () => {
+    if (globalThis.document?.visibilityState === "hidden") flushPendingSaves();
+  });
+}
+
+// Settles once every file write requested so far, the waiting ones included, has settled.
+export function whenSaveFileSettled() {
+  flushPendingSaves();
+  return whenFileWritesSettled();
 }
 
 function defaultRoster() {
@@ -38,11 +101,12 @@ function defaultRoster() {
 }
 
 export function loadCharacters() {
+  flushPendingSaves();
   const mirror = appSaveMirror();
   if (mirror && Array.isArray(mirror.characters) && mirror.characters.length > 0) {
     const characters = mirror.characters.map(normalizeCharacterEquipment);
     try {
-      localStore().setItem(CHARACTERS_KEY, JSON.stringify(characters));
+      storeListJson(CHARACTERS_KEY, JSON.stringify(characters));
       if (mirror.activeCharacterId) localStore().setItem(ACTIVE_CHARACTER_KEY, String(mirror.activeCharacterId));
     } catch (error) {
       console.error("Failed to save characters to localStorage", error);
@@ -80,6 +144,7 @@ export function loadCharacters() {
 }
 
 export function setActiveCharacterId(id) {
+  flushPendingSaves();
   try {
     if (id === null || id === undefined || id === "") localStore().removeItem(ACTIVE_CHARACTER_KEY);
     else localStore().setItem(ACTIVE_CHARACTER_KEY, String(id));
@@ -116,10 +181,11 @@ export function importCharactersJson(text) {
 }
 
 export function loadTreasureVault() {
+  flushPendingSaves();
   const mirror = appSaveMirror();
   if (mirror && Array.isArray(mirror.treasureVault)) {
     try {
-      localStore().setItem(TREASURE_VAULT_KEY, JSON.stringify(mirror.treasureVault));
+      storeListJson(TREASURE_VAULT_KEY, JSON.stringify(mirror.treasureVault));
     } catch (error) {
       console.error("Failed to save Vault to localStorage", error);
     }
@@ -129,14 +195,17 @@ export function loadTreasureVault() {
 }
 
 export function saveTreasureVault(list) {
+  flushPendingSaves();
   const vault = Array.isArray(list) ? list : [];
+  let json;
   try {
-    localStore().setItem(TREASURE_VAULT_KEY, JSON.stringify(vault));
+    json = JSON.stringify(vault);
+    storeListJson(TREASURE_VAULT_KEY, json);
   } catch (error) {
     console.error("Failed to save Vault to localStorage", error);
     return;
   }
   const mirror = appSaveMirror();
   if (mirror) mirror.treasureVault = vault;
-  syncSaveFile(undefined, vault);
+  syncSaveFile(undefined, vault, { vaultJson: json });
 }
