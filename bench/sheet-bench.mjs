@@ -166,12 +166,12 @@ const renamePipLoop = (frame) =>
   frame.functionName === "pipRenders" ? "(style + layout forced by the bench after the render)" : null;
 
 // Time from a pip click to the next frame, as the player sees it (storage effects included).
-async function pipToFrame([count, GAP_MS]) {
+async function pipToFrame([count, gapMs]) {
   const nextFrame = () => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
   const samples = [];
   for (let i = 0; i < count; i++) {
     await nextFrame();
-    await new Promise((resolve) => setTimeout(resolve, GAP_MS)); // writes of the last click done
+    await new Promise((resolve) => setTimeout(resolve, gapMs)); // writes of the last click done
     const pip = document.querySelector(`[aria-label="Focus pip ${i % 2 === 0 ? 5 : 2}"]`);
     const start = performance.now();
     pip.click();
