@@ -6,6 +6,8 @@ import { CharacterSheetView } from "./components/sheet/CharacterSheetView.js";
 import { ConditionsModal } from "./components/conditions/ConditionsModal.js";
 import { DiceRollerModal } from "./components/dice/DiceRollerModal.js";
 import { Navbar } from "./components/app/Navbar.js";
+import { SaveStatusBanner } from "./components/app/SaveStatusBanner.js";
+import { CHANGED_IN_OTHER_WINDOW, DELETED_IN_OTHER_WINDOW } from "./persistence/saveStatus.js";
 import {
   activeCharacterOf, applyCharacterUpdate, applyDerivedStats, deleteFromRoster, initialActiveId,
   pushRecentRoll, transferTreasure,
@@ -15,7 +17,7 @@ import { createRandomCharacter } from "./rules/character/randomCharacter.js";
 import { playDiceSound } from "./sound/diceSound.js";
 import { syncAutomaticFollowers } from "./rules/followers/automaticFollowers.js";
 import {
-  getActiveCharacterId, loadCharacters, loadTreasureVault, saveCharactersAfterFrame, saveTreasureVault,
+  adoptOtherWindowChange, getActiveCharacterId, loadCharacters, loadTreasureVault, saveCharactersAfterFrame, saveTreasureVault,
   setActiveCharacterId,
 } from "./persistence/storage.js";
 
@@ -33,8 +35,10 @@ export default function App() {
   const [recentRolls, setRecentRolls] = useState([]);
   const [externalRollTrigger, setExternalRollTrigger] = useState(null);
 
+  // A roster taken from another window is already stored; it is not written back.
+  const [sync] = useState(() => ({ adopted: null }));
   useEffect(() => {
-    saveCharactersAfterFrame(characters);
+    if (characters !== sync.adopted) saveCharactersAfterFrame(characters);
   }, [characters]);
   useEffect(() => {
     if (activeCharacterId) setActiveCharacterId(activeCharacterId);
@@ -44,12 +48,15 @@ export default function App() {
   // also awards Focus) builds on the change before it.
   const [live] = useState(() => ({ roster: characters }));
   live.roster = characters;
+  live.activeId = activeCharacterId;
+  const [notice, setNotice] = useState(null);
   const commitRoster = (roster) => {
     live.roster = roster;
     setCharacters(roster);
   };
 
   const activeCharacter = activeCharacterOf(characters, activeCharacterId);
+  useEffect(() => followOtherWindows({ live, sync, commitRoster, setNotice }), []);
 
   const {
     handleUpdateCharacter,
@@ -82,6 +89,7 @@ export default function App() {
     handleCreateRandomCharacter, handleDeleteCharacter, handleTriggerExternalRoll,
     handleUpdateCharacter, isConditionsOpen, isDiceRollerOpen, openDiceRoller, recentRolls,
     reloadCharacters, setActiveId, setActiveView, setExternalRollTrigger, setIsConditionsOpen,
+    notice, setNotice,
   };
   return appScreens(view);
 
@@ -131,6 +139,29 @@ function rosterActions({ live, commitRoster, activeCharacterId, setActiveId, set
   };
 }
 
+// Another window of the companion in this browser changed the stored roster or vault: take it
+// before the next change here, and say so when it touched the character on screen.
+function followOtherWindows({ live, sync, commitRoster, setNotice }) {
+  const onStorage = (event) => {
+    const change = adoptOtherWindowChange(event.key);
+    if (!change) return;
+    if (change.treasureVault) {
+      announceVaultChanged();
+      return;
+    }
+    const shown = live.roster.find((character) => character.id === live.activeId);
+    const theirs = change.stored.find((character) => character?.id === live.activeId);
+    const roster = change.characters.map(applyDerivedStats);
+    sync.adopted = roster;
+    commitRoster(roster);
+    if (!shown) return;
+    if (!theirs) setNotice(DELETED_IN_OTHER_WINDOW);
+    else if (JSON.stringify(theirs) !== JSON.stringify(shown)) setNotice(CHANGED_IN_OTHER_WINDOW);
+  };
+  globalThis.addEventListener("storage", onStorage);
+  return () => globalThis.removeEventListener("storage", onStorage);
+}
+
 // With an empty roster the root offers only a fresh random character.
 function emptyRosterView(onCreate) {
   return h(
@@ -156,6 +187,7 @@ function appScreens({
   handleCreateRandomCharacter, handleDeleteCharacter, handleTriggerExternalRoll,
   handleUpdateCharacter, isConditionsOpen, isDiceRollerOpen, openDiceRoller, recentRolls,
   reloadCharacters, setActiveId, setActiveView, setExternalRollTrigger, setIsConditionsOpen,
+  notice, setNotice,
 }) {
   return h(
   "div",
@@ -173,6 +205,7 @@ function appScreens({
     onOpenDiceRoller: openDiceRoller,
     onCharactersReload: reloadCharacters,
   }),
+  h(SaveStatusBanner, { notice, onDismissNotice: () => setNotice(null) }),
   h(
     "main",
     { className: "mx-auto w-full max-w-7xl flex-1 px-4 pb-28 pt-5 sm:pr-24" },

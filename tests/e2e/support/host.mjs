@@ -37,8 +37,9 @@ function waitForAddress(child, exited, output) {
 }
 
 /**
- * Copies the executable into a new temporary folder (with `save` beside it as the portable
- * save file: an object is written as JSON, a string as it is), starts it headless and waits
+ * Copies the executable into a new temporary folder, or into `folder` (a stopped copy's, kept
+ * with `stop({ keepFolder: true })`, to start it again), with `save` beside it as the portable
+ * save file (an object is written as JSON, a string as it is), starts it headless and waits
  * for the address it prints. The copy's user folders point into the temporary folder too.
  * While another copy answers on the probe port, it retries for up to 30 s.
  */
@@ -54,16 +55,16 @@ export async function startHost(options = {}) {
   }
 }
 
-async function startHostOnce({ save }) {
+async function startHostOnce({ save, folder }) {
   const exe = executablePath();
   if (!existsSync(exe)) throw new Error(`${exe} does not exist: build it first (cmake --build build)`);
-  const dir = mkdtempSync(join(tmpdir(), "vaelmoor-e2e-"));
+  const dir = folder ?? mkdtempSync(join(tmpdir(), "vaelmoor-e2e-"));
   const copy = join(dir, basename(exe));
   copyFileSync(exe, copy);
   chmodSync(copy, 0o755);
   if (save !== undefined) writeFileSync(join(dir, SAVE_FILE_NAME), typeof save === "string" ? save : JSON.stringify(save));
   const home = join(dir, "home");
-  mkdirSync(home);
+  mkdirSync(home, { recursive: true });
 
   const child = spawn(copy, ["-no-browser"], {
     cwd: dir,
@@ -88,14 +89,14 @@ async function startHostOnce({ save }) {
     exited,
     output,
     isRunning: () => running,
-    async stop() {
+    async stop({ keepFolder = false } = {}) {
       if (running) {
         process.kill(child.pid, "SIGTERM");
         const late = setTimeout(() => running && process.kill(child.pid, "SIGKILL"), STOP_TIMEOUT_MS);
         await exited;
         clearTimeout(late);
       }
-      rmSync(dir, { recursive: true, force: true });
+      if (!keepFolder) rmSync(dir, { recursive: true, force: true });
     },
   };
   try {

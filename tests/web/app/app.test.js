@@ -264,6 +264,39 @@ describe("header file actions", () => {
     });
   }
 
+  // A browser storage at its quota: only imports that were really stored are reported as added.
+  const refusedImports = [
+    ["Import Character", "vaelmoor-import-character", [stored("n1", "Nell")], [CHARACTERS_KEY],
+      ["Import failed: this browser's storage refused the imported character (it may be full). Nothing was added."], ["Aria"]],
+    ["Import All", "vaelmoor-import-all", { characters: [stored("n1", "Nell")], treasureVault: [{ name: "Crown" }] }, [CHARACTERS_KEY],
+      ["Import failed: The backup's characters could not be stored: this browser's storage refused them (it may be full). Nothing was added."], ["Aria"]],
+    ["Import All", "vaelmoor-import-all", { characters: [stored("n1", "Nell")], treasureVault: [{ name: "Crown" }] }, ["vaelmoor_treasure_vault_v1"],
+      ["1 character(s) added; the backup's 1 Vault item(s) could not be stored: this browser's storage refused them (it may be full)."], ["Aria", "Nell"]],
+  ];
+  for (const [label, inputId, content, refusedKeys, messages, roster] of refusedImports) {
+    test(`${label} into a full storage that refuses ${refusedKeys.join(", ")} reports only what was stored`, async (t) => {
+      t.mock.method(console, "error", () => {});
+      const app = await setup(t, { characters: [stored("c1", "Aria")] });
+      app.storedRoster();
+      const real = globalThis.localStorage;
+      globalThis.localStorage = {
+        getItem: (key) => real.getItem(key),
+        setItem: (key, value) => {
+          if (refusedKeys.includes(key)) throw new Error("QuotaExceededError");
+          real.setItem(key, value);
+        },
+        removeItem: (key) => real.removeItem(key),
+        key: (index) => real.key(index),
+        get length() {
+          return real.length;
+        },
+      };
+      await app.chooseFile(inputId, JSON.stringify(content));
+      assert.deepEqual(app.alerts(), messages);
+      assert.deepEqual(app.storedRoster().map((c) => c.name).sort(), roster);
+    });
+  }
+
   test("an unreadable file is reported and the input is cleared for the next choice", async (t) => {
     const app = await setup(t, { characters: [stored("c1", "Aria")] });
     await app.chooseFile("vaelmoor-import-vault", "", { unreadable: true });

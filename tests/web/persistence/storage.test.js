@@ -18,6 +18,7 @@ import {
 } from "../../../web/src/persistence/storage.js";
 import { ACTIVE_KEY, CHARACTERS_KEY, VAULT_KEY, bootFromSaveFile, installPage, plainCharacter } from "../helpers/page.js";
 import { deferred } from "../helpers/recordedFetch.js";
+import { getSaveStatus, onSaveStatusChange, saveStatusMessage } from "../../../web/src/persistence/saveStatus.js";
 
 const aria = plainCharacter("char_1_aria", "Aria");
 const bram = plainCharacter("char_2_bram", "Bram");
@@ -25,6 +26,12 @@ const gem = { id: "t1", name: "Moonlit gem", itemType: "Valuable" };
 const SAVE_MEMBERS = ["version", "characters", "treasureVault", "activeCharacterId", "savedAt"];
 
 const names = (list) => list.map((character) => character.name);
+
+// Waits, a timer turn at a time, until `condition` holds (at most about 2 s).
+async function until(condition) {
+  for (let turn = 0; turn < 200 && !condition(); turn += 1) await new Promise((resolve) => setTimeout(resolve, 10));
+  assert.ok(condition(), "the awaited condition never held");
+}
 
 function captureConsole(t) {
   const warn = t.mock.method(console, "warn", () => {});
@@ -313,7 +320,7 @@ describe("saving and the file mirror", () => {
     saveCharactersAfterFrame(first);
     saveCharactersAfterFrame(second);
     assert.equal(page.storage.getItem(CHARACTERS_KEY), null, "nothing is written before the frame");
-    await new Promise((resolve) => setTimeout(resolve, 150));
+    await until(() => page.storage.getItem(CHARACTERS_KEY) !== null);
     await whenSaveFileSettled();
 
     const writes = page.appSaves();
@@ -341,18 +348,70 @@ describe("saving and the file mirror", () => {
     assert.equal(page.appSaves().length, 4, "nothing is written twice");
   });
 
-  it("does not touch the file when local storage refuses the characters", async (t) => {
-    const log = captureConsole(t);
-    const page = installPage();
-    page.window.__VAELMOOR_APP_SAVE__ = { characters: [aria], treasureVault: [] };
-    page.storage.failWrites = true;
+  it("a save file that cannot be written is reported with the host's reason, and marked pending until the latest change is in", async (t) => {
+    const reasons = ["Cannot write save file: read-only folder", null, "network", null];
+    const slowLast = deferred();
+    const page = installPage({
+      responder: () => {
+        const number = page.fetch.calls.length;
+        if (number === 3) throw new TypeError("Failed to fetch");
+        if (number === 5) return slowLast.promise;
+        return reasons[number - 1] ? { status: 500, body: { error: reasons[number - 1] } } : { body: { ok: true } };
+      },
+    });
+    const message = () => saveStatusMessage(getSaveStatus());
+    const pending = () => page.storage.getItem("vaelmoor_save_file_pending");
+    t.mock.method(console, "warn", () => {});
+
+    saveCharacters([aria]);
+    await whenSaveFileSettled();
+    assert.equal(message(), "Changes are kept in this browser; the save file beside the program could not be updated: Cannot write save file: read-only folder");
+    assert.ok(pending(), "the change is marked as not yet in the file");
+
+    saveCharacters([aria, bram]);
+    await whenSaveFileSettled();
+    assert.equal(message(), null);
+    assert.equal(pending(), null);
 
     saveCharacters([bram]);
     await whenSaveFileSettled();
+    assert.match(message(), /could not be updated: the program is not running or cannot be reached$/);
 
-    assert.deepEqual(log.errors(), ["Failed to save characters to localStorage"]);
-    assert.equal(page.fetch.calls.length, 0);
-    assert.deepEqual(names(page.window.__VAELMOOR_APP_SAVE__.characters), ["Aria"]);
+    saveCharacters([aria]);
+    saveCharacters([aria, bram]);
+    await until(() => page.fetch.calls.length === 5);
+    await new Promise((resolve) => setTimeout(resolve, 0));
+    assert.equal(message(), null, "the first of the two reached the file");
+    assert.ok(pending(), "the second is still on its way");
+    slowLast.resolve({ body: { ok: true } });
+    await whenSaveFileSettled();
+    assert.equal(pending(), null);
+  });
+
+  it("when local storage refuses a change it is still sent to the file, kept in memory, and the player told", async (t) => {
+    const log = captureConsole(t);
+    const page = installPage({ stored: { [CHARACTERS_KEY]: JSON.stringify([aria]) } });
+    const seen = [];
+    const stop = onSaveStatusChange((status) => seen.push(saveStatusMessage(status)));
+    t.after(stop);
+    page.storage.failWrites = true;
+
+    saveCharacters([aria, bram]);
+    saveTreasureVault([gem]);
+    await whenSaveFileSettled();
+
+    assert.deepEqual(log.errors(), ["Failed to save characters to localStorage", "Failed to save Vault to localStorage"]);
+    assert.deepEqual(page.appSaves().map((body) => [names(body.characters), body.treasureVault.length]), [
+      [["Aria", "Bram"], 0],
+      [["Aria", "Bram"], 1],
+    ], "the vault save carries the roster kept in memory, not the older stored one");
+    assert.deepEqual(names(loadCharacters()), ["Aria", "Bram"], "later loads see the change");
+    assert.match(seen.at(-1), /^This browser's storage refused the latest changes/);
+
+    page.storage.failWrites = false;
+    saveCharacters([bram]);
+    await whenSaveFileSettled();
+    assert.equal(saveStatusMessage(getSaveStatus()), null, "the banner goes once storage takes a change again");
   });
 });
 

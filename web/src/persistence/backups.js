@@ -4,8 +4,8 @@ import {
   getActiveCharacterId,
   loadCharacters,
   loadTreasureVault,
-  saveCharacters,
-  saveTreasureVault,
+  saveImportedCharacters,
+  saveImportedVault,
 } from "./storage.js";
 import { randomBase36 } from "../rules/core/dice.js";
 import { isRecord } from "../rules/core/records.js";
@@ -15,6 +15,13 @@ export const VAULT_CHANGED_EVENT = "vaelmoor-vault-changed";
 const INVALID_VAULT = "Invalid Vault JSON file.";
 const INVALID_BACKUP = "Invalid full backup. Expected characters and treasureVault arrays.";
 const INVALID_BACKUP_ENTRIES = "Invalid characters or Vault items in the backup.";
+const STORAGE_REFUSED = "this browser's storage refused them (it may be full)";
+export const VAULT_NOT_STORED = `The Vault items could not be stored: ${STORAGE_REFUSED}. Nothing was added.`;
+export const BACKUP_NOT_STORED = `The backup's characters could not be stored: ${STORAGE_REFUSED}. Nothing was added.`;
+
+/** What the player is told when a full backup added its characters but not its Vault items. */
+export const backupVaultNotStored = (characters, treasure) =>
+  `${characters} character(s) added; the backup's ${treasure} Vault item(s) could not be stored: ${STORAGE_REFUSED}.`;
 
 // Members that name a character by id; a backup's own characters get new ids on import.
 const CHARACTER_REFERENCE_KEYS = new Set([
@@ -78,7 +85,7 @@ export function vaultFromJson(text) {
 
 export function addVaultFromJson(text) {
   const added = vaultFromJson(text).map((entry) => ({ ...deepCopy(entry), id: importId("vault_import") }));
-  saveTreasureVault([...loadTreasureVault(), ...added]);
+  if (!saveImportedVault([...loadTreasureVault(), ...added])) throw new Error(VAULT_NOT_STORED);
   announceVaultChanged();
   return added.length;
 }
@@ -103,7 +110,8 @@ function repointCharacterReferences(value, newIds) {
 }
 
 // Merges a full backup: its characters are appended to the roster and its treasures to the vault,
-// all under new ids. Returns the numbers added.
+// all under new ids. Returns the numbers added (and `treasureNotStored` when local storage took
+// the characters but refused the treasures); throws when nothing could be added.
 export function addAllFromJson(text) {
   const data = parseJson(text, INVALID_BACKUP);
   if (!isRecord(data) || !Array.isArray(data.characters) || !Array.isArray(data.treasureVault)) {
@@ -124,8 +132,10 @@ export function addAllFromJson(text) {
   repointCharacterReferences(characters, newIds);
   repointCharacterReferences(treasures, newIds);
 
-  saveCharacters([...loadCharacters(), ...characters]);
-  saveTreasureVault([...loadTreasureVault(), ...treasures]);
+  if (!saveImportedCharacters([...loadCharacters(), ...characters])) throw new Error(BACKUP_NOT_STORED);
+  if (!saveImportedVault([...loadTreasureVault(), ...treasures])) {
+    return { characters: characters.length, treasure: 0, treasureNotStored: treasures.length };
+  }
   announceVaultChanged();
   return { characters: characters.length, treasure: treasures.length };
 }

@@ -5,6 +5,9 @@ export const CHARACTERS_KEY = "vaelmoor_characters_v1";
 export const ACTIVE_CHARACTER_KEY = "vaelmoor_active_char_id";
 export const TREASURE_VAULT_KEY = "vaelmoor_treasure_vault_v1";
 export const UNREADABLE_CHARACTERS_PREFIX = "vaelmoor_characters_v1_unreadable_";
+// Set while a change is in this browser but not yet in the save file; the boot page then lets
+// local storage win over the older file, and the first save sends it.
+export const SAVE_FILE_PENDING_KEY = "vaelmoor_save_file_pending";
 
 export const SAVE_FILE_NAME = "Vaelmoor App Save.json";
 

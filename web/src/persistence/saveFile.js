@@ -1,9 +1,11 @@
 // The portable save file beside the executable, mirrored after every write, and the keeping of
 // unreadable character text before anything replaces it.
 import { tell } from "../rules/core/ask.js";
+import { HOST_UNREACHABLE_REASON, reportFileProblem, reportFileWritten } from "./saveStatus.js";
 import {
   CHARACTERS_KEY,
   SAVE_FILE_NAME,
+  SAVE_FILE_PENDING_KEY,
   TREASURE_VAULT_KEY,
   UNREADABLE_CHARACTERS_PREFIX,
   getActiveCharacterId,
@@ -13,9 +15,58 @@ import {
 
 // ---------------------------------------------------------------------------------------------
 // The portable save file: one promise queue per page, each POST of the full save starting only
-// after the previous one settled.
+// after the previous one settled. Every reply is read: the player is told while the file cannot
+// be written, and the pending mark stays until the latest change has reached the file.
 
 let fileQueue = Promise.resolve();
+let requested = 0;
+
+function markPending(savedAt) {
+  try {
+    localStore().setItem(SAVE_FILE_PENDING_KEY, savedAt);
+  } catch {
+    // A full storage cannot hold the mark either; the change itself is in the file's queue.
+  }
+}
+
+function clearPending() {
+  try {
+    localStore().removeItem(SAVE_FILE_PENDING_KEY);
+  } catch {
+    // Nothing to clear where nothing could be stored.
+  }
+}
+
+async function replyReason(response) {
+  try {
+    const reply = await response.json();
+    if (reply && typeof reply.error === "string" && reply.error) return reply.error;
+  } catch {
+    // Not JSON: say what the status was.
+  }
+  return `the program answered with status ${response.status}`;
+}
+
+async function postSave(body, number) {
+  let response;
+  try {
+    response = await globalThis.fetch("/__app_save", {
+      method: "POST",
+      headers: { "Content-Type": "application/json" },
+      body,
+    });
+  } catch (error) {
+    console.warn(`Could not update ${SAVE_FILE_NAME}`, error);
+    reportFileProblem(HOST_UNREACHABLE_REASON);
+    return;
+  }
+  if (!response.ok) {
+    reportFileProblem(await replyReason(response));
+    return;
+  }
+  if (number === requested) clearPending();
+  reportFileWritten();
+}
 
 /**
  * The save body, built from the lists' JSON texts: the very text JSON.stringify gives for
@@ -42,18 +93,9 @@ export function syncSaveFile(characters, treasureVault, texts = {}) {
     console.error("Could not prepare file save", error);
     return;
   }
-  fileQueue = fileQueue
-    .then(() =>
-      globalThis.fetch("/__app_save", {
-        method: "POST",
-        headers: { "Content-Type": "application/json" },
-        body,
-      }),
-    )
-    .then(
-      () => undefined,
-      (error) => console.warn(`Could not update ${SAVE_FILE_NAME}`, error),
-    );
+  const number = ++requested;
+  markPending(texts.savedAt ?? new Date().toISOString());
+  fileQueue = fileQueue.then(() => postSave(body, number)).catch((error) => console.warn(`Could not update ${SAVE_FILE_NAME}`, error));
 }
 
 // Settles once every file write requested so far has settled.

@@ -14,6 +14,7 @@ import {
   readStoredList,
   storeListJson,
 } from "./pageStore.js";
+import { reportStorageRefused, reportStorageWritten } from "./saveStatus.js";
 import { normalizeCharacterEquipment } from "./repairs.js";
 import { keepUnreadableCharacters, syncSaveFile, whenSaveFileSettled as whenFileWritesSettled } from "./saveFile.js";
 
@@ -21,27 +22,91 @@ export { createDefaultCharacter, getActiveCharacterId, normalizeCharacterEquipme
 export { ACTIVE_CHARACTER_KEY, CHARACTERS_KEY, TREASURE_VAULT_KEY, UNREADABLE_CHARACTERS_PREFIX } from "./pageStore.js";
 export { RECHARGE_DESCRIPTION } from "./repairs/skills.js";
 
+// The mirror of the save file, made when the page booted without one: once local storage has
+// refused a change, later loads in this page must still see it.
+function mirrorOrNew() {
+  const mirror = appSaveMirror();
+  if (mirror) return mirror;
+  const created = {};
+  if (globalThis.window) globalThis.window.__VAELMOOR_APP_SAVE__ = created;
+  return created;
+}
+
+// Stores a list's JSON text; false when local storage refused it (the player is told by the
+// save-status banner; the caller decides what still happens).
+function storeList(key, list, json, failureMessage) {
+  try {
+    if (Array.isArray(list)) storeListJson(key, json);
+    else localStore().setItem(key, json);
+  } catch (error) {
+    console.error(failureMessage, error);
+    reportStorageRefused();
+    return false;
+  }
+  reportStorageWritten();
+  return true;
+}
+
+// Lists that local storage refused live only in the mirror until storage takes them again; a save
+// of the other list then sends the mirror's copy instead of the older stored one.
+const aheadOfStorage = { characters: false, treasureVault: false };
+const memoryCopy = (member) => (aheadOfStorage[member] ? appSaveMirror()?.[member] : undefined);
+
 // The roster is serialised once per change: that text goes to local storage and into the save
-// body. A list given as an array is remembered as written, so a later save of the vault reuses it.
+// body. When local storage refuses it (full), the change is still kept in the page's memory and
+// sent to the save file, which takes far more.
 function writeCharacters(list, savedAt) {
   let json;
   try {
     json = JSON.stringify(list);
-    if (Array.isArray(list)) storeListJson(CHARACTERS_KEY, json);
-    else localStore().setItem(CHARACTERS_KEY, json);
   } catch (error) {
     console.error("Failed to save characters to localStorage", error);
     return;
   }
-  const mirror = appSaveMirror();
+  const stored = storeList(CHARACTERS_KEY, list, json, "Failed to save characters to localStorage");
+  aheadOfStorage.characters = !stored;
+  const mirror = stored ? appSaveMirror() : mirrorOrNew();
   if (mirror) mirror.characters = list;
-  syncSaveFile(list, undefined, { charactersJson: json, savedAt });
+  syncSaveFile(list, memoryCopy("treasureVault"), { charactersJson: json, savedAt });
 }
 
 export function saveCharacters(list) {
   flushPendingSaves();
   writeCharacters(list, new Date().toISOString());
 }
+
+// Imports are all or nothing: a list that local storage refuses (a huge import in a full storage)
+// is not added at all, and the caller says so, instead of keeping it in memory only.
+function saveListIfStored(key, member, list, failureMessage) {
+  flushPendingSaves();
+  let json;
+  try {
+    json = JSON.stringify(list);
+    storeListJson(key, json);
+  } catch (error) {
+    console.error(failureMessage, error);
+    return false;
+  }
+  reportStorageWritten();
+  aheadOfStorage[member] = false;
+  const mirror = appSaveMirror();
+  if (mirror) mirror[member] = list;
+  if (member === "characters") syncSaveFile(list, memoryCopy("treasureVault"), { charactersJson: json });
+  else syncSaveFile(memoryCopy("characters"), list, { vaultJson: json });
+  return true;
+}
+
+/** Saves an imported roster; false (nothing changed) when local storage refused it. */
+export const saveImportedCharacters = (list) =>
+  saveListIfStored(CHARACTERS_KEY, "characters", list, "Failed to save characters to localStorage");
+
+/** Saves a vault with imported entries; false (nothing changed) when local storage refused it. */
+export const saveImportedVault = (list) =>
+  saveListIfStored(TREASURE_VAULT_KEY, "treasureVault", list, "Failed to save Vault to localStorage");
+
+export const INVALID_CHARACTER_FILE = "Error: Invalid Vaelmoor JSON file format.";
+export const CHARACTERS_NOT_STORED =
+  "Import failed: this browser's storage refused the imported character (it may be full). Nothing was added.";
 
 // ---------------------------------------------------------------------------------------------
 // Roster saves of the application root wait until the frame that answers the player's click
@@ -88,6 +153,33 @@ if (typeof globalThis.addEventListener === "function") {
   globalThis.addEventListener("visibilitychange", () => {
     if (globalThis.document?.visibilityState === "hidden") flushPendingSaves();
   });
+}
+
+/**
+ * A change that another window of this browser made to local storage (its "storage" event): the
+ * mirror takes it, so this page builds its next change on it. Answers `{ characters }` (the
+ * records as stored there, and normalised) or `{ treasureVault }`, or null when nothing is to be
+ * taken. Changes this page still had waiting are later than the other window's: they are written
+ * instead, and that window takes them in turn.
+ */
+export function adoptOtherWindowChange(key) {
+  if (key !== CHARACTERS_KEY && key !== TREASURE_VAULT_KEY) return null;
+  if (pendingRosters.length > 0) {
+    flushPendingSaves();
+    return null;
+  }
+  const list = readStoredList(key);
+  const mirror = appSaveMirror();
+  if (key === TREASURE_VAULT_KEY) {
+    aheadOfStorage.treasureVault = false;
+    if (mirror) mirror.treasureVault = list;
+    return { treasureVault: list };
+  }
+  if (list.length === 0) return null;
+  const characters = list.map(normalizeCharacterEquipment);
+  aheadOfStorage.characters = false;
+  if (mirror) mirror.characters = characters;
+  return { characters, stored: list };
 }
 
 // Settles once every file write requested so far, the waiting ones included, has settled.
@@ -162,18 +254,38 @@ export function exportCharactersJson(character) {
   return JSON.stringify(character ?? loadCharacters()[0], null, 2);
 }
 
-export function importCharactersJson(text) {
+/**
+ * Adds the characters of a character file in front of the roster, under new ids, the first one
+ * active. Answers how many were added; throws with the sentence for the player when the file is
+ * not a character file or the characters could not be stored.
+ */
+export function importCharacters(text) {
+  let incoming;
   try {
     const parsed = JSON.parse(text);
-    const incoming = Array.isArray(parsed) ? parsed : [parsed];
-    if (incoming.length === 0) return false;
-    if (incoming.some((entry) => !isRecord(entry) || !entry.name || !entry.attributes)) return false;
-    const now = Date.now();
-    const imported = incoming.map((entry, index) =>
+    incoming = Array.isArray(parsed) ? parsed : [parsed];
+  } catch {
+    throw new Error(INVALID_CHARACTER_FILE);
+  }
+  if (incoming.length === 0) throw new Error(INVALID_CHARACTER_FILE);
+  if (incoming.some((entry) => !isRecord(entry) || !entry.name || !entry.attributes)) throw new Error(INVALID_CHARACTER_FILE);
+  const now = Date.now();
+  let imported;
+  try {
+    imported = incoming.map((entry, index) =>
       normalizeCharacterEquipment({ ...entry, id: `char_${now}_${index}_${randomBase36(6)}`, updatedAt: now }),
     );
-    saveCharacters([...imported, ...loadCharacters()]);
-    setActiveCharacterId(imported[0].id);
+  } catch {
+    throw new Error(INVALID_CHARACTER_FILE);
+  }
+  if (!saveImportedCharacters([...imported, ...loadCharacters()])) throw new Error(CHARACTERS_NOT_STORED);
+  setActiveCharacterId(imported[0].id);
+  return imported.length;
+}
+
+export function importCharactersJson(text) {
+  try {
+    importCharacters(text);
     return true;
   } catch {
     return false;
@@ -200,12 +312,13 @@ export function saveTreasureVault(list) {
   let json;
   try {
     json = JSON.stringify(vault);
-    storeListJson(TREASURE_VAULT_KEY, json);
   } catch (error) {
     console.error("Failed to save Vault to localStorage", error);
     return;
   }
-  const mirror = appSaveMirror();
+  const stored = storeList(TREASURE_VAULT_KEY, vault, json, "Failed to save Vault to localStorage");
+  aheadOfStorage.treasureVault = !stored;
+  const mirror = stored ? appSaveMirror() : mirrorOrNew();
   if (mirror) mirror.treasureVault = vault;
-  syncSaveFile(undefined, vault, { vaultJson: json });
+  syncSaveFile(memoryCopy("characters"), vault, { vaultJson: json });
 }

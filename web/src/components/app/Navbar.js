@@ -5,12 +5,13 @@ import { BookOpen, ChevronDown, Dices, Download, FileText, HeartPulse, Shield, S
 import {
   addAllFromJson,
   addVaultFromJson,
+  backupVaultNotStored,
   fullBackupJson,
   saveExportInSaves,
   vaultJson,
 } from "../../persistence/backups.js";
 import { isDiceSoundMuted, setDiceSoundMuted } from "../../sound/diceSound.js";
-import { exportCharactersJson, importCharactersJson } from "../../persistence/storage.js";
+import { exportCharactersJson, importCharacters } from "../../persistence/storage.js";
 import { useEscapeKey } from "../shared/useEscapeKey.js";
 import { confirmWith, tell } from "../../rules/core/ask.js";
 
@@ -169,12 +170,14 @@ function FileActions({ activeCharacter, onCharactersReload }) {
   const importCharacter = async (event) => {
     const text = await takeChosenFile(event);
     if (text === null) return;
-    if (importCharactersJson(text)) {
-      tell("Character imported successfully!");
-      onCharactersReload();
-    } else {
-      tell("Error: Invalid Vaelmoor JSON file format.");
+    try {
+      importCharacters(text);
+    } catch (error) {
+      tell(error.message);
+      return;
     }
+    tell("Character imported successfully!");
+    onCharactersReload();
   };
   const importVault = async (event) => {
     const text = await takeChosenFile(event);
@@ -192,7 +195,8 @@ function FileActions({ activeCharacter, onCharactersReload }) {
     try {
       const result = addAllFromJson(text);
       onCharactersReload();
-      tell(`${result.characters} character(s) and ${result.treasure} Vault item(s) added without replacing existing data.`);
+      if (result.treasureNotStored) tell(backupVaultNotStored(result.characters, result.treasureNotStored));
+      else tell(`${result.characters} character(s) and ${result.treasure} Vault item(s) added without replacing existing data.`);
     } catch (error) {
       tell(`Import failed: ${error.message}`);
     }
