@@ -12,7 +12,7 @@ import {
 } from "../../persistence/backups.js";
 import { isDiceSoundMuted, setDiceSoundMuted } from "../../sound/diceSound.js";
 import { exportCharactersJson, importCharacters } from "../../persistence/storage.js";
-import { useEscapeKey } from "../shared/useEscapeKey.js";
+import { dialogAttributes, useDialog } from "../shared/useDialog.js";
 import { confirmWith, tell } from "../../rules/core/ask.js";
 
 export const PDF_BUTTON_TITLE = "Preview and Save the current character as PDF";
@@ -92,6 +92,7 @@ function RosterMenu({ characters, activeId, askingDelete, onAskDelete, onSelect,
         "button",
         {
           type: "button",
+          role: "menuitem",
           className: "min-w-0 flex-1 text-left",
           onClick: finish(() => onSelect(c.id)),
         },
@@ -102,11 +103,14 @@ function RosterMenu({ characters, activeId, askingDelete, onAskDelete, onSelect,
         "button",
         {
           type: "button",
+          role: "menuitem",
           title: "Delete character",
           "aria-label": `Delete ${c.name}`,
           className: "rounded-md p-1.5 text-stone-500 transition-colors hover:bg-red-950 hover:text-red-300",
           onClick: () => {
-            if (confirmWith(deleteConfirmationText(c, isLast))) onDelete(c.id);
+            if (!confirmWith(deleteConfirmationText(c, isLast))) return;
+            onClose();
+            onDelete(c.id);
           },
         },
         h(Trash2, { className: "text-base" }),
@@ -125,12 +129,12 @@ function RosterMenu({ characters, activeId, askingDelete, onAskDelete, onSelect,
           { className: "mt-3 flex gap-2" },
           h(
             "button",
-            { type: "button", className: "rounded-md bg-red-700 px-3 py-1.5 text-xs font-semibold text-white hover:bg-red-600", onClick: finish(() => onDelete(active.id)) },
+            { type: "button", role: "menuitem", className: "rounded-md bg-red-700 px-3 py-1.5 text-xs font-semibold text-white hover:bg-red-600", onClick: finish(() => onDelete(active.id)) },
             "Yes, delete",
           ),
           h(
             "button",
-            { type: "button", className: "rounded-md border border-stone-600 px-3 py-1.5 text-xs font-semibold text-stone-200 hover:bg-stone-800", onClick: finish(() => {}) },
+            { type: "button", role: "menuitem", className: "rounded-md border border-stone-600 px-3 py-1.5 text-xs font-semibold text-stone-200 hover:bg-stone-800", onClick: finish(() => {}) },
             "No, cancel",
           ),
         ),
@@ -140,7 +144,10 @@ function RosterMenu({ characters, activeId, askingDelete, onAskDelete, onSelect,
   return h(
     "div",
     {
-      className: "absolute left-0 top-full z-50 mt-2 w-80 rounded-xl border border-stone-700 bg-stone-900 p-3 shadow-2xl shadow-black/60",
+      ...dialogAttributes("roster-menu"),
+      role: "menu",
+      "aria-label": "Your Characters",
+      className: "absolute left-0 top-full z-50 mt-2 w-80 max-w-[calc(100vw-2rem)] rounded-xl border border-stone-700 bg-stone-900 p-3 shadow-2xl shadow-black/60",
     },
     h("h3", { className: "mb-2 px-1 text-xs font-bold uppercase tracking-widest text-amber-500" }, "Your Characters:"),
     h("ul", { className: "max-h-72 space-y-1 overflow-y-auto" }, rows),
@@ -148,14 +155,14 @@ function RosterMenu({ characters, activeId, askingDelete, onAskDelete, onSelect,
       "div",
       { className: "mt-3 space-y-1 border-t border-stone-800 pt-3" },
       onOpenCreator
-        ? h("button", { type: "button", className: MENU_ACTION, onClick: finish(onOpenCreator) }, h(UserPlus, { className: "text-amber-400" }), "Create New Character")
+        ? h("button", { type: "button", role: "menuitem", className: MENU_ACTION, onClick: finish(onOpenCreator) }, h(UserPlus, { className: "text-amber-400" }), "Create New Character")
         : null,
-      h("button", { type: "button", className: MENU_ACTION, onClick: finish(onCreateRandom) }, h(Dices, { className: "text-amber-400" }), "Generate Random Character (Lv 1)"),
+      h("button", { type: "button", role: "menuitem", className: MENU_ACTION, onClick: finish(onCreateRandom) }, h(Dices, { className: "text-amber-400" }), "Generate Random Character (Lv 1)"),
       active
         ? deleteQuestion ||
             h(
               "button",
-              { type: "button", className: MENU_ACTION + " text-red-300", onClick: onAskDelete },
+              { type: "button", role: "menuitem", className: MENU_ACTION + " text-red-300", onClick: onAskDelete },
               h(Trash2, { className: "text-red-400" }),
               "Delete current character",
             )
@@ -274,7 +281,7 @@ export function Navbar({
     setMenuOpen(false);
     setAskingDelete(false);
   };
-  useEscapeKey(menuOpen, closeMenu);
+  useDialog(menuOpen, "roster-menu", closeMenu, { menu: true });
   const active = characters.find((c) => c.id === activeCharacterId) ?? characters[0] ?? null;
 
   const viewButtons = VIEW_BUTTONS.filter((entry) => views.includes(entry.view)).map((entry) =>

@@ -5,7 +5,7 @@ import { HeartPulse, X } from "lucide-react";
 import { dismissActiveEffectText, restoreActiveEffectText } from "../../rules/items/consumableEffects.js";
 import { addConsumableEntry, deactivateCondition, removeWarlockEffect, rollEndTest, spendFocusOnCondition, toggleCondition, toggleConsumableMark } from "../../rules/conditions/conditionRules.js";
 import { playDiceSound } from "../../sound/diceSound.js";
-import { useEscapeKey } from "../shared/useEscapeKey.js";
+import { useDialog } from "../shared/useDialog.js";
 import { focusOf } from "../../rules/core/records.js";
 import { confirmWith } from "../../rules/core/ask.js";
 import { activeConditions, testResult } from "./activeConditions.js";
@@ -17,7 +17,7 @@ export function ConditionsModal({ character, isOpen, onClose, onUpdateCharacter,
   const [category, setCategory] = useState("ALL");
   const [potionText, setPotionText] = useState("");
   const [lastTest, setLastTest] = useState(null);
-  useEscapeKey(Boolean(isOpen && character), onClose);
+  useDialog(Boolean(isOpen && character), "conditions", onClose);
 
   if (!isOpen || !character) return null;
 
@@ -70,6 +70,7 @@ export function ConditionsModal({ character, isOpen, onClose, onUpdateCharacter,
         role: "dialog",
         "aria-modal": "true",
         "aria-label": "Conditions",
+        "data-dialog": "conditions",
       },
       header(character, onClose),
       h(
@@ -124,6 +125,7 @@ function header(character, onClose) {
           className: "rounded-lg p-2 text-2xl text-stone-400 hover:bg-stone-800 hover:text-stone-100",
           title: "Close",
           "aria-label": "Close conditions",
+          "data-dialog-close": "",
           onClick: () => onClose?.(),
         },
         h(X, null),

@@ -29,6 +29,7 @@ export function conditionList(character, query, category, actions) {
         value: query,
         placeholder: "Search conditions...",
         "aria-label": "Search conditions",
+        "data-autofocus": "",
         className: "min-w-0 flex-1 bg-transparent py-2 text-sm text-stone-100 placeholder:text-stone-500 focus:outline-none",
         onChange: (event) => actions.setQuery(event.target.value),
       }),

@@ -21,7 +21,7 @@ import {
   selectTab,
   selectTn,
 } from "../../rules/core/diceRoller.js";
-import { useEscapeKey } from "../shared/useEscapeKey.js";
+import { useDialog } from "../shared/useDialog.js";
 import { history, newestRoll, rollingOverlay } from "./rollLog.js";
 import { tabPanel } from "./rollPanels.js";
 
@@ -74,7 +74,7 @@ export function DiceRollerModal(props) {
   // Timers fire after later renders: they read the props of the newest render from here.
   const [live] = useState(() => ({ props, pendingRolls: 0 }));
   live.props = props;
-  useEscapeKey(Boolean(isOpen), props.onClose);
+  useDialog(Boolean(isOpen), "dice-roller", props.onClose);
 
   // An external trigger: switch to its tab, show its label, run its action after the delay.
   // A new trigger or closing the dialog first cancels the pending one.
@@ -183,6 +183,7 @@ function dialogView({ character, dialog, overlay, recentRolls, onClose, actions 
       role: "dialog",
       "aria-modal": "true",
       "aria-label": "Dice Roller",
+      "data-dialog": "dice-roller",
     },
     header(character, onClose),
     h(
@@ -230,6 +231,7 @@ function header(character, onClose) {
         className: "rounded-lg p-2 text-2xl text-stone-400 hover:bg-stone-800 hover:text-stone-100",
         title: "Close",
         "aria-label": "Close dice roller",
+        "data-dialog-close": "",
         onClick: () => onClose?.(),
       },
       h(X, null),

@@ -33,6 +33,7 @@ import { IdentityEditDialog, SheetHeader } from "./SheetHeader.js";
 import { SkillList } from "./SkillList.js";
 import { DefenseCard, FocusCard, HitPointsCard } from "./VitalsPanel.js";
 import { useEscapeKey } from "../shared/useEscapeKey.js";
+import { useDialog } from "../shared/useDialog.js";
 import { sheetActions } from "./sheetActions.js";
 
 export { canSkillExhaust };
@@ -69,13 +70,13 @@ export function CharacterSheetView({
   // Rolls run 200 ms after the click and close over this holder, not over an old record.
   const [latest] = useState(() => ({ character: null }));
   latest.character = character;
-  // Escape closes the sheet's own dialogs (the name editor handles its own keys).
-  useEscapeKey(focusMenuOpen || shortRestOpen || specializationOpen || breakdownOpen, () => {
-    setFocusMenuOpen(false);
-    setShortRestOpen(false);
-    setSpecializationOpen(false);
-    setBreakdownOpen(false);
-  });
+  // The sheet's dialogs and the Spend Focus menu hold the keyboard while open; Escape closes
+  // them, and the breakdown panel, wherever the focus is.
+  useDialog(shortRestOpen, "short-rest", () => setShortRestOpen(false));
+  useDialog(specializationOpen, "specialization", () => setSpecializationOpen(false));
+  useDialog(editing !== null, "name-editor", () => setEditing(null));
+  useDialog(focusMenuOpen, "spend-focus", () => setFocusMenuOpen(false), { menu: true });
+  useEscapeKey(breakdownOpen, () => setBreakdownOpen(false));
 
   // Racial choices are repaired whenever the sheet turns to a character; the racial entries
   // follow every change of the shown one.

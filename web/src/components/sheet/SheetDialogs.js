@@ -37,6 +37,7 @@ export function ShortRestDialog({ candidates, chosenId, onChoose, onConfirm, onC
     Dialog,
     {
       title: "Short Rest (1h)",
+      dialogKey: "short-rest",
       onClose,
       footer: [
         h("button", { key: "cancel", type: "button", className: BUTTON, onClick: onClose }, "Cancel"),
@@ -66,6 +67,7 @@ export function SpecializationDialog({ choices, selected, onSelect, onChoose, on
     Dialog,
     {
       title: "Choose Specialization",
+      dialogKey: "specialization",
       wide: true,
       onClose,
       footer: [

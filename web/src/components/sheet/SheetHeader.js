@@ -27,6 +27,7 @@ export function IdentityEditDialog({ field, draft, message, onDraft, onSave, onC
     Dialog,
     {
       title,
+      dialogKey: "name-editor",
       onClose,
       footer: [
         h("button", { key: "cancel", type: "button", className: BUTTON, onClick: onClose }, "Cancel"),
@@ -39,12 +40,12 @@ export function IdentityEditDialog({ field, draft, message, onDraft, onSave, onC
       "aria-label": title,
       value: draft,
       autoFocus: true,
+      "data-autofocus": "",
       className:
         "w-full rounded-lg border border-stone-700 bg-stone-950 px-3 py-2 text-base text-stone-100 outline-none focus:border-amber-500",
       onChange: (event) => onDraft(event.target.value),
       onKeyDown: (event) => {
         if (event.key === "Enter") onSave();
-        else if (event.key === "Escape") onClose();
       },
     }),
     message ? h("p", { role: "alert", className: "mt-2 text-sm text-red-300" }, message) : null,

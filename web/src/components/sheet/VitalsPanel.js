@@ -234,6 +234,8 @@ function focusMenu(focus, onSpend) {
     "div",
     {
       role: "menu",
+      "aria-label": "Spend Focus",
+      "data-dialog": "spend-focus",
       className:
         "absolute right-0 top-full z-30 mt-2 w-64 rounded-xl border border-stone-700 bg-stone-900 p-1.5 shadow-2xl shadow-black/60",
     },

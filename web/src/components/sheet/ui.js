@@ -43,7 +43,7 @@ export function Panel({ title, icon, actions, className, children }) {
 }
 
 /** A dimmed full-screen layer with a centred dialog; clicking outside closes it. */
-export function Dialog({ title, onClose, children, footer, wide }) {
+export function Dialog({ title, dialogKey, onClose, children, footer, wide }) {
   return h(
     "div",
     {
@@ -58,6 +58,7 @@ export function Dialog({ title, onClose, children, footer, wide }) {
         role: "dialog",
         "aria-modal": "true",
         "aria-label": title,
+        "data-dialog": dialogKey,
         className:
           (wide ? "max-w-3xl " : "max-w-md ") +
           "flex max-h-[85vh] w-full flex-col rounded-2xl border border-stone-700 bg-stone-900 shadow-2xl shadow-black/60",

@@ -1,0 +1,124 @@
+// Dialogs and menus for the keyboard: while open they hold the focus (the first useful control
+// when they open), Escape closes them wherever the focus is inside, and closing gives the focus
+// back to the control that opened them. A dialog keeps Tab inside itself; a menu answers the
+// arrow keys and lets Tab move on. Only the newest open one answers the keys.
+import { useEffect, useState } from "react";
+
+const FOCUSABLE = [
+  "a[href]", "button:not([disabled])", "input:not([disabled]):not([type=hidden])",
+  "select:not([disabled])", "textarea:not([disabled])", "[tabindex]:not([tabindex='-1'])",
+].join(",");
+
+const openStack = [];
+
+/** The element that carries `data-dialog` = key (the dialog's or menu's own container). */
+export const dialogAttributes = (key) => ({ "data-dialog": key });
+
+function containerOf(key) {
+  return globalThis.document.querySelector(`[data-dialog="${key}"]`);
+}
+
+function focusablesIn(container) {
+  return [...container.querySelectorAll(FOCUSABLE)].filter((element) => !element.closest("[hidden]"));
+}
+
+function focusElement(element) {
+  try {
+    element.focus({ preventScroll: false });
+  } catch {
+    element.focus();
+  }
+}
+
+// The first useful control: one marked data-autofocus, else the first that is not the close
+// button, else the close button, else the container itself.
+function focusFirst(container, menu) {
+  const controls = focusablesIn(container);
+  const marked = container.querySelector("[data-autofocus]");
+  const first = marked
+    || (menu ? container.querySelector("[role=menuitem]:not([disabled])") : null)
+    || controls.find((element) => !element.hasAttribute("data-dialog-close"))
+    || controls[0];
+  if (first) focusElement(first);
+  else {
+    if (!container.hasAttribute("tabindex")) container.setAttribute("tabindex", "-1");
+    focusElement(container);
+  }
+}
+
+function keepTabInside(event, container) {
+  const controls = focusablesIn(container);
+  if (controls.length === 0) {
+    event.preventDefault();
+    return;
+  }
+  const active = globalThis.document.activeElement;
+  const index = controls.indexOf(active);
+  let next = null;
+  if (event.shiftKey && (index <= 0)) next = controls[controls.length - 1];
+  else if (!event.shiftKey && (index === -1 || index === controls.length - 1)) next = controls[0];
+  if (next) {
+    event.preventDefault();
+    focusElement(next);
+  }
+}
+
+function moveInMenu(event, container) {
+  const items = [...container.querySelectorAll("[role=menuitem]:not([disabled])")];
+  if (items.length === 0) return;
+  const index = items.indexOf(globalThis.document.activeElement);
+  let next;
+  if (event.key === "ArrowDown") next = items[(index + 1) % items.length];
+  else if (event.key === "ArrowUp") next = items[(index - 1 + items.length) % items.length];
+  else if (event.key === "Home") next = items[0];
+  else if (event.key === "End") next = items[items.length - 1];
+  if (!next) return;
+  event.preventDefault();
+  focusElement(next);
+}
+
+/**
+ * While `active`, the element with `data-dialog` = `key` behaves as a dialog (or, with
+ * `menu: true`, as a menu); `onClose` is called for Escape.
+ */
+export function useDialog(active, key, onClose, { menu = false } = {}) {
+  // The callback is new on every render; the listener reads the newest from this holder.
+  const [holder] = useState(() => ({ onClose }));
+  holder.onClose = onClose;
+  useEffect(() => {
+    if (!active) return undefined;
+    const doc = globalThis.document;
+    const opener = doc.activeElement;
+    const entry = { key };
+    openStack.push(entry);
+    const container = containerOf(key);
+    if (container && !container.contains(doc.activeElement)) focusFirst(container, menu);
+    const onKey = (event) => {
+      if (openStack[openStack.length - 1] !== entry) return;
+      const current = containerOf(key);
+      if (event.key === "Escape") {
+        event.preventDefault();
+        if (typeof holder.onClose === "function") holder.onClose();
+      } else if (current && event.key === "Tab" && !menu) {
+        keepTabInside(event, current);
+      } else if (current && menu) {
+        if (event.key !== "Tab") moveInMenu(event, current);
+        else if (typeof holder.onClose === "function") {
+          // Tab leaves the menu: it closes and the focus goes back to its button.
+          event.preventDefault();
+          holder.onClose();
+        }
+      }
+    };
+    doc.addEventListener("keydown", onKey);
+    return () => {
+      doc.removeEventListener("keydown", onKey);
+      const at = openStack.indexOf(entry);
+      if (at >= 0) openStack.splice(at, 1);
+      const focusNow = doc.activeElement;
+      // Give the focus back unless the player has already moved it elsewhere on the page.
+      const lostFocus = !focusNow || focusNow === doc.body || !focusNow.isConnected || (containerOf(key)?.contains(focusNow) ?? false);
+      if (lostFocus && opener && opener.isConnected && typeof opener.focus === "function") focusElement(opener);
+    };
+  }, [active]);
+}
