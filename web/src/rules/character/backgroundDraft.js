@@ -27,7 +27,41 @@ export const BACKGROUND_TEXTS = Object.freeze({
   createdNotes: "Created using official Vaelmoor character creation rules.",
   skippedNotes: "Background skipped during character creation.",
   discard: "Discard the changes to this background?",
+  generate: "Generate Background",
+  rerollAllCreator: "Re-roll All",
+  rerollAllScreen: "Re-generate All Tables",
+  manualCreator: "Manual dropdown selection unlocked!",
+  manualScreen: "All rerolls used: manual dropdown selection unlocked!",
+  pressGenerate: "Press \"Generate Background\" first: single rerolls unlock after the first roll.",
+  skipCreator: "Skip Background",
+  includeCreator: "Include Background",
+  skipScreen: "Skip / Disabled",
+  includeScreen: "Create Background",
+  questionsHeading: `Character Background Questions (${BG_QUESTIONS.length} questions)`,
+  save: "Save Background",
+  addLink: "Add Link",
+  linkName: "Other character's name",
+  partyLinks: "Links to other characters",
+  noPartyLinks: "No links to other characters yet.",
+  reroll: "Reroll",
+  cue: "Cue",
+  someone: "Someone",
+  notes: "Notes",
+  title: "Background",
+  notRolled: "Not rolled yet",
+  skippedNote: "This character has no background. Choose \"Create Background\" to write one; the answers kept so far are not lost.",
 });
+
+/** The method buttons' words; the creator's last one is shorter. */
+export const METHOD_LABELS = Object.freeze({
+  tables: "Method 2: Background Tables (Rolls)",
+  questions: "Method 1: Creative Questions",
+  both: "Both (Tables & Questions)",
+  bothCreator: "Both",
+});
+
+/** The reroll counter: the creator's and the background screen's wording. */
+export const rerollCounter = (left, creator) => (creator ? `Rerolls: ${left} / ${MAX_REROLLS} left` : `Rerolls Remaining: ${left}`);
 
 export const METHODS = Object.freeze(["tables", "questions", "both"]);
 export const TABLE_FIELDS = Object.freeze(BACKGROUND_TABLE_ROLLS.map((entry) => entry.field));

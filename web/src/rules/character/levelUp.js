@@ -43,6 +43,15 @@ export const LEVEL_UP_TEXTS = Object.freeze({
   existingClassThird: "1 third skill of your choice",
   discard: "Discard the choices for this level?",
   nothingLeft: "Nothing is left to learn here: every skill of your classes is already known.",
+  classStep: "1. Class to advance",
+  skillStep: "2. Class skills",
+  bonusStep: "Third skill (any class you will have)",
+  boostStep: "3. Attribute boost (+1, at most 5)",
+  specialistNote: "Every skill of your classes is known: take Specialist (+2 maximum HP) instead.",
+  cancel: "Cancel",
+  picksFull: (required) =>
+    `This level teaches ${required} class skill${required === 1 ? "" : "s"}: click a picked one to take it back before choosing another.`,
+  picked: (count, required) => `Picked ${count} of ${required}`,
 });
 
 /** The confirm button's words. */
