@@ -30,8 +30,10 @@ describe("character creator", () => {
 
     dialog = await openCreator(app);
     await app.type(nameField(app), "Mira");
-    app.dom.window.confirm = () => false;
+    const questions = [];
+    app.dom.window.confirm = (question) => questions.push(question) && false;
     await app.press("Escape");
+    assert.deepEqual(questions, ["Discard this character? The choices made so far will be lost."]);
     assert.ok(app.dialog(), "a no keeps the creator open");
     assert.equal(nameField(app).value, "Mira");
     app.dom.window.confirm = () => true;

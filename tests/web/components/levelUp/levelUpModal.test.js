@@ -63,9 +63,10 @@ describe("level up screen", () => {
     const app = await mountApp(t, { characters: [fighter(2)] });
     await openLevelUp(app);
     await app.click(app.button("ClericLv. 0 → 1"));
-    app.dom.window.confirm = () => false;
+    const questions = [];
+    app.dom.window.confirm = (question) => questions.push(question) && false;
     await app.press("Escape");
-    assert.deepEqual(app.confirms(), []);
+    assert.deepEqual(questions, ["Discard the choices for this level?"]);
     assert.ok(app.dialog(), "a no keeps the screen and its choices");
     assert.equal(app.button("ClericLv. 0 → 1").getAttribute("aria-pressed"), "true");
 
