@@ -8,11 +8,13 @@ import {
   SPECIALIST_SKILL, applyAutoLevelUp, applyManualLevelUp, autoLevelMessage, levelUpPlan, skillBlurb,
 } from "../../../../web/src/rules/character/levelUp.js";
 import { createRandomCharacter } from "../../../../web/src/rules/character/randomCharacter.js";
+import { chooseSpecialization, specializationChoices } from "../../../../web/src/rules/sheet/specialization.js";
 import { calculateMaxHp } from "../../../../web/src/rules/core/rulesEngine.js";
 import { withRandomSource } from "../../../../web/src/rules/core/dice.js";
 import { normalizeCharacterEquipment } from "../../../../web/src/persistence/repairs.js";
 import { classLevels, makeCharacter } from "../../fixtures/characters.js";
 import { seeded } from "../../helpers/dice.js";
+import { withDialogs } from "../../helpers/dialogs.js";
 
 const NOW = 1_700_000_000_000;
 const classOf = (name) => VAELMOOR_CLASSES.find((record) => record.name === name);
@@ -109,6 +111,10 @@ describe("level up: what may be learned", () => {
     assert.equal(done.specialization, "Paladin");
     assert.deepEqual(done.skills.filter((s) => s.origin === "Specialization").map((s) => s.id), ["spec_divine_grace_1700000000000", "spec_heavybound_casting_1700000000000"]);
     assert.deepEqual(levelUpPlan(done, { selectedClass: "Cleric" }).eligible, [], "never offered again");
+    // The sheet's own choice agrees: one specialization, for good.
+    assert.deepEqual(specializationChoices(done), []);
+    assert.equal(withDialogs({}, () => chooseSpecialization(done, "Warrior")).result, null);
+    assert.ok(names(specializationChoices({ ...character, classLevels: classLevels({ Cleric: 2, Fighter: 2 }) })).includes("Paladin"));
     assert.equal(applyManualLevelUp(done, { selectedClass: "Cleric", classPicks: ["cleric_bless", "cleric_commune"], bonusClass: "Cleric", bonusPick: "cleric_devotion", specialization: "Exarch" }, NOW).specialization, "Paladin");
   });
 });
