@@ -126,30 +126,28 @@ export function modalFrame({ id, title, subtitle, headerActions, children, foote
         className: `flex max-h-full w-full ${width} flex-col overflow-hidden rounded-2xl border border-stone-700 bg-stone-900 text-stone-100 shadow-2xl shadow-black/60`,
         onKeyDown: keepTabInside,
       },
+      // The close button sits in the corner; the header's own actions wrap below the title on
+      // narrow screens instead of running over it.
       h(
         "div",
-        { className: "flex flex-wrap items-start justify-between gap-3 border-b border-stone-800 bg-stone-950/60 px-4 py-3 sm:px-5" },
+        { className: "relative flex flex-wrap items-start gap-x-3 gap-y-2 border-b border-stone-800 bg-stone-950/60 py-3 pl-4 pr-12 sm:pl-5" },
         h(
           "div",
-          { className: "min-w-0 flex-1" },
+          { className: "min-w-0 basis-full sm:basis-auto sm:flex-1" },
           h("h2", { id: `${id}-title`, className: "text-lg font-bold tracking-wide text-amber-100 sm:text-xl" }, title),
           subtitle ? h("div", { className: "mt-1 text-sm text-stone-400" }, subtitle) : null,
         ),
+        headerActions ? h("div", { className: "flex flex-wrap items-center gap-2" }, headerActions) : null,
         h(
-          "div",
-          { className: "flex flex-wrap items-center gap-2" },
-          headerActions ?? null,
-          h(
-            "button",
-            {
-              type: "button",
-              className: "rounded-lg p-2 text-xl text-stone-400 hover:bg-stone-800 hover:text-stone-100",
-              title: "Close",
-              "aria-label": "Close",
-              onClick: onRequestClose,
-            },
-            h(X, null),
-          ),
+          "button",
+          {
+            type: "button",
+            className: "absolute right-2 top-2 rounded-lg p-2 text-xl text-stone-400 hover:bg-stone-800 hover:text-stone-100",
+            title: "Close",
+            "aria-label": "Close",
+            onClick: onRequestClose,
+          },
+          h(X, null),
         ),
       ),
       h("div", { "data-modal-body": "", className: "min-h-0 flex-1 overflow-y-auto px-4 py-4 sm:px-5" }, children),

@@ -136,7 +136,7 @@ function skillStep(character, plan, choices, setChoices) {
     } else if (picks.length < plan.requiredPicks) {
       setChoices({ ...choices, classPicks: [...picks, skill.id], bonusPick: choices.bonusPick === skill.id ? "" : choices.bonusPick });
     } else {
-      tell(LEVEL_UP_TEXTS.picksFull(plan.requiredPicks));
+      tell(plan.requiredPicks === 0 && plan.isNewClass ? LEVEL_UP_TEXTS.noClassPicks : LEVEL_UP_TEXTS.picksFull(plan.requiredPicks));
     }
   };
   return h(
@@ -148,7 +148,9 @@ function skillStep(character, plan, choices, setChoices) {
       LEVEL_UP_TEXTS.skillStep,
       h("span", { className: "ml-2 font-normal normal-case tracking-normal text-stone-400" }, LEVEL_UP_TEXTS.picked(picks.length, plan.requiredPicks)),
     ),
-    plan.requiredPicks === 0 && !plan.isNewClass ? h("p", { className: "text-sm text-stone-400" }, LEVEL_UP_TEXTS.nothingLeft) : null,
+    plan.requiredPicks === 0
+      ? h("p", { className: "mb-2 text-sm text-stone-400" }, plan.isNewClass ? LEVEL_UP_TEXTS.noClassPicks : LEVEL_UP_TEXTS.nothingLeft)
+      : null,
     h(
       "div",
       { className: "grid gap-2 sm:grid-cols-2 lg:grid-cols-3" },

@@ -49,6 +49,7 @@ export const LEVEL_UP_TEXTS = Object.freeze({
   boostStep: "3. Attribute boost (+1, at most 5)",
   specialistNote: "Every skill of your classes is known: take Specialist (+2 maximum HP) instead.",
   cancel: "Cancel",
+  noClassPicks: "This first level grants the class's starting skills: choose your one skill of choice under \"Third skill\" below.",
   picksFull: (required) =>
     `This level teaches ${required} class skill${required === 1 ? "" : "s"}: click a picked one to take it back before choosing another.`,
   picked: (count, required) => `Picked ${count} of ${required}`,
