@@ -57,7 +57,7 @@ export function backgroundSwitches(draft, onChange, creator) {
   );
 }
 
-function manualSelect({ label, value, options, onPick }) {
+function manualSelect({ label, value, options, onPick, optionText = (option) => `${option.roll}: ${option.text}` }) {
   const known = options.some((option) => option.text === value);
   return h(
     "select",
@@ -68,7 +68,7 @@ function manualSelect({ label, value, options, onPick }) {
       onChange: (event) => onPick(event.target.value),
     },
     known ? null : h("option", { value, disabled: true }, value || "—"),
-    options.map((option) => h("option", { key: String(option.roll), value: option.text }, `${option.roll}: ${option.text}`)),
+    options.map((option) => h("option", { key: String(option.roll), value: option.text }, optionText(option))),
   );
 }
 
@@ -108,6 +108,8 @@ function tableRow(draft, field, change) {
           label: `Choose ${TABLE_LABELS[target].replace(/:$/, "")}`,
           value: draft[target],
           options: manualOptions(target),
+          // The cue's "someone" reads as who it is, not as a total.
+          optionText: target === "dramaticCueSomeone" ? (option) => `${TABLE_LABELS.dramaticCueSomeone} ${option.text}` : undefined,
           onPick: (text) => {
             const next = chooseManually(draft, target, text);
             if (next) change(next);
