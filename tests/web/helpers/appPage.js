@@ -19,7 +19,7 @@ export async function mountApp(t, { characters, dialogs = {} } = {}) {
   });
   if (characters) dom.window.localStorage.setItem(CHARACTERS_KEY, JSON.stringify(characters));
   const asked = scriptDialogs(dom.window, dialogs);
-  const [react, { default: App }, dice] = await importFresh("react", "src/App.js", "src/rules/core/dice.js");
+  const [react, { default: App }, dice, storage] = await importFresh("react", "src/App.js", "src/rules/core/dice.js", "src/persistence/storage.js");
   react.__mount(dom.root, react.createElement(App));
   await settle();
 
@@ -48,7 +48,11 @@ export async function mountApp(t, { characters, dialogs = {} } = {}) {
     for (let i = 0; i < 3; i += 1) await settle();
   };
   const dialog = () => root.querySelector('[role="dialog"]');
-  const storedRoster = () => JSON.parse(dom.window.localStorage.getItem(CHARACTERS_KEY));
+  // What is stored once the roster saves waiting for the next frame have been written.
+  const storedRoster = () => {
+    storage.flushPendingSaves();
+    return JSON.parse(dom.window.localStorage.getItem(CHARACTERS_KEY));
+  };
   const alerts = () => asked.filter(([kind]) => kind === "alert").map(([, message]) => message);
   const confirms = () => asked.filter(([kind]) => kind === "confirm").map(([, message]) => message);
   return { dom, root, dice, asked, alerts, confirms, button, click, type, press, wait, dialog, storedRoster, words };
