@@ -105,7 +105,7 @@ describe("level up: what may be learned", () => {
     const choices = { selectedClass: "Fighter", classPicks: ["fighter_archery", "fighter_combo"], bonusClass: "Fighter", bonusPick: "fighter_parry", specialization: "Paladin" };
     const plan = levelUpPlan(character, choices);
     assert.ok(names(plan.eligible).includes("Paladin"));
-    assert.ok(plan.eligible.every((spec) => Object.keys(spec.requirements).every((name) => ["Cleric", "Fighter"].includes(name))));
+    assert.ok(plan.eligible.every((option) => Object.keys(option.requirements).every((name) => ["Cleric", "Fighter"].includes(name))));
     assert.ok(!names(levelUpPlan(character, { ...choices, selectedClass: "Monk" }).eligible).includes("Paladin"));
     const done = applyManualLevelUp(character, choices, NOW);
     assert.equal(done.specialization, "Paladin");
