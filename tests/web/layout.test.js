@@ -27,9 +27,12 @@ export const NAMED_PATHS = Object.freeze([
   "utils/rulesEngine.js",
   "utils/skillDamage.js",
   "utils/storage.js",
+  "components/BackgroundModal.js",
+  "components/CharacterCreatorModal.js",
   "components/CharacterSheetView.js",
   "components/ConditionsModal.js",
   "components/DiceRollerModal.js",
+  "components/LevelUpModal.js",
   "components/Navbar.js",
   "data/backgroundTables.js",
 ]);

@@ -8,6 +8,8 @@ import { DiceRollerModal } from "./components/dice/DiceRollerModal.js";
 import { Navbar } from "./components/app/Navbar.js";
 import { SaveStatusBanner } from "./components/app/SaveStatusBanner.js";
 import { CHANGED_IN_OTHER_WINDOW, DELETED_IN_OTHER_WINDOW } from "./persistence/saveStatus.js";
+import { CharacterCreatorModal } from "./components/creator/CharacterCreatorModal.js";
+import { LevelUpModal } from "./components/levelUp/LevelUpModal.js";
 import {
   activeCharacterOf, applyCharacterUpdate, applyDerivedStats, deleteFromRoster, initialActiveId,
   pushRecentRoll, transferTreasure,
@@ -34,6 +36,9 @@ export default function App() {
   const [isDiceRollerOpen, setIsDiceRollerOpen] = useState(false);
   const [recentRolls, setRecentRolls] = useState([]);
   const [externalRollTrigger, setExternalRollTrigger] = useState(null);
+  // The creator and level up start afresh at every opening: the key is their instance.
+  const [creator, setCreator] = useState({ open: false, key: 0 });
+  const [levelUp, setLevelUp] = useState({ open: false, key: 0 });
 
   // A roster taken from another window is already stored; it is not written back.
   const [sync] = useState(() => ({ adopted: null }));
@@ -60,6 +65,7 @@ export default function App() {
 
   const {
     handleUpdateCharacter,
+    handleCharacterCreated,
     handleCreateRandomCharacter,
     handleDeleteCharacter,
     reloadCharacters,
@@ -84,12 +90,18 @@ export default function App() {
   }
 
 
+  const building = {
+    openCreator: () => setCreator({ open: true, key: creator.key + 1 }),
+    openLevelUp: () => setLevelUp({ open: true, key: levelUp.key + 1 }),
+    screens: buildingScreens({ creator, setCreator, levelUp, setLevelUp, activeCharacter, handleCharacterCreated, handleUpdateCharacter }),
+  };
   const view = {
     activeCharacter, activeView, characters, closeDiceRoller, externalRollTrigger, handleAddRoll,
     handleCreateRandomCharacter, handleDeleteCharacter, handleTriggerExternalRoll,
     handleUpdateCharacter, isConditionsOpen, isDiceRollerOpen, openDiceRoller, recentRolls,
     reloadCharacters, setActiveId, setActiveView, setExternalRollTrigger, setIsConditionsOpen,
     notice, setNotice,
+    building,
   };
   return appScreens(view);
 
@@ -114,7 +126,6 @@ function rosterActions({ live, commitRoster, activeCharacterId, setActiveId, set
     setActiveId(character.id);
     setActiveView("sheet");
   };
-  // Handed to the creator once it is wired in, as handleTransferTreasure is to the treasure section.
   const handleCharacterCreated = (character) => showNewCharacter(syncAutomaticFollowers(character));
   const handleCreateRandomCharacter = () => {
     playDiceSound();
@@ -188,6 +199,7 @@ function appScreens({
   handleUpdateCharacter, isConditionsOpen, isDiceRollerOpen, openDiceRoller, recentRolls,
   reloadCharacters, setActiveId, setActiveView, setExternalRollTrigger, setIsConditionsOpen,
   notice, setNotice,
+  building,
 }) {
   return h(
   "div",
@@ -199,6 +211,7 @@ function appScreens({
     views: VIEWS,
     onSelectCharacter: setActiveId,
     onChangeView: setActiveView,
+    onOpenCreator: building.openCreator,
     onCreateRandomCharacter: handleCreateRandomCharacter,
     onDeleteCharacter: handleDeleteCharacter,
     onOpenConditions: () => setIsConditionsOpen(true),
@@ -215,6 +228,7 @@ function appScreens({
           character: activeCharacter,
           onUpdateCharacter: handleUpdateCharacter,
           onOpenConditions: () => setIsConditionsOpen(true),
+          onOpenLevelUp: building.openLevelUp,
           onOpenDiceRoller: openDiceRoller,
           onTriggerExternalRoll: handleTriggerExternalRoll,
           onAddRoll: handleAddRoll,
@@ -250,5 +264,25 @@ function appScreens({
     externalRollTrigger,
     onClearExternalTrigger: () => setExternalRollTrigger(null),
   }),
+  ...building.screens,
 );
+}
+
+// The creator and level up, told whether they are open and keyed by their opening.
+function buildingScreens({ creator, setCreator, levelUp, setLevelUp, activeCharacter, handleCharacterCreated, handleUpdateCharacter }) {
+  return [
+    h(CharacterCreatorModal, {
+      key: `creator-${creator.key}`,
+      isOpen: creator.open,
+      onClose: () => setCreator({ ...creator, open: false }),
+      onCharacterCreated: handleCharacterCreated,
+    }),
+    h(LevelUpModal, {
+      key: `level-up-${levelUp.key}`,
+      character: activeCharacter,
+      isOpen: levelUp.open,
+      onClose: () => setLevelUp({ ...levelUp, open: false }),
+      onSaveCharacter: handleUpdateCharacter,
+    }),
+  ];
 }

@@ -35,6 +35,7 @@ import { DefenseCard, FocusCard, HitPointsCard } from "./VitalsPanel.js";
 import { useEscapeKey } from "../shared/useEscapeKey.js";
 import { useDialog } from "../shared/useDialog.js";
 import { sheetActions } from "./sheetActions.js";
+import { BackgroundModal } from "../background/BackgroundModal.js";
 
 export { canSkillExhaust };
 
@@ -67,6 +68,8 @@ export function CharacterSheetView({
   const [specializationOpen, setSpecializationOpen] = useState(false);
   const [specializationPick, setSpecializationPick] = useState(null);
   const [breakdownOpen, setBreakdownOpen] = useState(false);
+  // The background screen starts from the stored background at every opening.
+  const [background, setBackground] = useState({ open: false, key: 0 });
   // Rolls run 200 ms after the click and close over this holder, not over an old record.
   const [latest] = useState(() => ({ character: null }));
   latest.character = character;
@@ -132,7 +135,7 @@ export function CharacterSheetView({
     breakdownOpen, setBreakdownOpen, shortRestOpen, setShortRestOpen, rechargeChoice,
     setRechargeChoice, editing, setEditing, specializationOpen, setSpecializationOpen,
     specializationPick, setSpecializationPick, onOpenConditions, onOpenEquipment, onOpenPrint,
-    onOpenLevelUp,
+    onOpenLevelUp, background, setBackground,
   };
   return h(
     "div",
@@ -164,6 +167,7 @@ function sheetHeader(view) {
     },
     onOpenPrint,
     onOpenLevelUp,
+    onOpenBackground: () => view.setBackground({ open: true, key: view.background.key + 1 }),
   });
 }
 
@@ -305,6 +309,13 @@ function sheetDialogs(view) {
           onClose: () => setSpecializationOpen(false),
         })
       : null,
+    h(BackgroundModal, {
+      key: `background-${view.background.key}`,
+      isOpen: view.background.open,
+      character,
+      onClose: () => view.setBackground({ ...view.background, open: false }),
+      onSaveBackground: (record) => update({ ...character, background: record }),
+    }),
   ];
 }
 

@@ -1,6 +1,6 @@
 // The sheet's header: who the character is, and the rests and screen openers.
 import { createElement as h } from "react";
-import { ArrowUpCircle, Award, FileText, Moon, Sun, User } from "lucide-react";
+import { ArrowUpCircle, Award, BookOpen, FileText, Moon, Sun, User } from "lucide-react";
 import { VAELMOOR_CLASSES } from "../../data/classes.js";
 import { BUTTON, BUTTON_PRIMARY, Dialog } from "./ui.js";
 
@@ -61,6 +61,7 @@ export function SheetHeader({
   onOpenSpecialization,
   onOpenPrint,
   onOpenLevelUp,
+  onOpenBackground,
 }) {
   const playerName = typeof character.playerName === "string" && character.playerName !== "" ? character.playerName : null;
   return h(
@@ -124,6 +125,9 @@ export function SheetHeader({
       { className: "flex flex-wrap gap-2 xl:max-w-xl xl:justify-end" },
       h("button", { type: "button", className: BUTTON, onClick: onShortRest }, h(Sun, null), "Short Rest (1h)"),
       h("button", { type: "button", className: BUTTON, onClick: onLongRest }, h(Moon, null), "Long Rest (8h)"),
+      onOpenBackground
+        ? h("button", { type: "button", className: BUTTON, onClick: onOpenBackground }, h(BookOpen, null), "Background")
+        : null,
       specializationCount > 0
         ? h(
             "button",
