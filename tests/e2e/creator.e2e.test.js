@@ -23,7 +23,12 @@ async function play(t) {
 }
 
 const button = (scope, name) => scope.getByRole("button", { name, exact: true });
-const roster = (page) => page.evaluate(() => JSON.parse(localStorage.getItem("vaelmoor_characters_v1")));
+// The stored roster once the saves waiting for the next frame are written.
+const roster = (page) =>
+  page.evaluate(async () => {
+    (await import("/src/utils/storage.js")).flushPendingSaves();
+    return JSON.parse(localStorage.getItem("vaelmoor_characters_v1"));
+  });
 const fileWritesSettled = (page) => page.evaluate(async () => (await import("/src/utils/storage.js")).whenSaveFileSettled());
 const enabledIn = (dialog, group) => dialog.locator(`[aria-label="${group}"] > div:last-child button:not([disabled])`);
 
@@ -51,7 +56,7 @@ describe("building a character", () => {
     const { page } = session;
 
     await page.locator("header button[aria-expanded]").click();
-    await button(page, "Create New Character").click();
+    await page.getByRole("menuitem", { name: "Create New Character", exact: true }).click();
     const creator = page.getByRole("dialog", { name: /Vaelmoor Character Creation/ });
     await creator.waitFor();
     // The dialog takes focus: the first field is the character's name.

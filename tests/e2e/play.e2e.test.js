@@ -83,7 +83,12 @@ const hitPoints = (page) => bigNumber(page, "Current hit points");
 const focus = (page) => bigNumber(page, "Current Focus");
 const shownOnSheet = (page, text) => page.locator("main").getByText(text, { exact: true }).first().waitFor();
 const button = (page, name) => page.getByRole("button", { name, exact: true });
-const roster = (page) => page.evaluate(() => JSON.parse(localStorage.getItem("vaelmoor_characters_v1")));
+// The stored roster once the saves waiting for the next frame are written.
+const roster = (page) =>
+  page.evaluate(async () => {
+    (await import("/src/utils/storage.js")).flushPendingSaves();
+    return JSON.parse(localStorage.getItem("vaelmoor_characters_v1"));
+  });
 const activeId = (page) => page.evaluate(() => localStorage.getItem("vaelmoor_active_char_id"));
 
 // Waits until every write to the host's save file has landed.

@@ -58,8 +58,8 @@ async function setup(t, { characters, activeId, vault, dialogs = {}, responder }
     storage.flushPendingSaves();
     return JSON.parse(dom.window.localStorage.getItem(CHARACTERS_KEY));
   };
-  const lastAppSave = () => {
-    storage.flushPendingSaves();
+  const lastAppSave = async () => {
+    await storage.whenSaveFileSettled();
     return fetch.to("/__app_save").at(-1)?.body;
   };
   // Chooses a file for one of the header's import inputs.
@@ -83,7 +83,7 @@ describe("start-up and storage", () => {
   test("a fresh start shows the default character and writes roster and active id to the file", async (t) => {
     const app = await setup(t);
     assert.match(app.root.querySelector("header").textContent, /Valerius the Bold/);
-    const save = app.lastAppSave();
+    const save = await app.lastAppSave();
     assert.equal(save.characters[0].name, "Valerius the Bold");
     assert.equal(save.activeCharacterId, save.characters[0].id);
   });
@@ -112,11 +112,11 @@ describe("the update pipeline at the root", () => {
     await app.click(app.root.querySelector('button[title="Lose 1 HP"]'));
 
     assert.deepEqual(JSON.parse(app.dom.window.localStorage.getItem(VAULT_KEY)).map((entry) => entry.id), ["v2"]);
-    assert.deepEqual(app.lastAppSave().treasureVault.map((entry) => entry.id), ["v2"]);
+    assert.deepEqual((await app.lastAppSave()).treasureVault.map((entry) => entry.id), ["v2"]);
     // The later change removes nothing more, so it neither saves the vault again nor announces it.
     assert.equal(app.vaultEvents.length, 1);
     assert.equal(app.storedRoster()[0].currentHp, before - 1);
-    assert.equal(app.lastAppSave().characters[0].currentHp, before - 1);
+    assert.equal((await app.lastAppSave()).characters[0].currentHp, before - 1);
     assert.deepEqual(app.storedRoster()[0].inventory.map((item) => item.id), ["inv_1"]);
   });
 });
@@ -314,7 +314,7 @@ describe("header file actions", () => {
       "1 character(s) and 1 Vault item(s) added without replacing existing data.",
     ]);
     assert.deepEqual(app.storedRoster().map((c) => c.name), ["Aria", "Dara"]);
-    assert.equal(app.lastAppSave().treasureVault.length, 3);
+    assert.equal((await app.lastAppSave()).treasureVault.length, 3);
   });
 });
 

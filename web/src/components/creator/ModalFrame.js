@@ -1,10 +1,10 @@
 // The frame the character-building screens share: a modal dialog that takes focus when it opens,
 // keeps Tab inside, and closes on Escape or a click outside, asking first once something was
 // chosen. Header, scrolling body and footer stay apart, so the footer never hides content.
-import { createElement as h, useEffect } from "react";
+import { createElement as h } from "react";
 import { X } from "lucide-react";
 import { confirmWith } from "../../rules/core/ask.js";
-import { useEscapeKey } from "../shared/useEscapeKey.js";
+import { useDialog } from "../shared/useDialog.js";
 
 const FOCUSABLE = 'button:not([disabled]), input:not([disabled]), select:not([disabled]), textarea:not([disabled]), [tabindex="0"]';
 
@@ -61,23 +61,12 @@ export function focusFirstInBody(id) {
 }
 
 /**
- * Escape and the first focus, for a screen that stays mounted while closed (the listener must go
- * when it closes, so the hooks live in the screen itself, not in the frame).
+ * The keyboard behaviour of the shared dialogs (focus in, Tab kept inside, Escape, focus back to
+ * the opener), for a screen that stays mounted while closed: the hook lives in the screen, the
+ * frame carries the `data-dialog` mark it looks for.
  */
 export function useModalBehaviour(isOpen, id, onRequestClose) {
-  useEscapeKey(isOpen, onRequestClose);
-  useEffect(() => {
-    if (!isOpen) return undefined;
-    // Focus moves in once, when the screen opens: the first field or button of the body.
-    const timer = setTimeout(() => {
-      const dialog = globalThis.document?.getElementById(id);
-      if (!dialog || dialog.contains(globalThis.document.activeElement)) return;
-      const body = dialog.querySelector("[data-modal-body]");
-      const first = (body && focusables(body)[0]) || focusables(dialog)[0];
-      first?.focus();
-    }, 0);
-    return () => clearTimeout(timer);
-  }, [isOpen]);
+  useDialog(isOpen, id, onRequestClose);
 }
 
 /**
@@ -92,22 +81,6 @@ export function useModalBehaviour(isOpen, id, onRequestClose) {
  * @param {string} [props.width] a max-width class
  */
 export function modalFrame({ id, title, subtitle, headerActions, children, footer, onRequestClose, width = "max-w-5xl" }) {
-  const keepTabInside = (event) => {
-    if (event.key !== "Tab") return;
-    const dialog = globalThis.document.getElementById(id);
-    const list = dialog ? focusables(dialog) : [];
-    if (list.length === 0) return;
-    const first = list[0];
-    const last = list[list.length - 1];
-    const active = globalThis.document.activeElement;
-    if (event.shiftKey && (active === first || !dialog.contains(active))) {
-      event.preventDefault();
-      last.focus();
-    } else if (!event.shiftKey && (active === last || !dialog.contains(active))) {
-      event.preventDefault();
-      first.focus();
-    }
-  };
   return h(
     "div",
     {
@@ -120,11 +93,11 @@ export function modalFrame({ id, title, subtitle, headerActions, children, foote
       "div",
       {
         id,
+        "data-dialog": id,
         role: "dialog",
         "aria-modal": "true",
         "aria-labelledby": `${id}-title`,
         className: `flex max-h-full w-full ${width} flex-col overflow-hidden rounded-2xl border border-stone-700 bg-stone-900 text-stone-100 shadow-2xl shadow-black/60`,
-        onKeyDown: keepTabInside,
       },
       // The close button sits in the corner; the header's own actions wrap below the title on
       // narrow screens instead of running over it.
@@ -145,6 +118,7 @@ export function modalFrame({ id, title, subtitle, headerActions, children, foote
             className: "absolute right-2 top-2 rounded-lg p-2 text-xl text-stone-400 hover:bg-stone-800 hover:text-stone-100",
             title: "Close",
             "aria-label": "Close",
+            "data-dialog-close": "",
             onClick: onRequestClose,
           },
           h(X, null),

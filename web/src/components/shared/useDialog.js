@@ -30,13 +30,16 @@ function focusElement(element) {
   }
 }
 
-// The first useful control: one marked data-autofocus, else the first that is not the close
-// button, else the close button, else the container itself.
+// The first useful control: one marked data-autofocus, else the first of the dialog's body
+// (data-modal-body) or the first that is not the close button, else the close button, else the
+// container itself.
 function focusFirst(container, menu) {
   const controls = focusablesIn(container);
+  const body = container.querySelector("[data-modal-body]");
   const marked = container.querySelector("[data-autofocus]");
   const first = marked
     || (menu ? container.querySelector("[role=menuitem]:not([disabled])") : null)
+    || (body ? focusablesIn(body)[0] : null)
     || controls.find((element) => !element.hasAttribute("data-dialog-close"))
     || controls[0];
   if (first) focusElement(first);
