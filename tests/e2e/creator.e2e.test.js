@@ -55,7 +55,7 @@ describe("building a character", () => {
     const session = await play(t);
     const { page } = session;
 
-    await page.locator("header button[aria-expanded]").click();
+    await page.locator("header button[aria-haspopup=menu]").click();
     await page.getByRole("menuitem", { name: "Create New Character", exact: true }).click();
     const creator = page.getByRole("dialog", { name: /Vaelmoor Character Creation/ });
     await creator.waitFor();

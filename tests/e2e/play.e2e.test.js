@@ -233,7 +233,7 @@ describe("playing a character", () => {
     const session = await play(t);
     const { page } = session;
     const [valerius] = await roster(page);
-    await page.click("header button[aria-expanded]");
+    await page.click("header button[aria-haspopup=menu]");
     await page.click('button[title="Delete character"]');
     await waitForDialog(session, /^confirm: Are you sure you want to delete Valerius the Bold\? Since this is your last character/);
     await page.waitForFunction(

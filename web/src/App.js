@@ -15,6 +15,7 @@ import {
   pushRecentRoll, transferTreasure,
 } from "./rules/character/pipeline.js";
 import { announceVaultChanged } from "./persistence/backups.js";
+import { rolledBy } from "./rules/core/rollEntry.js";
 import { createRandomCharacter } from "./rules/character/randomCharacter.js";
 import { playDiceSound } from "./sound/diceSound.js";
 import { syncAutomaticFollowers } from "./rules/followers/automaticFollowers.js";
@@ -70,7 +71,7 @@ export default function App() {
     handleDeleteCharacter,
     reloadCharacters,
   } = rosterActions({ live, commitRoster, activeCharacterId, setActiveId, setActiveView });
-  const handleAddRoll = (roll) => setRecentRolls((rolls) => pushRecentRoll(rolls, roll));
+  const handleAddRoll = (roll) => setRecentRolls((rolls) => pushRecentRoll(rolls, rolledBy(roll, activeCharacter)));
   const handleTriggerExternalRoll = (trigger) => {
     setExternalRollTrigger(trigger);
     setIsDiceRollerOpen(true);
@@ -221,7 +222,7 @@ function appScreens({
   h(SaveStatusBanner, { notice, onDismissNotice: () => setNotice(null) }),
   h(
     "main",
-    { className: "mx-auto w-full max-w-7xl flex-1 px-4 pb-28 pt-5 sm:pr-24" },
+    { className: "mx-auto w-full max-w-7xl flex-1 px-4 pb-8 pt-5 sm:pb-28 sm:pr-24" },
     activeView === "sheet"
       ? h(CharacterSheetView, {
           key: activeCharacter.id,
@@ -241,7 +242,8 @@ function appScreens({
     {
       type: "button",
       title: "Open Dice Roller",
-      className: "fixed bottom-6 right-6 z-30 flex h-16 w-16 items-center justify-center rounded-full border-2 border-amber-300 bg-amber-600 text-3xl text-stone-950 shadow-xl shadow-black/50 transition-transform hover:scale-105 hover:bg-amber-500",
+      // On a phone the header's own Dice Roller button serves instead, so nothing is covered.
+      className: "fixed bottom-6 right-6 z-30 hidden h-16 w-16 items-center justify-center rounded-full border-2 border-amber-300 bg-amber-600 text-3xl text-stone-950 shadow-xl shadow-black/50 transition-transform hover:scale-105 hover:bg-amber-500 sm:flex",
       onClick: openDiceRoller,
     },
     h(Dices),

@@ -77,7 +77,7 @@ async function setup(t, { characters, activeId, vault, dialogs = {}, responder }
   return { dom, root, fetch, asked, alerts, button, click, storedRoster, lastAppSave, chooseFile, vaultEvents };
 }
 
-const openMenu = (app) => app.click(app.root.querySelector("button[aria-expanded]"));
+const openMenu = (app) => app.click(app.root.querySelector("button[aria-haspopup=menu]"));
 
 describe("start-up and storage", () => {
   test("a fresh start shows the default character and writes roster and active id to the file", async (t) => {
@@ -90,7 +90,7 @@ describe("start-up and storage", () => {
 
   test("the stored active character is selected when the roster has it", async (t) => {
     const app = await setup(t, { characters: [stored("c1", "Aria"), stored("c2", "Bram")], activeId: "c2" });
-    assert.match(app.root.querySelector("button[aria-expanded]").textContent, /Bram.*Lv\. 2/);
+    assert.match(app.root.querySelector("button[aria-haspopup=menu]").textContent, /Bram.*Lv\. 2/);
   });
 
   test("loaded characters get derived stats: currentHp above maxHp is lowered", async (t) => {
@@ -246,7 +246,7 @@ describe("header file actions", () => {
     const roster = app.storedRoster();
     assert.deepEqual(roster.map((c) => c.name), ["Corin", "Aria"]);
     assert.notEqual(roster[0].id, "old");
-    assert.match(app.root.querySelector("button[aria-expanded]").textContent, /Corin/);
+    assert.match(app.root.querySelector("button[aria-haspopup=menu]").textContent, /Corin/);
   });
 
   const failedImports = [
@@ -334,7 +334,7 @@ describe("tools and the dice button", () => {
       app.dom.window.document.dispatchEvent(new app.dom.window.KeyboardEvent("keydown", { key: "Escape", bubbles: true }));
       await settle();
     };
-    const menuOpen = () => app.root.querySelector("button[aria-expanded]").getAttribute("aria-expanded") === "true";
+    const menuOpen = () => app.root.querySelector("button[aria-haspopup=menu]").getAttribute("aria-expanded") === "true";
     await openMenu(app);
     assert.ok(menuOpen());
     await escape();

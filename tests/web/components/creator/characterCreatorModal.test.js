@@ -5,7 +5,7 @@ import { mountApp } from "../../helpers/appPage.js";
 import { seeded } from "../../helpers/dice.js";
 
 async function openCreator(app) {
-  await app.click(app.root.querySelector("button[aria-expanded]"));
+  await app.click(app.root.querySelector("button[aria-haspopup=menu]"));
   await app.click(app.button("Create New Character"));
   await app.wait();
   const dialog = app.dialog();

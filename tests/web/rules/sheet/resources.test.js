@@ -25,18 +25,22 @@ describe("social titles", () => {
 });
 
 describe("identity editing", () => {
+  const tooLong = "A name can have at most 60 characters.";
   const cases = [
-    ["name", "  Mira Thorn  ", true, "Mira Thorn"],
-    ["name", "   ", false, undefined],
-    ["playerName", "", true, ""],
-    ["playerName", " Sam ", true, "Sam"],
+    ["name", "  Mira Thorn  ", "Mira Thorn", null],
+    ["name", "   ", undefined, "A character needs a name."],
+    ["playerName", "", "", null],
+    ["playerName", " Sam ", "Sam", null],
+    ["name", ` ${"x".repeat(60)} `, "x".repeat(60), null],
+    ["name", "x".repeat(61), undefined, tooLong],
+    ["playerName", "p".repeat(400), undefined, tooLong],
   ];
-  for (const [field, text, ok, saved] of cases) {
-    test(`${field} ${JSON.stringify(text)}`, () => {
+  for (const [field, text, saved, problem] of cases) {
+    test(`${field} ${JSON.stringify(text.length > 20 ? `${text.trim().length} characters` : text)}`, () => {
       const next = editIdentity(hero({ playerName: "Player 1" }), field, text);
-      assert.equal(next !== null, ok);
-      if (ok) assert.equal(next[field], saved);
-      assert.equal(identityProblem(field, text), ok ? null : "A character needs a name.");
+      assert.equal(next?.[field], problem ? undefined : saved);
+      assert.equal(next === null, problem !== null);
+      assert.equal(identityProblem(field, text), problem);
     });
   }
 });

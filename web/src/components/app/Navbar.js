@@ -38,7 +38,7 @@ const ROSTER_ROW_ACTIVE = "flex items-center gap-2 rounded-lg border border-ambe
 const SOUND_ON =
   "inline-flex items-center gap-1.5 whitespace-nowrap rounded-md border border-stone-700 bg-stone-900 px-2.5 py-1 text-xs font-medium text-stone-200 transition-colors hover:border-amber-600";
 const SOUND_OFF =
-  "inline-flex items-center gap-1.5 whitespace-nowrap rounded-md border border-stone-800 bg-stone-950 px-2.5 py-1 text-xs font-medium text-stone-500 transition-colors hover:border-stone-600 hover:text-stone-300";
+  "inline-flex items-center gap-1.5 whitespace-nowrap rounded-md border border-stone-800 bg-stone-950 px-2.5 py-1 text-xs font-medium text-stone-400 transition-colors hover:border-stone-600 hover:text-stone-300";
 
 // The views, each shown once its screen is wired in (App passes `views`).
 const VIEW_BUTTONS = Object.freeze([
@@ -106,7 +106,7 @@ function RosterMenu({ characters, activeId, askingDelete, onAskDelete, onSelect,
           role: "menuitem",
           title: "Delete character",
           "aria-label": `Delete ${c.name}`,
-          className: "rounded-md p-1.5 text-stone-500 transition-colors hover:bg-red-950 hover:text-red-300",
+          className: "rounded-md p-1.5 text-stone-400 transition-colors hover:bg-red-950 hover:text-red-300",
           onClick: () => {
             if (!confirmWith(deleteConfirmationText(c, isLast))) return;
             onClose();
@@ -171,7 +171,8 @@ function RosterMenu({ characters, activeId, askingDelete, onAskDelete, onSelect,
   );
 }
 
-function FileActions({ activeCharacter, onCharactersReload }) {
+// On a phone the file actions fold away behind their own button, so the header stays small.
+function FileActions({ activeCharacter, onCharactersReload, open }) {
   const choose = (kind) => () => globalThis.document.getElementById(IMPORT_INPUTS[kind].id)?.click();
 
   const importCharacter = async (event) => {
@@ -221,7 +222,7 @@ function FileActions({ activeCharacter, onCharactersReload }) {
 
   return h(
     "div",
-    { className: "flex flex-wrap items-center justify-end gap-1.5" },
+    { id: "vaelmoor-file-actions", className: `${open ? "flex" : "hidden sm:flex"} flex-wrap items-center justify-end gap-1.5` },
     h("button", { type: "button", className: FILE_BUTTON, title: "Import character from JSON file (adds without replacing existing characters)", onClick: choose("character") }, h(Upload), "Import Character"),
     h("button", { type: "button", className: FILE_BUTTON, title: "Export selected character to JSON file", onClick: exportCharacter }, h(Download), "Export Character"),
     h("button", { type: "button", className: FILE_BUTTON, title: "Import Vault JSON (adds items; never replaces existing treasures)", onClick: choose("vault") }, h(Upload), "Import Vault"),
@@ -249,7 +250,7 @@ function SoundSwitch() {
       "aria-pressed": muted ? "true" : "false",
       onClick: toggle,
     },
-    h("span", { "aria-hidden": "true", className: muted ? "text-stone-500" : "text-amber-400" }, "\u266A"),
+    h("span", { "aria-hidden": "true", className: muted ? "text-stone-400" : "text-amber-400" }, "\u266A"),
     muted ? "Dice sound: off" : "Dice sound: on",
   );
 }
@@ -276,6 +277,7 @@ export function Navbar({
 }) {
   const [menuOpen, setMenuOpen] = useState(false);
   const [askingDelete, setAskingDelete] = useState(false);
+  const [filesOpen, setFilesOpen] = useState(false);
   // However the menu closes, the inline delete question closes with it.
   const closeMenu = () => {
     setMenuOpen(false);
@@ -297,10 +299,10 @@ export function Navbar({
 
   return h(
     "header",
-    { className: "sticky top-0 z-30 border-b border-stone-800 bg-stone-950/95 shadow-lg shadow-black/40" },
+    { className: "sticky top-0 z-30 border-b border-stone-800 bg-stone-950 shadow-lg shadow-black/40" },
     h(
       "div",
-      { className: "mx-auto flex max-w-7xl flex-wrap items-center gap-x-4 gap-y-2 px-4 py-2.5" },
+      { className: "mx-auto flex max-w-7xl flex-wrap items-center gap-x-4 gap-y-2 px-4 py-2 sm:py-2.5" },
       // The page's heading for screen readers; the brand below is its visible form.
       h("h1", { className: "sr-only" }, "Vaelmoor Companion"),
       h(
@@ -309,9 +311,10 @@ export function Navbar({
         h(Shield, { className: "text-2xl text-amber-500" }),
         h(
           "span",
-          { className: "flex flex-col leading-tight" },
+          // On a phone the die alone stands for the brand, so the roster fits beside it.
+          { className: "hidden flex-col leading-tight sm:flex" },
           h("span", { className: "text-lg font-black tracking-[0.2em] text-amber-100" }, "VAELMOOR"),
-          h("span", { className: "text-[11px] font-medium text-stone-400" }, "Advanced TRUE-d6 TTRPG"),
+          h("span", { className: "hidden text-[11px] font-medium text-stone-400 sm:block" }, "Advanced TRUE-d6 TTRPG"),
         ),
       ),
       h(
@@ -322,11 +325,12 @@ export function Navbar({
           {
             type: "button",
             className: "flex items-center gap-2 rounded-lg border border-stone-700 bg-stone-900 px-3 py-1.5 text-sm transition-colors hover:border-amber-600",
+            "aria-haspopup": "menu",
             "aria-expanded": menuOpen ? "true" : "false",
             onClick: () => (menuOpen ? closeMenu() : setMenuOpen(true)),
           },
           h(Users, { className: "text-amber-400" }),
-          h("span", { className: "max-w-48 truncate font-semibold text-stone-100" }, active?.name || "Select"),
+          h("span", { className: "max-w-40 truncate font-semibold text-stone-100 sm:max-w-48", title: active?.name || undefined }, active?.name || "Select"),
           h("span", { className: "rounded bg-stone-800 px-1.5 py-0.5 text-xs font-bold text-amber-300" }, `Lv. ${active?.totalLevel || 1}`),
           h(ChevronDown, { className: "text-stone-400" }),
         ),
@@ -349,7 +353,8 @@ export function Navbar({
       ),
       h(
         "nav",
-        { className: "vaelmoor-nav-actions flex min-w-0 flex-1 flex-wrap items-center gap-1.5" },
+        // One row that scrolls sideways on a phone; wrapped rows on wider screens.
+        { className: "vaelmoor-nav-actions flex min-w-0 flex-1 basis-full flex-nowrap items-center gap-1.5 overflow-x-auto sm:basis-auto sm:flex-wrap sm:overflow-visible" },
         viewButtons,
         tool(onOpenConditions, "Conditions", HeartPulse),
         tool(onOpenEquipment, "Shop & Gear", ShoppingBag),
@@ -364,7 +369,19 @@ export function Navbar({
         "div",
         { className: "mx-auto flex max-w-7xl flex-wrap items-center justify-between gap-2 px-4 py-1.5" },
         h(SoundSwitch),
-        h(FileActions, { activeCharacter: active, onCharactersReload }),
+        h(
+          "button",
+          {
+            type: "button",
+            className: `${FILE_BUTTON} sm:hidden`,
+            "aria-expanded": filesOpen ? "true" : "false",
+            "aria-controls": "vaelmoor-file-actions",
+            onClick: () => setFilesOpen(!filesOpen),
+          },
+          h(filesOpen ? ChevronDown : Download),
+          "Import / Export",
+        ),
+        h(FileActions, { activeCharacter: active, onCharactersReload, open: filesOpen }),
       ),
     ),
   );

@@ -115,7 +115,7 @@ function tableRow(draft, field, change) {
             if (next) change(next);
           },
         })
-      : h("p", { className: "text-sm text-stone-100" }, draft[target] || h("span", { className: "italic text-stone-500" }, BACKGROUND_TEXTS.notRolled));
+      : h("p", { className: "text-sm text-stone-100" }, draft[target] || h("span", { className: "italic text-stone-400" }, BACKGROUND_TEXTS.notRolled));
   const cue = field === "dramaticCue";
   return h(
     "li",
@@ -169,7 +169,7 @@ function partyLinks(draft, change, { editable, linkName, onLinkName }) {
     "section",
     { className: "mt-4" },
     h("h4", { className: SECTION_TITLE }, BACKGROUND_TEXTS.partyLinks),
-    links.length === 0 ? h("p", { className: "text-sm text-stone-500" }, BACKGROUND_TEXTS.noPartyLinks) : null,
+    links.length === 0 ? h("p", { className: "text-sm text-stone-400" }, BACKGROUND_TEXTS.noPartyLinks) : null,
     h(
       "ul",
       { className: "space-y-2" },

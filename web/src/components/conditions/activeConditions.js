@@ -41,9 +41,9 @@ export function activeConditions(character, actions) {
   return h(
     "div",
     { className: "flex flex-col gap-2", "data-active-conditions": "" },
-    sectionTitle("Active conditions", h("span", { className: "text-xs text-stone-500" }, String(names.length))),
+    sectionTitle("Active conditions", h("span", { className: "text-xs text-stone-400" }, String(names.length))),
     names.length === 0
-      ? h("p", { className: "rounded-xl border border-dashed border-stone-700 p-4 text-sm text-stone-500" }, "No active conditions. Pick one from the list to apply it.")
+      ? h("p", { className: "rounded-xl border border-dashed border-stone-700 p-4 text-sm text-stone-400" }, "No active conditions. Pick one from the list to apply it.")
       : names.map((name) => activeConditionRow(character, name, actions)),
   );
 }

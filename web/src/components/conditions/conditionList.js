@@ -18,11 +18,11 @@ function endingHint(condition) {
 export function conditionList(character, query, category, actions) {
   const conditions = filterConditions(query, category);
   return [
-    sectionTitle("All conditions", h("span", { className: "text-xs text-stone-500" }, `${conditions.length} shown`)),
+    sectionTitle("All conditions", h("span", { className: "text-xs text-stone-400" }, `${conditions.length} shown`)),
     h(
       "div",
       { className: "flex items-center gap-2 rounded-lg border border-stone-700 bg-stone-950 px-3" },
-      h(Search, { className: "text-stone-500" }),
+      h(Search, { className: "text-stone-400" }),
       h("input", {
         type: "search",
         name: "condition-search",
@@ -30,7 +30,7 @@ export function conditionList(character, query, category, actions) {
         placeholder: "Search conditions...",
         "aria-label": "Search conditions",
         "data-autofocus": "",
-        className: "min-w-0 flex-1 bg-transparent py-2 text-sm text-stone-100 placeholder:text-stone-500 focus:outline-none",
+        className: "min-w-0 flex-1 bg-transparent py-2 text-sm text-stone-100 placeholder:text-stone-400 focus:outline-none",
         onChange: (event) => actions.setQuery(event.target.value),
       }),
     ),
@@ -52,7 +52,7 @@ export function conditionList(character, query, category, actions) {
       ),
     ),
     conditions.length === 0
-      ? h("p", { className: "text-sm text-stone-500" }, "No condition matches that search.")
+      ? h("p", { className: "text-sm text-stone-400" }, "No condition matches that search.")
       : h(
           "div",
           { className: "flex flex-col gap-2 md:min-h-0 md:flex-1 md:overflow-y-auto md:pr-1", "data-condition-list": "" },
@@ -76,9 +76,10 @@ export function conditionList(character, query, category, actions) {
                 h("span", { className: active ? "text-sm font-bold text-amber-100" : "text-sm font-bold text-stone-100" }, condition.name),
                 h("span", { className: CATEGORY_CHIP[condition.category] }, condition.category),
                 hint ? h("span", { className: "text-[11px] text-stone-400" }, hint) : null,
-                h("span", { className: active ? "ml-auto text-xs font-bold text-amber-300" : "ml-auto text-xs text-stone-500" }, active ? "Active" : "Apply"),
+                h("span", { className: active ? "ml-auto text-xs font-bold text-amber-300" : "ml-auto text-xs text-stone-400" }, active ? "Active" : "Apply"),
               ),
-              h("span", { className: "line-clamp-2 text-xs leading-snug text-stone-400" }, condition.description),
+              // Two lines in the list; the whole text while the row is pointed at or focused.
+              h("span", { className: "line-clamp-2 text-xs leading-snug text-stone-400 group-hover:line-clamp-none group-focus-visible:line-clamp-none" }, condition.description),
             );
           }),
         ),

@@ -14,7 +14,7 @@ export function otherEffects(character, potionText, actions) {
     { className: "flex flex-col gap-2", "data-other-effects": "" },
     sectionTitle("Other active effects"),
     texts.length === 0
-      ? h("p", { className: "text-sm text-stone-500" }, "No item or potion effects are active.")
+      ? h("p", { className: "text-sm text-stone-400" }, "No item or potion effects are active.")
       : h(
           "ul",
           { className: "flex flex-col gap-1.5" },
@@ -56,7 +56,7 @@ export function otherEffects(character, potionText, actions) {
         placeholder: "Potion effect or Condition",
         "aria-label": "Potion effect or Condition",
         className:
-          "min-w-0 flex-1 rounded-lg border border-stone-700 bg-stone-950 px-3 py-2 text-sm text-stone-100 placeholder:text-stone-500 focus:border-amber-500 focus:outline-none",
+          "min-w-0 flex-1 rounded-lg border border-stone-700 bg-stone-950 px-3 py-2 text-sm text-stone-100 placeholder:text-stone-400 focus:border-amber-500 focus:outline-none",
         onChange: (event) => actions.setPotionText(event.target.value),
         onKeyDown: (event) => {
           if (event.key === "Enter") {

@@ -16,8 +16,8 @@ export const FILTER_BUTTON = {
 };
 
 export const ROW_CLASSES = {
-  on: "flex w-full flex-col gap-1 rounded-xl border-2 border-amber-500 bg-amber-950/40 p-3 text-left hover:border-amber-400",
-  off: "flex w-full flex-col gap-1 rounded-xl border-2 border-stone-800 bg-stone-800/50 p-3 text-left hover:border-stone-600",
+  on: "group flex w-full flex-col gap-1 rounded-xl border-2 border-amber-500 bg-amber-950/40 p-3 text-left hover:border-amber-400",
+  off: "group flex w-full flex-col gap-1 rounded-xl border-2 border-stone-800 bg-stone-800/50 p-3 text-left hover:border-stone-600",
 };
 
 export const RESULT_CLASSES = {

@@ -41,22 +41,22 @@ const MODE_BUTTONS = Object.freeze([
 // Literal class strings: the stylesheet build only sees whole names.
 const MODE_BUTTON_CLASSES = {
   advantage: {
-    on: "rounded-lg border border-emerald-400 bg-emerald-600/30 px-3 py-2 text-sm font-semibold text-emerald-100",
-    off: "rounded-lg border border-stone-700 bg-stone-800 px-3 py-2 text-sm font-semibold text-stone-300 hover:border-emerald-500 hover:text-emerald-200",
+    on: "rounded-lg border border-emerald-400 bg-emerald-600/30 px-1.5 py-2 text-xs font-semibold sm:px-3 sm:text-sm text-emerald-100",
+    off: "rounded-lg border border-stone-700 bg-stone-800 px-1.5 py-2 text-xs font-semibold sm:px-3 sm:text-sm text-stone-300 hover:border-emerald-500 hover:text-emerald-200",
   },
   normal: {
-    on: "rounded-lg border border-amber-400 bg-amber-600/30 px-3 py-2 text-sm font-semibold text-amber-100",
-    off: "rounded-lg border border-stone-700 bg-stone-800 px-3 py-2 text-sm font-semibold text-stone-300 hover:border-amber-500 hover:text-amber-200",
+    on: "rounded-lg border border-amber-400 bg-amber-600/30 px-1.5 py-2 text-xs font-semibold sm:px-3 sm:text-sm text-amber-100",
+    off: "rounded-lg border border-stone-700 bg-stone-800 px-1.5 py-2 text-xs font-semibold sm:px-3 sm:text-sm text-stone-300 hover:border-amber-500 hover:text-amber-200",
   },
   disadvantage: {
-    on: "rounded-lg border border-red-400 bg-red-600/30 px-3 py-2 text-sm font-semibold text-red-100",
-    off: "rounded-lg border border-stone-700 bg-stone-800 px-3 py-2 text-sm font-semibold text-stone-300 hover:border-red-500 hover:text-red-200",
+    on: "rounded-lg border border-red-400 bg-red-600/30 px-1.5 py-2 text-xs font-semibold sm:px-3 sm:text-sm text-red-100",
+    off: "rounded-lg border border-stone-700 bg-stone-800 px-1.5 py-2 text-xs font-semibold sm:px-3 sm:text-sm text-stone-300 hover:border-red-500 hover:text-red-200",
   },
 };
 
 const TAB_CLASSES = {
-  on: "flex-1 rounded-lg bg-amber-600 px-3 py-2 text-sm font-bold text-stone-950 shadow",
-  off: "flex-1 rounded-lg px-3 py-2 text-sm font-semibold text-stone-300 hover:bg-stone-800 hover:text-amber-200",
+  on: "flex-1 rounded-lg bg-amber-600 px-1.5 py-2 text-xs font-bold text-stone-950 shadow sm:px-3 sm:text-sm",
+  off: "flex-1 rounded-lg px-1.5 py-2 text-xs font-semibold text-stone-300 hover:bg-stone-800 hover:text-amber-200 sm:px-3 sm:text-sm",
 };
 
 function hiddenOverlay(label) {
@@ -100,6 +100,13 @@ export function DiceRollerModal(props) {
       if (!fired) setOverlay((current) => hiddenOverlay(current.label));
     };
   }, [isOpen, externalRollTrigger]);
+
+  // A new roll's card comes into view, also on a phone where it sits below the controls.
+  const newest = Array.isArray(props.recentRolls) ? props.recentRolls[0] : undefined;
+  useEffect(() => {
+    if (!isOpen || !newest) return;
+    globalThis.document.querySelector('[data-dialog="dice-roller"] [data-newest-roll]')?.scrollIntoView?.({ block: "nearest" });
+  }, [isOpen, newest]);
 
   if (!isOpen) return null;
 
@@ -169,7 +176,8 @@ function dialogView({ character, dialog, overlay, recentRolls, onClose, actions 
   return h(
   "div",
   {
-    className: "fixed inset-0 z-50 flex items-center justify-center bg-black/75 p-4 backdrop-blur-sm",
+    // Held at the top, not centred: switching tabs changes its height, never its position.
+    className: "fixed inset-0 z-50 flex items-start justify-center overflow-y-auto bg-black/75 p-3 backdrop-blur-sm sm:p-4 sm:pt-10",
     "data-dice-roller-backdrop": "",
     onClick: (event) => {
       if (event.target === event.currentTarget) onClose?.();
@@ -246,7 +254,7 @@ function defenseButton(character, actions) {
     {
       type: "button",
       className: button.disabled
-        ? "flex w-full cursor-not-allowed items-center justify-center gap-2 rounded-xl border border-stone-700 bg-stone-800/60 px-4 py-3 text-base font-bold text-stone-500"
+        ? "flex w-full cursor-not-allowed items-center justify-center gap-2 rounded-xl border border-stone-700 bg-stone-800/60 px-4 py-3 text-base font-bold text-stone-400"
         : "flex w-full items-center justify-center gap-2 rounded-xl border border-sky-500 bg-sky-900/50 px-4 py-3 text-base font-bold text-sky-100 hover:bg-sky-800/60",
       title: button.title,
       disabled: button.disabled,

@@ -41,7 +41,7 @@ export function newestRoll(recentRolls) {
   if (!entry) {
     return h(
       "div",
-      { className: "flex min-h-40 items-center justify-center rounded-xl border-2 border-dashed border-stone-700 p-6 text-center text-stone-500" },
+      { className: "flex min-h-40 items-center justify-center rounded-xl border-2 border-dashed border-stone-700 p-6 text-center text-stone-400" },
       "No rolls yet. Pick a test or a die and the result appears here.",
     );
   }
@@ -54,7 +54,12 @@ export function newestRoll(recentRolls) {
     h(
       "div",
       { className: "flex flex-wrap items-center justify-between gap-2" },
-      h("h3", { className: "text-lg font-bold text-stone-100" }, entry.label),
+      h(
+        "div",
+        { className: "min-w-0" },
+        h("h3", { className: "text-lg font-bold text-stone-100" }, entry.label),
+        entry.characterName ? h("p", { className: "truncate text-xs text-stone-300", "data-roller": "" }, entry.characterName) : null,
+      ),
       badge ? h("span", { className: BADGE_CLASSES[tone], "data-badge": "" }, badge) : null,
     ),
     h(
@@ -88,7 +93,7 @@ function modeStripView(strip) {
           },
           h("p", { className: "text-xs uppercase tracking-wide text-stone-400" }, box.caption),
           h("p", { className: "text-lg font-bold text-stone-100" }, box.text),
-          h("p", { className: box.kept ? "text-xs font-semibold text-amber-300" : "text-xs font-semibold text-stone-500" }, box.mark),
+          h("p", { className: box.kept ? "text-xs font-semibold text-amber-300" : "text-xs font-semibold text-stone-400" }, box.mark),
         ),
       ),
     ),
@@ -107,7 +112,12 @@ export function history(recentRolls) {
       return h(
         "div",
         { key: entry.id ? String(entry.id) : String(index), className: HISTORY_CLASSES[tone], "data-history-entry": tone },
-        h("span", { className: "min-w-0 truncate" }, entry.label),
+        h(
+          "span",
+          { className: "min-w-0 truncate" },
+          entry.label,
+          entry.characterName ? h("span", { className: "ml-2 text-xs opacity-80", "data-roller": "" }, entry.characterName) : null,
+        ),
         h(
           "span",
           { className: "shrink-0 font-bold" },

@@ -62,7 +62,7 @@ function attributePanel(character, dialog, actions) {
           },
           h("span", { className: "text-xs font-bold tracking-widest text-stone-400" }, entry.code),
           h("span", { className: "text-2xl font-black" }, scoreText(entry)),
-          h("span", { className: "text-xs text-stone-500" }, ATTRIBUTE_FULL_NAMES[entry.code]),
+          h("span", { className: "text-xs text-stone-400" }, ATTRIBUTE_FULL_NAMES[entry.code]),
         ),
       ),
     ),

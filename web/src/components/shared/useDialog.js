@@ -96,6 +96,8 @@ export function useDialog(active, key, onClose, { menu = false } = {}) {
     openStack.push(entry);
     const container = containerOf(key);
     if (container && !container.contains(doc.activeElement)) focusFirst(container, menu);
+    // A menu that opens near the bottom of the page is brought wholly into view.
+    if (container && menu) container.scrollIntoView?.({ block: "nearest" });
     const onKey = (event) => {
       if (openStack[openStack.length - 1] !== entry) return;
       const current = containerOf(key);

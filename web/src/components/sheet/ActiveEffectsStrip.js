@@ -8,7 +8,7 @@ function Group({ label, children }) {
   return h(
     "div",
     { className: "flex flex-wrap items-center gap-1.5" },
-    h("span", { className: "mr-1 text-[11px] font-bold uppercase tracking-wider text-stone-500" }, label),
+    h("span", { className: "mr-1 text-[11px] font-bold uppercase tracking-wider text-stone-400" }, label),
     children,
   );
 }
@@ -128,7 +128,7 @@ function racialGroup(content, onToggleRacial) {
           key: `t-${entry.text}`,
           className: entry.enabled
             ? CHIP + " border-amber-700/60 bg-amber-950/40 text-amber-100"
-            : CHIP + " border-stone-700 bg-stone-900 text-stone-500",
+            : CHIP + " border-stone-700 bg-stone-900 text-stone-400",
         },
         h("span", { className: entry.enabled ? "" : "line-through" }, entry.text),
         entry.toggleable

@@ -49,14 +49,14 @@ export function AttributesPanel({ effective, base, rollMode, onToggleMode, onRol
             "div",
             { className: "min-w-0 flex-1" },
             h("p", { className: "truncate text-sm font-semibold text-stone-200" }, label),
-            h("p", { className: "text-xs text-stone-500" }, attributeMeaning(score)),
+            h("p", { className: "text-xs text-stone-400" }, attributeMeaning(score)),
           ),
           h(
             "p",
             { className: "w-16 text-right tabular-nums", "aria-label": `${code} score` },
             h("span", { className: "text-2xl font-black text-stone-100" }, String(score)),
             score !== base[code]
-              ? h("span", { className: "ml-1 text-sm font-semibold text-stone-500" }, `(${base[code]})`)
+              ? h("span", { className: "ml-1 text-sm font-semibold text-stone-400" }, `(${base[code]})`)
               : null,
           ),
           h(

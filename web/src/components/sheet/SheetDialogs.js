@@ -30,7 +30,7 @@ export function ShortRestDialog({ candidates, chosenId, onChoose, onConfirm, onC
         "span",
         null,
         h("span", { className: "block text-sm font-semibold text-stone-100" }, label),
-        detail ? h("span", { className: "block text-xs text-stone-500" }, detail) : null,
+        detail ? h("span", { className: "block text-xs text-stone-400" }, detail) : null,
       ),
     );
   return h(
@@ -106,7 +106,7 @@ export function SpecializationDialog({ choices, selected, onSelect, onChoose, on
             h("span", { className: "font-bold text-violet-100" }, choice.name),
             h(
               "span",
-              { className: "text-xs text-stone-500" },
+              { className: "text-xs text-stone-400" },
               Object.entries(choice.requirements)
                 .map(([className, level]) => `${className} ${level}`)
                 .join(" + "),

@@ -78,10 +78,10 @@ export function SheetHeader({
         {
           type: "button",
           title: "Click to edit the character's name",
-          className: "max-w-full truncate text-left text-3xl font-black tracking-tight text-amber-100 hover:text-amber-300",
+          className: "block max-w-full truncate text-left text-3xl font-black tracking-tight text-amber-100 hover:text-amber-300",
           onClick: () => onEditField("name"),
         },
-        character.name || "Nameless Adventurer",
+        h("span", { title: character.name || undefined }, character.name || "Nameless Adventurer"),
       ),
       h(
         "div",
@@ -112,12 +112,12 @@ export function SheetHeader({
         {
           type: "button",
           title: "Click to edit the player's name",
-          className: "mt-2 inline-flex items-center gap-1.5 text-sm text-stone-400 hover:text-amber-300",
+          className: "mt-2 inline-flex max-w-full items-center gap-1.5 text-sm text-stone-400 hover:text-amber-300",
           onClick: () => onEditField("playerName"),
         },
         h(User, null),
-        "Player: ",
-        h("span", { className: playerName ? "text-stone-200" : "italic text-stone-500" }, playerName ?? "Click to set"),
+        h("span", { className: "shrink-0" }, "Player: "),
+        h("span", { className: playerName ? "min-w-0 truncate text-stone-200" : "italic text-stone-400", title: playerName ?? undefined }, playerName ?? "Click to set"),
       ),
     ),
     h(

@@ -59,7 +59,7 @@ function SkillRow({ skill, rollMode, onToggleExhausted, onTest }) {
           "p",
           { className: "flex flex-wrap items-baseline gap-x-2" },
           h("span", { className: exhausted ? "font-bold text-stone-400 line-through" : "font-bold text-stone-100" }, skill.displayName || skill.name),
-          originLabel(skill) ? h("span", { className: "text-xs text-stone-500" }, originLabel(skill)) : null,
+          originLabel(skill) ? h("span", { className: "text-xs text-stone-400" }, originLabel(skill)) : null,
         ),
         h(
           "div",
@@ -144,7 +144,7 @@ export function SkillList({ skills, filter, onFilter, rollMode, onToggleExhauste
       ),
     },
     shown.length === 0
-      ? h("p", { className: "rounded-lg border border-dashed border-stone-800 px-4 py-6 text-center text-sm text-stone-500" }, "No skills match this filter.")
+      ? h("p", { className: "rounded-lg border border-dashed border-stone-800 px-4 py-6 text-center text-sm text-stone-400" }, "No skills match this filter.")
       : h(
           "ul",
           { className: "space-y-2" },

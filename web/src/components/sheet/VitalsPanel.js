@@ -25,14 +25,15 @@ const PIP_FILLED =
   "h-8 w-8 rounded-full border-2 border-amber-300 bg-amber-500 shadow-[0_0_10px_rgba(245,158,11,0.55)] transition-transform hover:scale-110";
 const PIP_EMPTY =
   "h-8 w-8 rounded-full border-2 border-stone-600 bg-stone-800 transition-colors hover:border-amber-500";
-const PIP_LOCKED = "h-8 w-8 cursor-not-allowed rounded-full border-2 border-dashed border-stone-800 bg-stone-950 opacity-50";
+// Locked pips stay plainly visible: a dashed ring, dimmer than an open pip but never lost in the card.
+const PIP_LOCKED = "h-8 w-8 cursor-not-allowed rounded-full border-2 border-dashed border-stone-500 bg-stone-900";
 
 function BigNumber({ value, of, toneClass, label }) {
   return h(
     "p",
     { className: "flex items-baseline gap-2", "aria-label": label },
     h("span", { className: "text-5xl font-black tabular-nums leading-none " + toneClass }, String(value)),
-    of === undefined ? null : h("span", { className: "text-2xl font-bold tabular-nums text-stone-500" }, `/ ${of}`),
+    of === undefined ? null : h("span", { className: "text-2xl font-bold tabular-nums text-stone-400" }, `/ ${of}`),
   );
 }
 
@@ -257,7 +258,7 @@ function focusMenu(focus, onSpend) {
           {
             className:
               spend.amount > focus
-                ? "rounded-md bg-stone-800 px-1.5 text-xs font-bold text-stone-500"
+                ? "rounded-md bg-stone-800 px-1.5 text-xs font-bold text-stone-400"
                 : "rounded-md bg-amber-500/20 px-1.5 text-xs font-bold text-amber-300",
           },
           String(spend.amount),

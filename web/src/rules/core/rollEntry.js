@@ -1,6 +1,15 @@
 // The roll entry: one line of the recent-rolls log, built here for every kind of roll.
 import { randomFraction } from "./dice.js";
 
+/**
+ * The entry with the character who rolled it, for a log the whole roster shares; an entry that
+ * already names its roller keeps it.
+ */
+export function rolledBy(entry, character) {
+  if (!entry || typeof entry !== "object" || !character || entry.characterId) return entry;
+  return { ...entry, characterId: character.id, characterName: character.name };
+}
+
 /** Id of a roll entry: "roll_", the time in milliseconds and three random base-36 characters. */
 export function newRollId(now = Date.now()) {
   return `roll_${now}_${randomFraction().toString(36).slice(2, 5).padEnd(3, "0")}`;

@@ -47,11 +47,18 @@ export function setSocialLevel(character, value) {
 export const EMPTY_NAME_MESSAGE = "A character needs a name.";
 
 /** What is wrong with this text for the name or the player's name, or null: the name may not be empty. */
+// Long enough for any hero's full name and titles, short enough for the sheet and the roster.
+export const NAME_MAX_LENGTH = 60;
+export const NAME_TOO_LONG_MESSAGE = `A name can have at most ${NAME_MAX_LENGTH} characters.`;
+
 export function identityProblem(field, text) {
   if (field !== "name" && field !== "playerName") {
     throw new RangeError(`Only "name" and "playerName" are edited here (got "${field}").`);
   }
-  return field === "name" && String(text ?? "").trim() === "" ? EMPTY_NAME_MESSAGE : null;
+  const trimmed = String(text ?? "").trim();
+  if (field === "name" && trimmed === "") return EMPTY_NAME_MESSAGE;
+  if (trimmed.length > NAME_MAX_LENGTH) return NAME_TOO_LONG_MESSAGE;
+  return null;
 }
 
 /** Saves the trimmed text as the name or the player's name; null when identityProblem objects. */
