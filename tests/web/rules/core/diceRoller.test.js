@@ -164,7 +164,8 @@ describe("dialog state", () => {
     ["values not given keep the current ones", { attribute: "CHA", mode: "disadvantage", customTn: 2 }, { tab: "attribute" }, { attribute: "CHA", mode: "disadvantage", customTn: 2 }],
     ["a d66 trigger rolls normally whatever mode it names", {}, { tab: "d66", mode: "advantage" }, { tab: "d66", mode: "normal" }],
     ["unknown values are ignored", {}, { tab: "d20", attribute: "LUCK", mode: "lucky", tn: "hard" }, { tab: "attribute", attribute: "STR", mode: "normal", customTn: 3 }],
-    ["a TN outside 1..5 is brought inside", {}, { tab: "tn", tn: 9 }, { customTn: 5 }],
+    ["a TN below 1 is brought to 1", {}, { tab: "tn", tn: -2 }, { customTn: 1 }],
+    ["a TN above the slider's 5 (a Defense of 6 or more) is kept", {}, { tab: "tn", tn: 9 }, { customTn: 9 }],
   ];
   for (const [name, start, trigger, expected] of triggers) {
     test(name, () => {

@@ -20,6 +20,7 @@ import {
   selectMode,
   selectTab,
   selectTn,
+  tnScale,
 } from "../../rules/core/diceRoller.js";
 import { useDialog } from "../shared/useDialog.js";
 import { history, newestRoll, rollingOverlay } from "./rollLog.js";
@@ -151,6 +152,7 @@ function rollerActions({ character, dialog, setDialog, setOverlay, live }) {
     rollSelectedAttribute: () => rollAttribute(dialog.attribute, dialog.mode),
     rollTn: () => {
       const { customTn, mode } = dialog;
+      if (!tnScale(customTn).canRollTest) return;
       startRoll(`Test vs TN ${customTn}`, (current) => logTest(rollTnTest(customTn, mode), current));
     },
     rollD6: () => startRoll("1d6 Roll", (current) => current.onAddRoll?.(rollPlainD6())),

@@ -35,12 +35,50 @@ function isAttribute(value) {
   return ATTRIBUTE_CODES.includes(value);
 }
 
-/** A TN from the slider or a trigger: a whole number 1..5, or null when it is not one. */
-export function parseTn(value) {
+function wholeNumberOrNull(value) {
   if (value === null || value === undefined || value === "") return null;
   const n = Number(value);
-  if (!Number.isFinite(n)) return null;
-  return Math.min(TN_MAX, Math.max(TN_MIN, Math.round(n)));
+  return Number.isFinite(n) ? Math.round(n) : null;
+}
+
+/** A TN from the slider: a whole number 1..5, or null when it is not one. */
+export function parseTn(value) {
+  const n = wholeNumberOrNull(value);
+  return n === null ? null : Math.min(TN_MAX, Math.max(TN_MIN, n));
+}
+
+/**
+ * A TN a trigger sends: a whole number of at least 1. It is not cut to the slider's 5: a
+ * Defense roll against 6 or more must show the target it is rolled against.
+ */
+export function parseTriggerTn(value) {
+  const n = wholeNumberOrNull(value);
+  return n === null ? null : Math.max(TN_MIN, n);
+}
+
+/**
+ * What the TN tab shows for its TN: the slider's range and end labels, the hint, and whether
+ * its test can be rolled. A TN above 5 came with a roll sent here (a Defense of 6 or more): the
+ * slider reaches up to it, and the tab's own test, which only runs from 1 to 5, waits.
+ */
+export function tnScale(customTn) {
+  const tn = Number.isFinite(customTn) ? customTn : TN_MAX;
+  if (tn <= TN_MAX) {
+    return {
+      min: TN_MIN,
+      max: TN_MAX,
+      labels: ["TN 1 (Hardest)", "TN 3", "TN 5 (Easiest)"],
+      hint: `A roll of ${tn} or less succeeds; a 6 always fails.`,
+      canRollTest: true,
+    };
+  }
+  return {
+    min: TN_MIN,
+    max: tn,
+    labels: ["TN 1 (Hardest)", `TN ${tn} (Easiest)`],
+    hint: `A roll of ${tn} or less succeeds. A test against a TN runs from 1 to 5: move the slider to roll one.`,
+    canRollTest: false,
+  };
 }
 
 // A d66 is never rolled with advantage or disadvantage.
@@ -78,7 +116,7 @@ export function applyExternalTrigger(state, trigger) {
   const next = { ...state, tab: isTab(trigger?.tab) ? trigger.tab : "attribute" };
   if (isAttribute(trigger?.attribute)) next.attribute = trigger.attribute;
   if (isMode(trigger?.mode)) next.mode = trigger.mode;
-  const tn = parseTn(trigger?.tn);
+  const tn = parseTriggerTn(trigger?.tn);
   if (tn !== null) next.customTn = tn;
   return withTabMode(next);
 }
