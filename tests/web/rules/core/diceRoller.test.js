@@ -199,6 +199,27 @@ describe("Focus from a critical", () => {
   }
 });
 
+describe("the roller's own tests under Cursed and Crash", () => {
+  // conditions, the badge of a critical, whether it earns Focus
+  const rows = [
+    [[], "CRITICAL! (+1 Focus)", true],
+    [["Cursed"], "SUCCESS", false],
+    [["Crash"], "CRITICAL! (no Focus)", false],
+  ];
+  for (const [conditions, badge, award] of rows) {
+    test(`${conditions.join() || "no condition"}: ${badge}`, () => {
+      const character = fighter({ focus: 2, activeConditions: conditions });
+      const attribute = withRandomSource(faces(3), () => rollAttributeTest(character, "STR", "normal"));
+      const tn = withRandomSource(faces(4), () => rollTnTest(4, "normal", character));
+      for (const { result, awardFocus } of [attribute, tn]) {
+        assert.equal(rollBadge(result), badge);
+        assert.equal(awardFocus, award);
+        assert.equal(characterAfterFocusAward(character, awardFocus)?.focus ?? null, award ? 3 : null);
+      }
+    });
+  }
+});
+
 describe("presenting a roll", () => {
   const test1 = (fields) => ({ dieType: "test", roll1: 2, total: 2, ...fields });
   const rows = [

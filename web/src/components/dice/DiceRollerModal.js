@@ -153,7 +153,7 @@ function rollerActions({ character, dialog, setDialog, setOverlay, live }) {
     rollTn: () => {
       const { customTn, mode } = dialog;
       if (!tnScale(customTn).canRollTest) return;
-      startRoll(`Test vs TN ${customTn}`, (current) => logTest(rollTnTest(customTn, mode), current));
+      startRoll(`Test vs TN ${customTn}`, (current) => logTest(rollTnTest(customTn, mode, current.character), current));
     },
     rollD6: () => startRoll("1d6 Roll", (current) => current.onAddRoll?.(rollPlainD6())),
     rollD66: () => startRoll("d66 Roll", (current) => current.onAddRoll?.(rollTableD66())),

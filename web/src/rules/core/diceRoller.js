@@ -8,6 +8,7 @@ import { getEffectiveAttributes } from "../items/itemEffects.js";
 import { calculateDefense, performAttributeTest, rollD66, rollSimpleDie } from "./rulesEngine.js";
 import { defenseRollEntry, defenseRollLabel, hasArmorAndShield } from "./defenseRoll.js";
 import { focusOf, listOf } from "./records.js";
+import { testUnderConditions } from "../conditions/criticals.js";
 export { hasArmorAndShield };
 
 export const DICE_TABS = Object.freeze(["attribute", "tn", "d6", "d66"]);
@@ -136,14 +137,16 @@ export function attributeScores(character) {
   return ATTRIBUTE_CODES.map((code) => ({ code, score: effective[code], base: base[code] }));
 }
 
+/** The character's attribute test, counted as its conditions allow (Cursed, Crash). */
 export function rollAttributeTest(character, attribute, mode) {
   const score = getEffectiveAttributes(character).effective[attribute];
-  return performAttributeTest(attribute, score, mode, `${attribute} Test (${score})`);
+  return testUnderConditions(character, performAttributeTest(attribute, score, mode, `${attribute} Test (${score})`));
 }
 
-export function rollTnTest(customTn, mode) {
+/** A test against a TN; its Focus goes to the character, so their conditions count too. */
+export function rollTnTest(customTn, mode, character = null) {
   const { result, awardFocus } = performAttributeTest("STR", customTn, mode);
-  return { result: { ...result, label: `Test TN ${customTn}` }, awardFocus };
+  return testUnderConditions(character, { result: { ...result, label: `Test TN ${customTn}` }, awardFocus });
 }
 
 export function rollPlainD6() {
@@ -204,7 +207,7 @@ export function rollTone(entry) {
 
 export function rollBadge(entry) {
   const tone = rollTone(entry);
-  if (tone === "critical") return "CRITICAL! (+1 Focus)";
+  if (tone === "critical") return entry.focusWithheld ? "CRITICAL! (no Focus)" : "CRITICAL! (+1 Focus)";
   if (tone === "success") return "SUCCESS";
   if (tone === "failure") return "FAILURE";
   return null;
