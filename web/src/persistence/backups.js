@@ -8,6 +8,7 @@ import {
   saveImportedVault,
 } from "./storage.js";
 import { randomBase36 } from "../rules/core/dice.js";
+import { chooseCharacterExportName } from "./exportNames.js";
 import { isRecord } from "../rules/core/records.js";
 
 export const VAULT_CHANGED_EVENT = "vaelmoor-vault-changed";
@@ -148,7 +149,7 @@ export async function saveExportInSaves(kind, content, character) {
     headers: { "Content-Type": "application/json" },
     body: JSON.stringify({
       kind,
-      characterName: character?.name || "",
+      characterName: kind === "character" ? chooseCharacterExportName(character) : character?.name || "",
       totalLevel: character?.totalLevel || 0,
       content,
     }),
