@@ -200,6 +200,7 @@ describe("rolls go to the dice roller", () => {
         withDice([4], () => log.triggers[0].action());
         await flush();
         assert.equal(rollBadge(log.rolls[0]), badge);
+        assert.equal(log.rolls[0].details.includes("+1 Focus"), focus !== null, log.rolls[0].details);
         assert.equal(log.updates.find((u) => u.focus !== 2)?.focus ?? null, focus);
       });
     }

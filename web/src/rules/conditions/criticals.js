@@ -6,6 +6,11 @@ import { listOf } from "../core/records.js";
 export const CURSED_CRITICAL_NOTE = " Cursed: critical treated as success.";
 export const CRASH_CRITICAL_NOTE = " Crash: a critical earns no Focus.";
 
+// The grading text promises the Focus; a critical that earns none must not.
+const FOCUS_PROMISE = " (+1 Focus!)";
+const NO_FOCUS = " (no Focus)";
+const withoutFocusPromise = (details) => String(details ?? "").replace(FOCUS_PROMISE, NO_FOCUS);
+
 /**
  * A test as the character's conditions let it count.
  * @param {object} character the one who rolled, with the conditions active when the die fell
@@ -18,13 +23,13 @@ export function testUnderConditions(character, test) {
   const active = listOf(character?.activeConditions);
   if (active.includes("Cursed")) {
     return {
-      result: { ...test.result, isCritical: false, details: test.result.details + CURSED_CRITICAL_NOTE },
+      result: { ...test.result, isCritical: false, details: withoutFocusPromise(test.result.details) + CURSED_CRITICAL_NOTE },
       awardFocus: false,
     };
   }
   if (active.includes("Crash")) {
     return {
-      result: { ...test.result, focusWithheld: true, details: test.result.details + CRASH_CRITICAL_NOTE },
+      result: { ...test.result, focusWithheld: true, details: withoutFocusPromise(test.result.details) + CRASH_CRITICAL_NOTE },
       awardFocus: false,
     };
   }
