@@ -55,6 +55,13 @@ describe("Defense roll button", () => {
       "Armor + Shield in Offhand:a Defense roll of 1 negates all damage.",
     ],
     [
+      "magic armour above the gear, as the sheet shows it",
+      fighter({ equippedItems: [ARMOR], magicArmorDefense: 7 }),
+      7,
+      false,
+      "Roll <= 7 to reduce Normal/Silver damage.",
+    ],
+    [
       "a wielded shield without armour",
       fighter({ equippedItems: [SHIELD], offHandAttackId: "shield:eq_shield" }),
       1,

@@ -9,6 +9,7 @@ import { calculateDefense, performAttributeTest, rollD66, rollSimpleDie } from "
 import { defenseRollEntry, defenseRollLabel, hasArmorAndShield } from "./defenseRoll.js";
 import { focusOf, listOf } from "./records.js";
 import { testUnderConditions } from "../conditions/criticals.js";
+import { displayedDefense } from "../sheet/defense.js";
 export { hasArmorAndShield };
 
 export const DICE_TABS = Object.freeze(["attribute", "tn", "d6", "d66"]);
@@ -171,9 +172,14 @@ export function characterAfterFocusAward(character, awardFocus) {
 // ---------------------------------------------------------------------------
 // Defense roll
 
+/**
+ * The Defense a roll is made against: the gear's, worked out afresh, or a higher temporary
+ * armour (magic armour and the like), as the sheet shows and rolls it.
+ */
 export function defenseScoreOf(character) {
   if (!character) return 0;
-  return Math.max(0, Math.floor(Number(calculateDefense(character).score) || 0));
+  const gear = Math.max(0, Math.floor(Number(calculateDefense(character).score) || 0));
+  return Math.max(0, Math.floor(displayedDefense({ ...character, defense: gear }).score));
 }
 
 /** What the Defense button shows: its label, whether it works and its hint. */
