@@ -217,16 +217,48 @@ describe("playing a character", () => {
     await page.getByLabel("Close conditions").click();
     assert.ok((await roster(page))[0].activeConditions.includes("Cursed"));
 
-    // A critical STR test (a 4 against STR 4) would earn Focus; under Cursed it does not.
+    // A critical STR test (a 4 against STR 4) would earn Focus; under Cursed it is a plain
+    // success, and the card says so.
     await nextDice(page, [4]);
     await page.click('button[title="Roll a STR test"]');
-    await page.getByText("CRITICAL! (+1 Focus)").waitFor();
+    await page.getByText("Cursed: critical treated as success.").waitFor();
+    assert.equal(await page.locator("[data-newest-roll] [data-badge]").textContent(), "SUCCESS");
+    await screenshot(page, "cursed-roll-card");
     await closeDiceRoller(page);
     assert.equal(await focus(page), 1, "Focus is held under Cursed");
 
     await page.click('[aria-label="Focus pip 3"]');
+    // The click is answered on the next frame and stored after it.
+    await page.waitForFunction(() => JSON.parse(localStorage.getItem("vaelmoor_characters_v1"))[0].focus === 3);
     assert.equal(await focus(page), 3, "a pip is a manual setting and may raise Focus");
-    assert.equal((await roster(page))[0].focus, 3);
+  });
+
+  test("a critical under Crash shows no Focus on the card and earns none", async (t) => {
+    const session = await play(t, { save: saveWith([{ ...brannoc, currentHp: 9, activeConditions: ["Crash"] }]) });
+    const { page } = session;
+    await nextDice(page, [4]);
+    await page.click('button[title="Roll a STR test"]');
+    await page.getByText("Crash: a critical earns no Focus.").waitFor();
+    assert.equal(await page.locator("[data-newest-roll] [data-badge]").textContent(), "CRITICAL! (no Focus)");
+    await screenshot(page, "crash-roll-card");
+    await closeDiceRoller(page);
+    assert.equal(await focus(page), 2);
+    assert.equal((await roster(page))[0].focus, 2);
+  });
+
+  test("a Defense roll against 7 shows its real target on the roller's TN tab", async (t) => {
+    const session = await play(t, { save: saveWith([{ ...brannoc, magicArmorDefense: 7 }]) });
+    const { page } = session;
+    await nextDice(page, [6]);
+    await button(page, "Defense Roll").click();
+    await page.getByText("SUCCESS! Defense roll 6 <= 7. Reduce Normal/Silver damage by 6.").waitFor();
+    const slider = page.getByLabel("Target number");
+    assert.deepEqual(await slider.evaluate((input) => [input.max, input.value]), ["7", "7"]);
+    await page.getByText("TN 7 (Easiest)").waitFor();
+    // The roller's own Defense button names the same target as the sheet's.
+    assert.match(await page.locator("[data-defense-roll]").textContent(), /Defense Roll \(TN 7\)$/);
+    await screenshot(page, "defense-roll-tn-7");
+    await closeDiceRoller(page);
   });
 
   test("deleting the last character replaces it with a fresh random one", async (t) => {

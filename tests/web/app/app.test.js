@@ -251,6 +251,8 @@ describe("header file actions", () => {
 
   const failedImports = [
     ["Import Character", "vaelmoor-import-character", JSON.stringify({ name: "No attributes" }), "Error: Invalid Vaelmoor JSON file format."],
+    ["Import Character", "vaelmoor-import-character", JSON.stringify({ ...stored("x", "Edda"), attributes: "STR 5" }),
+      'Import failed: Cannot import "Edda": attributes must hold the six scores STR, DEX, CON, INT, WIS, CHA as numbers, not "STR 5".'],
     ["Import Vault", "vaelmoor-import-vault", JSON.stringify({ treasure: [] }), "Import failed: Invalid Vault JSON file."],
     ["Import All", "vaelmoor-import-all", JSON.stringify({ characters: [] }), "Import failed: Invalid full backup. Expected characters and treasureVault arrays."],
   ];

@@ -49,6 +49,18 @@ function stockedPage(extra) {
 describe("merging a full backup", () => {
   beforeEach(() => whenSaveFileSettled());
 
+  it("refuses a backup with a character it cannot repair, naming the field, and adds nothing", async () => {
+    const page = stockedPage();
+    const before = page.storage.snapshot();
+    const backup = JSON.parse(backupText());
+    backup.characters[1].attributes = { ...backup.characters[1].attributes, STR: "STR 5" };
+    assert.throws(() => addAllFromJson(JSON.stringify(backup)), {
+      message: 'Cannot import "Borin": attributes.STR must be a whole number from 1 to 5, not "STR 5".',
+    });
+    await whenSaveFileSettled();
+    assert.deepEqual(page.storage.snapshot(), before);
+  });
+
   it("adds everything twice over under distinct new ids, leaving existing data untouched", async () => {
     const page = stockedPage();
 

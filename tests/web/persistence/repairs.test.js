@@ -5,6 +5,7 @@ import { createDefaultCharacter, normalizeCharacterEquipment } from "../../../we
 import { VAELMOOR_CLASSES } from "../../../web/src/data/classes.js";
 import { VAELMOOR_SPECIALIZATIONS } from "../../../web/src/data/specializations.js";
 import { plainCharacter } from "../helpers/page.js";
+import { classLevels } from "../fixtures/characters.js";
 
 const record = (extra) => plainCharacter("char_1_test", "Tester", extra);
 const byName = (list, name) => list.find((entry) => entry.name === name);
@@ -33,6 +34,37 @@ describe("records that need no repair", () => {
 
   it("leaves values that are not records alone", () => {
     for (const value of [null, undefined, 5, "text", [1, 2]]) assert.equal(normalizeCharacterEquipment(value), value);
+  });
+});
+
+describe("plain members out of their ranges", () => {
+  // member values given → the values they are repaired to
+  const cases = [
+    ["HP far below minus the maximum stops there", { currentHp: -50, maxHp: 8 }, { currentHp: -8, maxHp: 8 }],
+    ["HP above the maximum", { currentHp: 12, maxHp: 8 }, { currentHp: 8 }],
+    ["negative Focus", { focus: -2 }, { focus: 0 }],
+    ["Focus above its maximum", { focus: 5, maxFocus: 9 }, { focus: 5, maxFocus: 6 }],
+    ["negative coins", { coins: -500 }, { coins: 0 }],
+    ["a social level past the top", { socialLevel: 99 }, { socialLevel: 15 }],
+    ["level 999 with 2,004 HP", { totalLevel: 999, classLevels: classLevels({ Fighter: 999 }), currentHp: 2004, maxHp: 2004 },
+      { totalLevel: 10, classLevels: classLevels({ Fighter: 10 }), maxHp: 26, currentHp: 26 }],
+    ["scores out of 1..5, one given as text", { attributes: { STR: 9, DEX: 0, CON: "4", INT: 2.6, WIS: 3, CHA: 1 } },
+      { attributes: { STR: 5, DEX: 1, CON: 4, INT: 3, WIS: 3, CHA: 1 } }],
+    ["condition lists holding what is no condition", { activeConditions: [null, 5, "Cursed", " "], consumableConditions: [{}] },
+      { activeConditions: ["Cursed"], consumableConditions: [] }],
+    ["a numeric name and player name", { name: 42, playerName: 7 }, { name: "42", playerName: "7" }],
+    ["negative armour and Defense", { defense: -3, magicArmorDefense: -1 }, { defense: 0, magicArmorDefense: 0 }],
+  ];
+  for (const [label, given, expected] of cases) {
+    it(label, () => {
+      const character = normalizeSettled(record({ race: "Elf", ...given }));
+      for (const [member, value] of Object.entries(expected)) assert.deepEqual(character[member], value, member);
+    });
+  }
+
+  it("leaves what has no one meaning as it is, for an import to refuse", () => {
+    const stored = record({ attributes: "STR 5", coins: "lots" });
+    assert.equal(normalizeCharacterEquipment(stored), stored);
   });
 });
 

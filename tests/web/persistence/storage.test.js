@@ -5,6 +5,7 @@ import {
   createDefaultCharacter,
   exportCharactersJson,
   getActiveCharacterId,
+  importCharacters,
   importCharactersJson,
   loadCharacters,
   loadTreasureVault,
@@ -464,6 +465,36 @@ describe("import and export of characters", () => {
       assert.deepEqual(page.storage.snapshot(), before, label);
       assert.equal(page.fetch.calls.length, 0, label);
     }
+  });
+
+  it("refuses a record it cannot repair with one sentence naming the field, and changes nothing", async () => {
+    const refused = [
+      [{ ...bram, attributes: "STR 5" }, 'Cannot import "Bram": attributes must hold the six scores STR, DEX, CON, INT, WIS, CHA as numbers, not "STR 5".'],
+      [{ ...bram, attributes: { ...bram.attributes, DEX: "quick" } }, 'Cannot import "Bram": attributes.DEX must be a whole number from 1 to 5, not "quick".'],
+      [{ ...bram, coins: "lots" }, 'Cannot import "Bram": coins must be a whole number of at least 0, not "lots".'],
+      [{ ...bram, activeConditions: "Cursed" }, 'Cannot import "Bram": activeConditions must be a list, not "Cursed".'],
+      [{ ...bram, name: { first: "Bram" } }, 'Cannot import a character: the name must be text, not {"first":"Bram"}.'],
+    ];
+    for (const [entry, sentence] of refused) {
+      const page = installPage({ stored: { [CHARACTERS_KEY]: JSON.stringify([aria]), [ACTIVE_KEY]: aria.id } });
+      const before = page.storage.snapshot();
+      assert.throws(() => importCharacters(JSON.stringify([aria, entry])), { message: `Import failed: ${sentence}` });
+      await whenSaveFileSettled();
+      assert.deepEqual(page.storage.snapshot(), before, sentence);
+      assert.equal(page.fetch.calls.length, 0, sentence);
+    }
+  });
+
+  it("takes in what it can repair, repaired", () => {
+    const page = installPage({ stored: { [CHARACTERS_KEY]: JSON.stringify([aria]) } });
+    const wild = { ...bram, currentHp: -50, maxHp: 8, focus: -2, coins: -500, socialLevel: 99, activeConditions: [null, 5] };
+    assert.equal(importCharactersJson(JSON.stringify(wild)), true);
+    const [stored] = page.storedJson(CHARACTERS_KEY);
+    // The maximum is worked out again from the level and scores: 9 for this level-1 Human.
+    assert.deepEqual(
+      [stored.maxHp, stored.currentHp, stored.focus, stored.coins, stored.socialLevel, stored.activeConditions],
+      [9, -9, 0, 0, 15, []],
+    );
   });
 
   it("exports the given character, or the first loaded one, as JSON indented by two spaces", () => {

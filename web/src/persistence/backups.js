@@ -8,6 +8,8 @@ import {
   saveImportedVault,
 } from "./storage.js";
 import { randomBase36 } from "../rules/core/dice.js";
+import { chooseCharacterExportName } from "./exportNames.js";
+import { recordProblem } from "./repairs/fields.js";
 import { isRecord } from "../rules/core/records.js";
 
 export const VAULT_CHANGED_EVENT = "vaelmoor-vault-changed";
@@ -120,6 +122,8 @@ export function addAllFromJson(text) {
   if (!data.characters.every(isImportableCharacter) || !data.treasureVault.every(isRecord)) {
     throw new Error(INVALID_BACKUP_ENTRIES);
   }
+  const problem = data.characters.map(recordProblem).find(Boolean);
+  if (problem) throw new Error(problem);
 
   const now = Date.now();
   const newIds = new Map();
@@ -148,7 +152,7 @@ export async function saveExportInSaves(kind, content, character) {
     headers: { "Content-Type": "application/json" },
     body: JSON.stringify({
       kind,
-      characterName: character?.name || "",
+      characterName: kind === "character" ? chooseCharacterExportName(character) : character?.name || "",
       totalLevel: character?.totalLevel || 0,
       content,
     }),

@@ -4,13 +4,16 @@ import { isRecord, listOf } from "../rules/core/records.js";
 import { dropLostGadgetItems, syncGadgetItems } from "./repairs/gadgets.js";
 import { expandInventoryItem, linkEquippedItems, mergeDuplicates, repairAttacks } from "./repairs/items.js";
 import { addMissingRecharge, refreshSkills } from "./repairs/skills.js";
+import { repairFields } from "./repairs/fields.js";
 
-function normalizeRecord(character) {
+function normalizeRecord(stored) {
   let repaired = false;
   const note = (step) => {
     if (step.repaired) repaired = true;
     return step;
   };
+
+  const { record: character } = note(repairFields(stored));
 
   let inventory = [];
   for (const item of listOf(character.inventory)) {
@@ -31,7 +34,7 @@ function normalizeRecord(character) {
   const refreshed = note(refreshSkills(listOf(character.skills), character));
   const { skills } = note(addMissingRecharge(refreshed.skills));
 
-  if (!repaired) return character;
+  if (!repaired) return stored;
   return {
     ...character,
     inventory: withGadgets.inventory,

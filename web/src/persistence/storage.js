@@ -16,6 +16,7 @@ import {
 } from "./pageStore.js";
 import { reportStorageRefused, reportStorageWritten } from "./saveStatus.js";
 import { normalizeCharacterEquipment } from "./repairs.js";
+import { recordProblem } from "./repairs/fields.js";
 import { keepUnreadableCharacters, syncSaveFile, whenSaveFileSettled as whenFileWritesSettled } from "./saveFile.js";
 
 export { createDefaultCharacter, getActiveCharacterId, normalizeCharacterEquipment };
@@ -269,6 +270,9 @@ export function importCharacters(text) {
   }
   if (incoming.length === 0) throw new Error(INVALID_CHARACTER_FILE);
   if (incoming.some((entry) => !isRecord(entry) || !entry.name || !entry.attributes)) throw new Error(INVALID_CHARACTER_FILE);
+  // A record whose fields cannot be repaired is refused with the sentence that says why.
+  const problem = incoming.map(recordProblem).find(Boolean);
+  if (problem) throw new Error(`Import failed: ${problem}`);
   const now = Date.now();
   let imported;
   try {

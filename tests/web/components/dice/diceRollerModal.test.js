@@ -218,6 +218,18 @@ describe("external roll triggers", () => {
     assert.deepEqual(sent.calls, [1], "re-rendering with the same trigger runs nothing again");
   });
 
+  test("a Defense roll against 6 or more shows its real target on the TN tab", async (t) => {
+    const { $, render, dom } = await setup(t);
+    await render({ externalRollTrigger: trigger({ label: "Defense Roll (TN 7)", tab: "tn", mode: "normal", tn: 7 }).value });
+    const slider = $('input[type="range"]');
+    assert.deepEqual([slider.max, slider.value], ["7", "7"]);
+    const panel = slider.parentElement.textContent;
+    assert.match(panel, /^Target numberTN 7TN 1 \(Hardest\)TN 7 \(Easiest\)A roll of 7 or less succeeds\./);
+    // The tab's own test runs from 1 to 5 and a 6 fails it: it does not pose as the Defense roll.
+    const testButton = [...dom.root.querySelectorAll("button")].find((b) => b.textContent === "Roll Test (TN 7)");
+    assert.equal(testButton.disabled, true);
+  });
+
   test("a trigger sent before opening runs once the dialog is open", async (t) => {
     const sent = trigger({ tab: "d66", mode: "advantage" });
     const { $, tick, log } = await setup(t, { externalRollTrigger: sent.value });

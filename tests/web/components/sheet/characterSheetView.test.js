@@ -5,6 +5,7 @@ import { createDom, installDomGlobals, scriptDialogs } from "../../support/dom.m
 import { importFresh } from "../../support/modules.mjs";
 import { classLevels, makeCharacter } from "../../fixtures/characters.js";
 import { faces } from "../../helpers/dice.js";
+import { rollBadge } from "../../../../web/src/rules/core/diceRoller.js";
 
 // A button's words without its icon glyph.
 function labelOf(element) {
@@ -183,6 +184,26 @@ describe("rolls go to the dice roller", () => {
     await flush();
     assert.equal(log.rolls[0].details, "CRITICAL! Roll 4 == 4. Magnificent success (+1 Focus!) [Advantage: first roll 6 failed → rerolled 4]");
     assert.equal(log.updates.at(-1).focus, 3);
+  });
+
+  test("a critical attribute test under Cursed or Crash: the card and the record agree with the condition", async (t) => {
+    const cases = [
+      // condition, badge of the logged roll, Focus saved (null: nothing saved)
+      ["Cursed", "SUCCESS", null],
+      ["Crash", "CRITICAL! (no Focus)", null],
+      ["Blessed", "CRITICAL! (+1 Focus)", 3],
+    ];
+    for (const [condition, badge, focus] of cases) {
+      await t.test(condition, async (st) => {
+        const { buttons, click, log, withDice } = await setup(st, fighter({ focus: 2, activeConditions: [condition] }));
+        await click(buttons().filter((b) => b.textContent === "Roll")[0]);
+        withDice([4], () => log.triggers[0].action());
+        await flush();
+        assert.equal(rollBadge(log.rolls[0]), badge);
+        assert.equal(log.rolls[0].details.includes("+1 Focus"), focus !== null, log.rolls[0].details);
+        assert.equal(log.updates.find((u) => u.focus !== 2)?.focus ?? null, focus);
+      });
+    }
   });
 
   test("without a trigger callback the roll runs at once and the roller opens", async (t) => {

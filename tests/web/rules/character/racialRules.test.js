@@ -36,7 +36,8 @@ test("picking a racial element", async (t) => {
   await t.test("answers", () => {
     const cases = [
       ["a name in any case with blanks", ["  fire "], "Fire", 0],
-      ["a wrong answer re-asks with a message", ["9", "Chaos", "x", "1"], "Acid", 3],
+      ["a wrong answer is told once and picks nothing", ["9"], null, 1],
+      ["an excluded element is a wrong answer", ["Chaos"], null, 1],
       ["cancel", [null], null, 0],
     ];
     for (const [label, answers, expected, alerts] of cases) {
@@ -59,9 +60,25 @@ test("repairing racial choices", async (t) => {
   });
 
   await t.test("a Genasi is asked for an element and never offered Chaos", () => {
-    const { result, prompts } = withDialogs(["chaos", "4"], () => repairRacialChoices({ race: "Genasi", skills: [] }));
+    const { result, prompts } = withDialogs(["4"], () => repairRacialChoices({ race: "Genasi", skills: [] }));
     assert.equal(result.genasiElement, "Lightning");
     assert.ok(prompts.every(([, message]) => !message.includes("Chaos")));
+  });
+
+  await t.test("a wrong answer is told once and changes nothing; the player is not asked again", () => {
+    const cases = [
+      ["Draconian", { race: "Draconian", draconianImmunityEnabled: true }, ["7"]],
+      ["Genasi answering the excluded Chaos", { race: "Genasi", skills: [] }, ["chaos"]],
+      ["Dark elf at resistance 1", { race: "Dark elf", darkElfResistances: [] }, ["water"]],
+    ];
+    for (const [label, stored, answers] of cases) {
+      const character = deepFreeze(stored);
+      // Strict dialogs: a second question fails the test.
+      const { result, prompts, alerts } = withDialogs(answers, () => repairRacialChoices(character));
+      assert.equal(result, character, label);
+      assert.equal(prompts.length, 1, label);
+      assert.deepEqual(alerts, [INVALID_ELEMENT_MESSAGE], label);
+    }
   });
 
   await t.test("a stored Chaos is not a Genasi element and is asked again", () => {

@@ -129,11 +129,17 @@ describe("tests to end", () => {
     });
   }
 
-  test("the Cursed note follows the grading text", () => {
-    const character = hero({ activeConditions: ["Cursed", "Sickened"] });
-    const { roll } = withRandomSource(faces(3), () => rollEndTest(character, "Sickened", "CON", "normal"));
-    assert.equal(roll.details, "CRITICAL! Roll 3 == 3. Magnificent success (+1 Focus!) Cursed: critical treated as success.");
-    assert.equal(roll.isSuccess, true);
+  test("the Cursed or Crash note follows the grading text, which promises no Focus", () => {
+    const notes = [
+      ["Cursed", "CRITICAL! Roll 3 == 3. Magnificent success (no Focus) Cursed: critical treated as success."],
+      ["Crash", "CRITICAL! Roll 3 == 3. Magnificent success (no Focus) Crash: a critical earns no Focus."],
+    ];
+    for (const [spoiler, details] of notes) {
+      const character = hero({ activeConditions: [spoiler, "Sickened"] });
+      const { roll } = withRandomSource(faces(3), () => rollEndTest(character, "Sickened", "CON", "normal"));
+      assert.equal(roll.details, details);
+      assert.equal(roll.isSuccess, true);
+    }
   });
 
   test("Focus from a critical stops at 6", () => {

@@ -55,6 +55,13 @@ describe("Defense roll button", () => {
       "Armor + Shield in Offhand:a Defense roll of 1 negates all damage.",
     ],
     [
+      "magic armour above the gear, as the sheet shows it",
+      fighter({ equippedItems: [ARMOR], magicArmorDefense: 7 }),
+      7,
+      false,
+      "Roll <= 7 to reduce Normal/Silver damage.",
+    ],
+    [
       "a wielded shield without armour",
       fighter({ equippedItems: [SHIELD], offHandAttackId: "shield:eq_shield" }),
       1,
@@ -164,7 +171,8 @@ describe("dialog state", () => {
     ["values not given keep the current ones", { attribute: "CHA", mode: "disadvantage", customTn: 2 }, { tab: "attribute" }, { attribute: "CHA", mode: "disadvantage", customTn: 2 }],
     ["a d66 trigger rolls normally whatever mode it names", {}, { tab: "d66", mode: "advantage" }, { tab: "d66", mode: "normal" }],
     ["unknown values are ignored", {}, { tab: "d20", attribute: "LUCK", mode: "lucky", tn: "hard" }, { tab: "attribute", attribute: "STR", mode: "normal", customTn: 3 }],
-    ["a TN outside 1..5 is brought inside", {}, { tab: "tn", tn: 9 }, { customTn: 5 }],
+    ["a TN below 1 is brought to 1", {}, { tab: "tn", tn: -2 }, { customTn: 1 }],
+    ["a TN above the slider's 5 (a Defense of 6 or more) is kept", {}, { tab: "tn", tn: 9 }, { customTn: 9 }],
   ];
   for (const [name, start, trigger, expected] of triggers) {
     test(name, () => {
@@ -194,6 +202,27 @@ describe("Focus from a critical", () => {
     test(name, () => {
       const next = characterAfterFocusAward(character, award);
       assert.equal(next === null ? null : next.focus, expected);
+    });
+  }
+});
+
+describe("the roller's own tests under Cursed and Crash", () => {
+  // conditions, the badge of a critical, whether it earns Focus
+  const rows = [
+    [[], "CRITICAL! (+1 Focus)", true],
+    [["Cursed"], "SUCCESS", false],
+    [["Crash"], "CRITICAL! (no Focus)", false],
+  ];
+  for (const [conditions, badge, award] of rows) {
+    test(`${conditions.join() || "no condition"}: ${badge}`, () => {
+      const character = fighter({ focus: 2, activeConditions: conditions });
+      const attribute = withRandomSource(faces(3), () => rollAttributeTest(character, "STR", "normal"));
+      const tn = withRandomSource(faces(4), () => rollTnTest(4, "normal", character));
+      for (const { result, awardFocus } of [attribute, tn]) {
+        assert.equal(rollBadge(result), badge);
+        assert.equal(awardFocus, award);
+        assert.equal(characterAfterFocusAward(character, awardFocus)?.focus ?? null, award ? 3 : null);
+      }
     });
   }
 });

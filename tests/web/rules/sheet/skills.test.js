@@ -86,6 +86,7 @@ describe("skills on the sheet", () => {
     ["a Fail skill is exhausted on a failure", ["Fail"], 2, 0, { isSuccess: false, isCritical: false }, 2, true],
     ["a Focus skill pays its cost", ["Focus"], 3, 2, { isSuccess: false, isCritical: false }, 1, false],
     ["a critical refunds 1 Focus below the maximum", ["Focus"], 3, 1, { isSuccess: true, isCritical: true }, 3, false],
+    ["a critical under Crash earns no Focus", ["Focus"], 3, 1, { isSuccess: true, isCritical: true, focusWithheld: true }, 2, false],
   ];
   for (const [name, tags, focus, cost, result, expectedFocus, exhausted] of resultCases) {
     test(name, () => {

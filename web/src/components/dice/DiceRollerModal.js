@@ -20,6 +20,7 @@ import {
   selectMode,
   selectTab,
   selectTn,
+  tnScale,
 } from "../../rules/core/diceRoller.js";
 import { useDialog } from "../shared/useDialog.js";
 import { history, newestRoll, rollingOverlay } from "./rollLog.js";
@@ -158,7 +159,8 @@ function rollerActions({ character, dialog, setDialog, setOverlay, live }) {
     rollSelectedAttribute: () => rollAttribute(dialog.attribute, dialog.mode),
     rollTn: () => {
       const { customTn, mode } = dialog;
-      startRoll(`Test vs TN ${customTn}`, (current) => logTest(rollTnTest(customTn, mode), current));
+      if (!tnScale(customTn).canRollTest) return;
+      startRoll(`Test vs TN ${customTn}`, (current) => logTest(rollTnTest(customTn, mode, current.character), current));
     },
     rollD6: () => startRoll("1d6 Roll", (current) => current.onAddRoll?.(rollPlainD6())),
     rollD66: () => startRoll("d66 Roll", (current) => current.onAddRoll?.(rollTableD66())),

@@ -1,6 +1,6 @@
 // The dice roller's tab panels: attribute tests, a test against a TN, 1d6 and d66.
 import { createElement as h } from "react";
-import { ATTRIBUTE_FULL_NAMES, attributeScores, modeText } from "../../rules/core/diceRoller.js";
+import { ATTRIBUTE_FULL_NAMES, attributeScores, modeText, tnScale } from "../../rules/core/diceRoller.js";
 import { RangeSlider } from "../shared/RangeSlider.js";
 
 const PRIMARY_BUTTON =
@@ -71,6 +71,7 @@ function attributePanel(character, dialog, actions) {
 
 function tnPanel(dialog, actions) {
   const tn = dialog.customTn;
+  const scale = tnScale(tn);
   return h(
     "div",
     { className: "flex flex-col gap-3 rounded-xl border border-stone-700 bg-stone-800/60 p-4" },
@@ -81,8 +82,8 @@ function tnPanel(dialog, actions) {
       h("span", { className: "text-4xl font-black text-amber-300" }, `TN ${tn}`),
     ),
     h(RangeSlider, {
-      min: 1,
-      max: 5,
+      min: scale.min,
+      max: scale.max,
       value: tn,
       "aria-label": "Target number",
       className: "w-full accent-amber-500",
@@ -91,12 +92,14 @@ function tnPanel(dialog, actions) {
     h(
       "div",
       { className: "flex justify-between text-xs text-stone-400" },
-      h("span", null, "TN 1 (Hardest)"),
-      h("span", null, "TN 3"),
-      h("span", null, "TN 5 (Easiest)"),
+      scale.labels.map((label) => h("span", { key: label }, label)),
     ),
-    h("p", { className: "text-sm text-stone-400" }, `A roll of ${tn} or less succeeds; a 6 always fails.`),
-    h("button", { type: "button", className: PRIMARY_BUTTON, onClick: actions.rollTn }, `Roll Test (TN ${tn})`),
+    h("p", { className: "text-sm text-stone-400" }, scale.hint),
+    h(
+      "button",
+      { type: "button", className: `${PRIMARY_BUTTON} disabled:cursor-not-allowed disabled:opacity-40`, disabled: !scale.canRollTest, onClick: actions.rollTn },
+      `Roll Test (TN ${tn})`,
+    ),
   );
 }
 

@@ -3,6 +3,7 @@
 
 import { rollDie } from "../../rules/core/dice.js";
 import { performAttributeTest } from "../../rules/core/rulesEngine.js";
+import { testUnderConditions } from "../../rules/conditions/criticals.js";
 import { focusOf } from "../../rules/core/records.js";
 import { attributeTestLabel, focusAfterCritical } from "../../rules/sheet/attributes.js";
 import { defenseRollEntry, defenseRollLabel } from "../../rules/sheet/defense.js";
@@ -74,9 +75,9 @@ function testActions({
       attribute: code,
       mode,
       action: () => {
-        const { result, awardFocus } = performAttributeTest(code, score, mode, label);
-        addRoll(result);
         const now = sameCharacterNow(id);
+        const { result, awardFocus } = testUnderConditions(now ?? character, performAttributeTest(code, score, mode, label));
+        addRoll(result);
         if (awardFocus && now && focusOf(now) < 6) onUpdateCharacter({ ...now, focus: focusAfterCritical(now) });
       },
     });
@@ -99,9 +100,9 @@ function testActions({
       attribute,
       mode,
       action: () => {
-        const { result } = performAttributeTest(attribute, score, mode, label);
-        addRoll(result);
         const now = sameCharacterNow(id);
+        const { result } = testUnderConditions(now ?? character, performAttributeTest(attribute, score, mode, label));
+        addRoll(result);
         if (!now) return;
         const next = applySkillTestResult(now, skill.id, result, test.cost);
         if (next !== now) onUpdateCharacter(next);

@@ -15,11 +15,13 @@ import {
 import { performAttributeTest } from "../core/rulesEngine.js";
 import { focusOf, listOf, ownsSkill } from "../core/records.js";
 import { tell } from "../core/ask.js";
+import { testUnderConditions } from "./criticals.js";
+
+export { CRASH_CRITICAL_NOTE, CURSED_CRITICAL_NOTE } from "./criticals.js";
 
 export const CATEGORY_FILTERS = Object.freeze(["ALL", "Harmful", "Beneficial", "Sense", "State"]);
 export const MAX_FOCUS_GAIN = 6;
 export const SURPRISED_IMMUNITY_QUESTION = "This character is immune to Surprised. Apply the condition anyway?";
-export const CURSED_CRITICAL_NOTE = " Cursed: critical treated as success.";
 
 // Elves shrug off mind-bending conditions more easily.
 const ELVEN_RESOLVE_CONDITIONS = new Set(["Apathetic", "Charmed", "Demented", "Dominated", "Frightened", "Insane", "Panicked"]);
@@ -132,14 +134,10 @@ export function rollEndTest(character, name, attribute, mode) {
   if (!condition?.testAttributeToEnd || !isConditionActive(character, name)) return null;
   const score = getEffectiveAttributes(character).effective[attribute];
   if (score === undefined) return null;
-  let { result: roll, awardFocus } = performAttributeTest(attribute, score, mode, `${attribute} test to end ${name}`);
-
-  const cursed = isConditionActive(character, "Cursed");
-  if (cursed && roll.isCritical) {
-    roll = { ...roll, isCritical: false, details: roll.details + CURSED_CRITICAL_NOTE };
-    awardFocus = false;
-  }
-  if (isConditionActive(character, "Crash")) awardFocus = false;
+  const { result: roll, awardFocus } = testUnderConditions(
+    character,
+    performAttributeTest(attribute, score, mode, `${attribute} test to end ${name}`),
+  );
 
   let next = character;
   if (awardFocus) next = { ...next, focus: Math.min(MAX_FOCUS_GAIN, focusOf(next) + 1) };

@@ -8,6 +8,8 @@ import { getEffectiveAttributes } from "../items/itemEffects.js";
 import { calculateDefense, performAttributeTest, rollD66, rollSimpleDie } from "./rulesEngine.js";
 import { defenseRollEntry, defenseRollLabel, hasArmorAndShield } from "./defenseRoll.js";
 import { focusOf, listOf } from "./records.js";
+import { testUnderConditions } from "../conditions/criticals.js";
+import { displayedDefense } from "../sheet/defense.js";
 export { hasArmorAndShield };
 
 export const DICE_TABS = Object.freeze(["attribute", "tn", "d6", "d66"]);
@@ -35,12 +37,50 @@ function isAttribute(value) {
   return ATTRIBUTE_CODES.includes(value);
 }
 
-/** A TN from the slider or a trigger: a whole number 1..5, or null when it is not one. */
-export function parseTn(value) {
+function wholeNumberOrNull(value) {
   if (value === null || value === undefined || value === "") return null;
   const n = Number(value);
-  if (!Number.isFinite(n)) return null;
-  return Math.min(TN_MAX, Math.max(TN_MIN, Math.round(n)));
+  return Number.isFinite(n) ? Math.round(n) : null;
+}
+
+/** A TN from the slider: a whole number 1..5, or null when it is not one. */
+export function parseTn(value) {
+  const n = wholeNumberOrNull(value);
+  return n === null ? null : Math.min(TN_MAX, Math.max(TN_MIN, n));
+}
+
+/**
+ * A TN a trigger sends: a whole number of at least 1. It is not cut to the slider's 5: a
+ * Defense roll against 6 or more must show the target it is rolled against.
+ */
+export function parseTriggerTn(value) {
+  const n = wholeNumberOrNull(value);
+  return n === null ? null : Math.max(TN_MIN, n);
+}
+
+/**
+ * What the TN tab shows for its TN: the slider's range and end labels, the hint, and whether
+ * its test can be rolled. A TN above 5 came with a roll sent here (a Defense of 6 or more): the
+ * slider reaches up to it, and the tab's own test, which only runs from 1 to 5, waits.
+ */
+export function tnScale(customTn) {
+  const tn = Number.isFinite(customTn) ? customTn : TN_MAX;
+  if (tn <= TN_MAX) {
+    return {
+      min: TN_MIN,
+      max: TN_MAX,
+      labels: ["TN 1 (Hardest)", "TN 3", "TN 5 (Easiest)"],
+      hint: `A roll of ${tn} or less succeeds; a 6 always fails.`,
+      canRollTest: true,
+    };
+  }
+  return {
+    min: TN_MIN,
+    max: tn,
+    labels: ["TN 1 (Hardest)", `TN ${tn} (Easiest)`],
+    hint: `A roll of ${tn} or less succeeds. A test against a TN runs from 1 to 5: move the slider to roll one.`,
+    canRollTest: false,
+  };
 }
 
 // A d66 is never rolled with advantage or disadvantage.
@@ -78,7 +118,7 @@ export function applyExternalTrigger(state, trigger) {
   const next = { ...state, tab: isTab(trigger?.tab) ? trigger.tab : "attribute" };
   if (isAttribute(trigger?.attribute)) next.attribute = trigger.attribute;
   if (isMode(trigger?.mode)) next.mode = trigger.mode;
-  const tn = parseTn(trigger?.tn);
+  const tn = parseTriggerTn(trigger?.tn);
   if (tn !== null) next.customTn = tn;
   return withTabMode(next);
 }
@@ -98,14 +138,16 @@ export function attributeScores(character) {
   return ATTRIBUTE_CODES.map((code) => ({ code, score: effective[code], base: base[code] }));
 }
 
+/** The character's attribute test, counted as its conditions allow (Cursed, Crash). */
 export function rollAttributeTest(character, attribute, mode) {
   const score = getEffectiveAttributes(character).effective[attribute];
-  return performAttributeTest(attribute, score, mode, `${attribute} Test (${score})`);
+  return testUnderConditions(character, performAttributeTest(attribute, score, mode, `${attribute} Test (${score})`));
 }
 
-export function rollTnTest(customTn, mode) {
+/** A test against a TN; its Focus goes to the character, so their conditions count too. */
+export function rollTnTest(customTn, mode, character = null) {
   const { result, awardFocus } = performAttributeTest("STR", customTn, mode);
-  return { result: { ...result, label: `Test TN ${customTn}` }, awardFocus };
+  return testUnderConditions(character, { result: { ...result, label: `Test TN ${customTn}` }, awardFocus });
 }
 
 export function rollPlainD6() {
@@ -130,9 +172,14 @@ export function characterAfterFocusAward(character, awardFocus) {
 // ---------------------------------------------------------------------------
 // Defense roll
 
+/**
+ * The Defense a roll is made against: the gear's, worked out afresh, or a higher temporary
+ * armour (magic armour and the like), as the sheet shows and rolls it.
+ */
 export function defenseScoreOf(character) {
   if (!character) return 0;
-  return Math.max(0, Math.floor(Number(calculateDefense(character).score) || 0));
+  const gear = Math.max(0, Math.floor(Number(calculateDefense(character).score) || 0));
+  return Math.max(0, Math.floor(displayedDefense({ ...character, defense: gear }).score));
 }
 
 /** What the Defense button shows: its label, whether it works and its hint. */
@@ -166,7 +213,7 @@ export function rollTone(entry) {
 
 export function rollBadge(entry) {
   const tone = rollTone(entry);
-  if (tone === "critical") return "CRITICAL! (+1 Focus)";
+  if (tone === "critical") return entry.focusWithheld ? "CRITICAL! (no Focus)" : "CRITICAL! (+1 Focus)";
   if (tone === "success") return "SUCCESS";
   if (tone === "failure") return "FAILURE";
   return null;

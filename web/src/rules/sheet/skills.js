@@ -93,12 +93,12 @@ export function skillTestLabel(skill) {
 }
 
 /**
- * The record after a skill's test: the cost paid, +1 Focus for a critical while that stays
- * below the maximum, and the skill exhausted when it is "Rest" or, on a failure, "Fail".
+ * The record after a skill's test: the cost paid, +1 Focus for a critical that earns it (not
+ * under Crash) while that stays below the maximum, and the skill exhausted when it is "Rest" or, on a failure, "Fail".
  */
 export function applySkillTestResult(character, skillId, result, cost) {
   let focus = Math.max(0, focusOf(character) - cost);
-  if (result.isCritical && focus < maxFocusOf(character)) focus += 1;
+  if (result.isCritical && !result.focusWithheld && focus < maxFocusOf(character)) focus += 1;
   let exhausted = false;
   const skills = listOf(character.skills).map((skill) => {
     if (skill?.id !== skillId || skill.exhausted === true) return skill;
