@@ -365,7 +365,8 @@ export const STANDARD_ARMOR = [
     category: "Armor",
     valueInCoins: 20,
     defenseValue: 2,
-    notes: "Defense 2",
+    notes: "A leather jerkin set with rows of iron rivets, the first armour of many a sellsword.",
+    equipEffect: "Defense 2; Light armor: disadvantage on tests to use spell skills",
   },
   {
     id: "armor_leather",
@@ -373,7 +374,8 @@ export const STANDARD_ARMOR = [
     category: "Armor",
     valueInCoins: 15,
     defenseValue: 2,
-    notes: "Defense 2",
+    notes: "A plain boiled-leather coat, stiff at first and shaped to its wearer after a season on the road.",
+    equipEffect: "Defense 2; Light armor: disadvantage on tests to use spell skills",
   },
   {
     id: "shield_round",
@@ -381,7 +383,8 @@ export const STANDARD_ARMOR = [
     category: "Shield",
     valueInCoins: 8,
     defenseValue: 1,
-    notes: "Defense 1",
+    notes: "A round board shield of linden wood with an iron boss, light enough to carry all day.",
+    equipEffect: "Defense 1 while held in the off hand",
   },
 ];
 
