@@ -136,6 +136,23 @@ describe("the shop and inventory screen", () => {
     assert.deepEqual(app.log.vault, []);
   });
 
+  test("equipping marks the row, and only the shield shows as held in the off hand", async (t) => {
+    const armour = { id: "a1", name: "Leather armor", quantity: 1, category: "Armor", defenseValue: 2, valueInCoins: 15 };
+    const shield = { id: "s1", name: "Round shield", quantity: 1, category: "Shield", defenseValue: 1, valueInCoins: 8 };
+    const app = await setup(t, fighter({ inventory: [armour, shield] }));
+    const row = (name) => app.within(`li[data-item="${name}"]`);
+    await app.click(app.button(row("Leather armor"), "Equip"));
+    assert.match(row("Leather armor").textContent, /Equipped/);
+    assert.doesNotMatch(row("Leather armor").textContent, /Off hand|Main hand/);
+    await app.click(app.button(row("Round shield"), "Equip"));
+    assert.match(row("Round shield").textContent, /Off hand/);
+    assert.doesNotMatch(row("Leather armor").textContent, /Off hand/);
+    assert.equal(app.log.updates.at(-1).offHandAttackId, `shield:${app.log.updates.at(-1).equippedItems[1].id}`);
+    await app.click(app.button(row("Round shield"), "Unequip"));
+    assert.equal(app.log.updates.at(-1).offHandAttackId, undefined);
+    assert.ok(app.button(row("Round shield"), "Equip"));
+  });
+
   test("a hand-made item with a bad value is refused; a good one joins the pack and can go to the vault", async (t) => {
     const app = await setup(t, fighter());
     await app.click(app.button(app.dialog(), "Add a hand-made item"));

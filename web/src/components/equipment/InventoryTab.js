@@ -89,10 +89,12 @@ function itemRow(character, item, drafts, actions) {
   const draft = drafts[item.id];
   const effects = itemEffectTextsOf(item);
   const price = sellPrice(item);
-  const held =
-    entry && (character.offHandAttackId === `shield:${entry.id}` || character.offHandAttackId === entry.attackId)
+  const off = character.offHandAttackId;
+  const held = !entry
+    ? ""
+    : off && (off === `shield:${entry.id}` || off === entry.attackId)
       ? "Off hand"
-      : entry && character.mainHandAttackId === entry.attackId && entry.attackId
+      : entry.attackId && character.mainHandAttackId === entry.attackId
         ? "Main hand"
         : "";
   return h(
