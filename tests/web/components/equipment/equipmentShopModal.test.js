@@ -190,3 +190,22 @@ describe("the sheet's attacks", () => {
     assert.match(roll.details, /Damage: Normal \(Silver on Crit\)\.$/);
   });
 });
+
+describe("a broken import", () => {
+  test("shows its repaired items and never breaks the screen", async (t) => {
+    const [{ normalizeCharacterEquipment }] = await importFresh("src/persistence/storage.js");
+    const broken = fighter({
+      inventory: [null, "a rope", { name: "Lantern", quantity: "lots" }, { id: "x1", quantity: -2, attackData: "sword", treasureData: 7 }],
+      attacks: [null, { id: "a1" }, UNARMED],
+      mainHandAttackId: "missing",
+      offHandAttackId: "shield:gone",
+    });
+    const app = await setup(t, normalizeCharacterEquipment(broken));
+    const rows = [...app.dom.root.querySelectorAll("li[data-item]")].map((li) => li.getAttribute("data-item"));
+    assert.deepEqual(rows, ["Lantern", "Unnamed item"]);
+    await app.click(app.button(app.within('li[data-item="Lantern"]'), "Move to Vault"));
+    assert.equal(app.log.vault[0].name, "Lantern");
+    await app.click(app.button(app.dialog(), "Shop"));
+    assert.ok(app.within('li[data-ware="Longsword"]'));
+  });
+});

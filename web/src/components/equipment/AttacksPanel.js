@@ -2,7 +2,7 @@
 // holds it, and an attack roll with Disadvantage, Normal or Advantage.
 import { createElement as h } from "react";
 import { Swords } from "lucide-react";
-import { attackAttribute, attackList, handOf, offHandName, rollAttack, weaponCategoryLabel } from "../../rules/items/attacks.js";
+import { attackAttribute, attackList, attackName, handOf, offHandName, rollAttack, weaponCategoryLabel } from "../../rules/items/attacks.js";
 import { focusOf } from "../../rules/core/records.js";
 import { focusAfterCritical } from "../../rules/sheet/attributes.js";
 import { Panel } from "../sheet/ui.js";
@@ -29,7 +29,7 @@ export function sendAttackRoll({ character, effective, attack, mode, note, route
   const score = effective[attribute];
   const id = character.id;
   route({
-    label: `${attack.name} attack`,
+    label: `${attackName(attack)} attack`,
     tab: "attribute",
     attribute,
     mode,
@@ -59,11 +59,11 @@ export function AttacksPanel({ character, effective, onRoll }) {
         const attribute = attackAttribute(attack);
         return h(
           "li",
-          { key: attack.id, className: "rounded-xl border border-stone-800 bg-stone-800/40 p-3", "data-attack": attack.name },
+          { key: attack.id, className: "rounded-xl border border-stone-800 bg-stone-800/40 p-3", "data-attack": attackName(attack) },
           h(
             "div",
             { className: "flex flex-wrap items-center gap-1.5" },
-            h("span", { className: "font-semibold text-stone-100" }, attack.name),
+            h("span", { className: "font-semibold text-stone-100" }, attackName(attack)),
             hand ? h("span", { className: BADGE_ON }, hand === "main" ? "Main hand" : "Off hand") : null,
             h("span", { className: BADGE }, `${attribute} ${effective[attribute]}`),
             h("span", { className: BADGE }, weaponCategoryLabel(attack)),
@@ -71,7 +71,7 @@ export function AttacksPanel({ character, effective, onRoll }) {
           h("p", { className: "mt-1 text-xs text-stone-400" }, `Damage: ${attack.damageType || "Normal (Silver on Crit)"}${attack.special ? ` · ${attack.special}` : ""}`),
           h(
             "div",
-            { className: "mt-2 flex flex-wrap gap-1.5", role: "group", "aria-label": `Roll ${attack.name} attack` },
+            { className: "mt-2 flex flex-wrap gap-1.5", role: "group", "aria-label": `Roll ${attackName(attack)} attack` },
             MODES.map((entry) =>
               h("button", { key: entry.mode, type: "button", className: MODE_CLASSES[entry.mode], onClick: () => onRoll(attack, entry.mode) }, entry.label),
             ),

@@ -18,6 +18,7 @@ import { TAB_CLASSES } from "./ui.js";
 
 const TITLE_ID = "equipment-shop-title";
 const DIALOG_ID = "equipment-shop-dialog";
+const BODY_ID = "equipment-shop-body";
 const EMPTY_FORM = Object.freeze({ open: false, name: "", quantity: "1", value: "", notes: "", effect: "" });
 const TABS = Object.freeze([
   { id: "inventory", label: "Inventory" },
@@ -81,7 +82,6 @@ export function EquipmentShopModal({
   };
 
   const actions = {
-    setTab,
     buy: (record) => {
       const read = readQuantity(buyQuantity);
       if (read.error) {
@@ -165,7 +165,12 @@ export function EquipmentShopModal({
               role: "tab",
               "aria-selected": tab === entry.id ? "true" : "false",
               className: tab === entry.id ? TAB_CLASSES.on : TAB_CLASSES.off,
-              onClick: () => setTab(entry.id),
+              onClick: () => {
+                // Each tab starts at its top.
+                const body = globalThis.document.getElementById(BODY_ID);
+                if (body) body.scrollTop = 0;
+                setTab(entry.id);
+              },
             },
             entry.label,
           ),
@@ -176,7 +181,7 @@ export function EquipmentShopModal({
         : null,
       h(
         "div",
-        { className: "min-h-0 flex-1 overflow-y-auto px-3 py-4 sm:px-5" },
+        { id: BODY_ID, className: "min-h-0 flex-1 overflow-y-auto px-3 py-4 sm:px-5" },
         tab === "inventory" ? inventoryTab(character, drafts, actions) : shopTab(character, buyQuantity, actions),
       ),
     ),

@@ -4,7 +4,7 @@ import { ExternalLink, Plus, Swords } from "lucide-react";
 import { itemEffectTextsOf } from "../../rules/items/itemEffects.js";
 import { equippedEntryFor, isEquippable, isTwoHanded, quantityOf, sellPrice, wornShields } from "../../rules/items/inventory.js";
 import { consumableKind } from "../../rules/items/consumables.js";
-import { attackList, weaponCategoryLabel } from "../../rules/items/attacks.js";
+import { attackList, attackName, weaponCategoryLabel } from "../../rules/items/attacks.js";
 import { isRecord, listOf } from "../../rules/core/records.js";
 import {
   ACTION, ACTION_DANGER, ACTION_PRIMARY, BADGE, BADGE_ON, FIELD, ROW, ROW_EQUIPPED, SECTION_TITLE, SMALL_FIELD,
@@ -35,7 +35,7 @@ function handsSection(character, actions) {
     ...wornShields(character).map((shield) => ({ value: shield.token, label: `${shield.name} (shield)` })),
     ...attacks
       .filter((attack) => !isTwoHanded(attack) && attack.id !== character.mainHandAttackId)
-      .map((attack) => ({ value: attack.id, label: `${attack.name} (${weaponCategoryLabel(attack)})` })),
+      .map((attack) => ({ value: attack.id, label: `${attackName(attack)} (${weaponCategoryLabel(attack)})` })),
   ];
   const select = (label, value, options, onChange, disabled) =>
     h(
@@ -66,14 +66,14 @@ function handsSection(character, actions) {
       select(
         "Main hand",
         character.mainHandAttackId,
-        attacks.map((attack) => ({ value: attack.id, label: `${attack.name} (${weaponCategoryLabel(attack)})` })),
+        attacks.map((attack) => ({ value: attack.id, label: `${attackName(attack)} (${weaponCategoryLabel(attack)})` })),
         actions.mainHand,
         false,
       ),
       select("Off hand", character.offHandAttackId, offOptions, actions.offHand, isTwoHanded(main)),
     ),
     isTwoHanded(main)
-      ? h("p", { className: "mt-2 text-xs text-stone-400" }, `${main.name} needs both hands: the off hand is free of anything else.`)
+      ? h("p", { className: "mt-2 text-xs text-stone-400" }, `${attackName(main)} needs both hands: the off hand is free of anything else.`)
       : null,
   );
 }

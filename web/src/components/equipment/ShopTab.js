@@ -19,7 +19,7 @@ function wareFacts(record) {
 function wareRow(record, actions) {
   return h(
     "li",
-    { key: record.id, className: ROW + " flex flex-wrap items-start justify-between gap-2", "data-ware": record.name },
+    { key: record.id, className: ROW + " flex flex-col gap-2 sm:flex-row sm:items-start sm:justify-between", "data-ware": record.name },
     h(
       "div",
       { className: "min-w-0 flex-1" },
@@ -33,7 +33,7 @@ function wareRow(record, actions) {
     ),
     h(
       "div",
-      { className: "flex items-center gap-2" },
+      { className: "flex items-center justify-between gap-2 sm:justify-end" },
       h("span", { className: "text-sm font-bold tabular-nums text-yellow-300" }, `${shopPrice(record)} coins`),
       h("button", { type: "button", className: ACTION_PRIMARY, onClick: () => actions.buy(record) }, "Buy"),
     ),

@@ -18,6 +18,9 @@ export const WEAPON_CATEGORY_LABELS = Object.freeze({
 export const weaponCategoryLabel = (attack) =>
   WEAPON_CATEGORY_LABELS[attack?.weaponCategory] || WEAPON_CATEGORY_LABELS["one-handed-melee"];
 
+export const attackName = (attack) =>
+  typeof attack?.name === "string" && attack.name.trim() ? attack.name : "Unnamed attack";
+
 export const attackAttribute = (attack) => (attack?.attribute === "DEX" ? "DEX" : "STR");
 
 /** The attacks the sheet lists: the character's own, bare hands always among them. */
@@ -40,15 +43,17 @@ export function offHandName(character) {
     const id = token.slice(SHIELD_TOKEN_PREFIX.length);
     return listOf(character.equippedItems).find((entry) => isRecord(entry) && entry.id === id)?.name ?? "";
   }
-  return attackList(character).find((attack) => attack.id === token)?.name ?? "";
+  const attack = attackList(character).find((candidate) => candidate.id === token);
+  return attack ? attackName(attack) : "";
 }
 
 export function mainHandName(character) {
   const id = character?.mainHandAttackId;
-  return attackList(character).find((attack) => attack.id === id)?.name ?? "";
+  const attack = attackList(character).find((candidate) => candidate.id === id);
+  return attack ? attackName(attack) : "";
 }
 
-export const attackRollLabel = (attack, score) => `${attack.name} attack (${attackAttribute(attack)} ${score})`;
+export const attackRollLabel = (attack, score) => `${attackName(attack)} attack (${attackAttribute(attack)} ${score})`;
 
 /**
  * Rolls an attack: the attribute test with the mode; the entry names the attack and carries its
