@@ -4,7 +4,7 @@ import { createElement as h, useEffect, useState } from "react";
 import { Coins, ShoppingBag, X } from "lucide-react";
 import { confirmWith, tell } from "../../rules/core/ask.js";
 import {
-  addCustomItem, boughtMessage, buyItem, dropItem, dropQuestion, equipItem, moveItemToVault,
+  INVENTORY_TEXTS, addCustomItem, boughtMessage, buyItem, dropItem, dropQuestion, equipItem, moveItemToVault,
   movedToVaultMessage, readQuantity, sellItem, sellPrice, setItemQuantity, setMainHand, setOffHand,
   soldMessage, unequipItem,
 } from "../../rules/items/inventory.js";
@@ -127,7 +127,7 @@ export function EquipmentShopModal({
     form,
     setForm: (changes) => setForm({ ...form, ...changes }),
     addCustom: () => {
-      if (update(addCustomItem(character, form), `${form.name.trim()} added to the inventory.`)) setForm(EMPTY_FORM);
+      if (update(addCustomItem(character, form), INVENTORY_TEXTS.added(form.name.trim()))) setForm(EMPTY_FORM);
     },
     openVault: onOpenVault,
   };

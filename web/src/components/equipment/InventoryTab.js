@@ -2,7 +2,9 @@
 import { createElement as h } from "react";
 import { ExternalLink, Plus, Swords } from "lucide-react";
 import { itemEffectTextsOf } from "../../rules/items/itemEffects.js";
-import { equippedEntryFor, isEquippable, isTwoHanded, quantityOf, sellPrice, wornShields } from "../../rules/items/inventory.js";
+import {
+  INVENTORY_TEXTS, equippedEntryFor, isEquippable, isTwoHanded, quantityOf, sellPrice, wornShields,
+} from "../../rules/items/inventory.js";
 import { consumableKind } from "../../rules/items/consumables.js";
 import { attackList, attackName, weaponCategoryLabel } from "../../rules/items/attacks.js";
 import { isRecord, listOf } from "../../rules/core/records.js";
@@ -21,7 +23,7 @@ export function inventoryTab(character, drafts, actions) {
       { "aria-label": "Carried items" },
       h("h3", { className: SECTION_TITLE }, `Carried items (${items.length})`),
       items.length === 0
-        ? h("p", { className: "rounded-xl border border-dashed border-stone-700 p-4 text-sm text-stone-400" }, "The pack is empty. Visit the Shop tab to buy gear.")
+        ? h("p", { className: "rounded-xl border border-dashed border-stone-700 p-4 text-sm text-stone-400" }, INVENTORY_TEXTS.emptyPack)
         : h("ul", { className: "space-y-2" }, items.map((item) => itemRow(character, item, drafts, actions))),
     ),
     customItemForm(actions),
@@ -73,7 +75,7 @@ function handsSection(character, actions) {
       select("Off hand", character.offHandAttackId, offOptions, actions.offHand, isTwoHanded(main)),
     ),
     isTwoHanded(main)
-      ? h("p", { className: "mt-2 text-xs text-stone-400" }, `${attackName(main)} needs both hands: the off hand is free of anything else.`)
+      ? h("p", { className: "mt-2 text-xs text-stone-400" }, INVENTORY_TEXTS.bothHands(attackName(main)))
       : null,
   );
 }
@@ -119,7 +121,7 @@ function itemRow(character, item, drafts, actions) {
         effects.length > 0
           ? h("ul", { className: "mt-1 space-y-0.5 text-xs text-sky-200" }, effects.map((text, i) => h("li", { key: `e${i}` }, text)))
           : null,
-        price > 0 ? h("p", { className: "mt-1 text-xs text-yellow-300/80" }, `Sells for ${price} coin${price === 1 ? "" : "s"} each`) : null,
+        price > 0 ? h("p", { className: "mt-1 text-xs text-yellow-300/80" }, INVENTORY_TEXTS.sellsFor(price)) : null,
       ),
       h(
         "div",
@@ -152,7 +154,7 @@ function itemRow(character, item, drafts, actions) {
         : null,
       consumableKind(item) ? h("button", { type: "button", className: ACTION_PRIMARY, onClick: () => actions.use(item) }, "Use") : null,
       item.isGadget
-        ? h("span", { className: "text-xs text-stone-400" }, "A Tinker gadget: built, worn and scrapped from the Gadgets screen.")
+        ? h("span", { className: "text-xs text-stone-400" }, INVENTORY_TEXTS.gadget)
         : [
             price > 0 ? h("button", { key: "sell", type: "button", className: ACTION, onClick: () => actions.sell(item) }, "Sell") : null,
             h("button", { key: "vault", type: "button", className: ACTION, onClick: () => actions.toVault(item) }, "Move to Vault"),

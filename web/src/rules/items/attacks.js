@@ -68,3 +68,23 @@ export function rollAttack(attack, score, mode = "normal", note = "") {
 }
 
 export const isUnarmed = (attack) => attack?.id === UNARMED_ATTACK_ID || attack?.weaponCategory === "bare-hands";
+
+// The attack kinds skills ask for: bare hands, anything aimed, anything swung.
+const FITS_KIND = Object.freeze({
+  bare: isUnarmed,
+  ranged: (attack) => attack.isMelee === false,
+  melee: (attack) => attack.isMelee !== false,
+});
+
+/**
+ * The attack a skill of this kind uses: the main-hand attack when it fits, else the first that
+ * fits (for melee a weapon before bare hands); null when there is none.
+ */
+export function attackForKind(character, kind) {
+  const fits = FITS_KIND[kind];
+  if (!fits) return null;
+  const attacks = attackList(character).filter(fits);
+  const held = attacks.find((attack) => attack.id === character?.mainHandAttackId);
+  if (held) return held;
+  return attacks.find((attack) => !isUnarmed(attack)) ?? attacks[0] ?? null;
+}

@@ -30,6 +30,15 @@ export const MESSAGES = Object.freeze({
   offHandTaken: (name) => `The off hand is busy: ${name} needs both hands.`,
 });
 
+// What the screen says about the pack and the hands.
+export const INVENTORY_TEXTS = Object.freeze({
+  emptyPack: "The pack is empty. Visit the Shop tab to buy gear.",
+  gadget: "A Tinker gadget: built, worn and scrapped from the Gadgets screen.",
+  sellsFor: (coins) => `Sells for ${coins} coin${coins === 1 ? "" : "s"} each`,
+  bothHands: (name) => `${name} needs both hands: the off hand stays free.`,
+  added: (name) => `${name} added to the inventory.`,
+});
+
 export const dropQuestion = (item) => `Drop ${item.name} (${quantityOf(item)})? It is gone for good.`;
 export const soldMessage = (name, coins) => `Sold ${name} for ${coins} coin${coins === 1 ? "" : "s"}.`;
 export const boughtMessage = (name, quantity, cost) =>
