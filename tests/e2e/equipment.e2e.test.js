@@ -105,15 +105,15 @@ describe("equipment", () => {
     await shop(page).getByRole("tab", { name: "Inventory" }).click();
     await button(carried(page, "Longsword"), "Equip").click();
     await button(carried(page, "Round shield"), "Equip").click();
-    await carried(page, "Longsword").getByText("Main hand").waitFor();
-    await carried(page, "Round shield").getByText("Off hand").waitFor();
+    await carried(page, "Longsword").getByText("Main hand", { exact: true }).waitFor();
+    await carried(page, "Round shield").getByText("Off hand", { exact: true }).waitFor();
     await screenshot(page, "equipment-inventory");
 
     await page.keyboard.press("Escape");
     await shop(page).waitFor({ state: "detached" });
     assert.equal(await defense(page), 1, "the shield held in the off hand gives Defense 1");
     const sword = page.locator('li[data-attack="Longsword"]');
-    await sword.getByText("Main hand").waitFor();
+    await sword.getByText("Main hand", { exact: true }).waitFor();
     await sword.getByText("Damage: Normal (Silver on Crit)", { exact: false }).waitFor();
 
     // An attack with advantage whose first die fails is rerolled in the dice roller.
@@ -145,10 +145,10 @@ describe("equipment", () => {
     await page.reload();
     await page.waitForSelector('[aria-label="Current hit points"]');
     assert.equal(await defense(page), 1);
-    await page.locator('li[data-attack="Longsword"]').getByText("Main hand").waitFor();
+    await page.locator('li[data-attack="Longsword"]').getByText("Main hand", { exact: true }).waitFor();
     await openShop(page);
     assert.equal(await purse(page), 77);
-    await carried(page, "Round shield").getByText("Off hand").waitFor();
+    await carried(page, "Round shield").getByText("Off hand", { exact: true }).waitFor();
     assert.equal((await stored(page, "vaelmoor_treasure_vault_v1"))[0].id, vault[0].id);
 
     // Taking the shield off gives its Defense back.
