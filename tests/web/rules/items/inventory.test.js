@@ -2,7 +2,7 @@ import { describe, it } from "node:test";
 import assert from "node:assert/strict";
 
 import {
-  buyItem, dropItem, equipItem, moveItemToVault, readPrice, readQuantity, sellItem, setItemQuantity,
+  addCustomItem, buyItem, dropItem, equipItem, moveItemToVault, readPrice, readQuantity, sellItem, setItemQuantity,
   setMainHand, setOffHand, unequipItem,
 } from "../../../../web/src/rules/items/inventory.js";
 import { calculateDefense } from "../../../../web/src/rules/core/rulesEngine.js";
@@ -62,6 +62,26 @@ describe("buying and selling", () => {
     assert.equal(result, null);
     assert.equal(alerts.length, 1);
     assert.equal(itemNamed(setItemQuantity(character, itemNamed(character, "Torch").id, "5"), "Torch").quantity, 5);
+  });
+});
+
+describe("hand-made items", () => {
+  it("take the kind the player chose, or the one their words name, and refuse bad numbers", () => {
+    const add = (form) => told(() => addCustomItem(makeCharacter(), { quantity: "1", ...form }, 1));
+    const cudgel = add({ name: "Heavy cudgel", category: "Weapon", value: "3" }).result.inventory[0];
+    assert.deepEqual([cudgel.category, cudgel.attackData.weaponCategory, cudgel.valueInCoins, cudgel.isCustom], ["Weapon", "one-handed-melee", 3, true]);
+    const coat = add({ name: "Dragonhide coat", effect: "Defense 3 and considered unarmored", category: "Armor" }).result.inventory[0];
+    assert.deepEqual([coat.category, coat.defenseValue], ["Armor", 3]);
+    assert.equal(add({ name: "Lucky mail shirt" }).result.inventory[0].category, "Armor");
+    for (const [form, message] of [
+      [{ name: "  " }, /Give the item a name/],
+      [{ name: "Pipe", quantity: "1.5" }, /whole number/],
+      [{ name: "Pipe", value: "-1" }, /whole number of coins/],
+    ]) {
+      const { result, alerts } = add(form);
+      assert.equal(result, null);
+      assert.match(alerts[0], message);
+    }
   });
 });
 

@@ -19,7 +19,7 @@ import { TAB_CLASSES } from "./ui.js";
 const TITLE_ID = "equipment-shop-title";
 const DIALOG_ID = "equipment-shop-dialog";
 const BODY_ID = "equipment-shop-body";
-const EMPTY_FORM = Object.freeze({ open: false, name: "", quantity: "1", value: "", notes: "", effect: "" });
+const EMPTY_FORM = Object.freeze({ open: false, name: "", quantity: "1", value: "", notes: "", effect: "", category: "" });
 const TABS = Object.freeze([
   { id: "inventory", label: "Inventory" },
   { id: "shop", label: "Shop" },

@@ -3,7 +3,7 @@ import { createElement as h } from "react";
 import { ExternalLink, Plus, Swords } from "lucide-react";
 import { itemEffectTextsOf } from "../../rules/items/itemEffects.js";
 import {
-  INVENTORY_TEXTS, equippedEntryFor, isEquippable, isTwoHanded, quantityOf, sellPrice, wornShields,
+  HAND_MADE_CATEGORIES, INVENTORY_TEXTS, equippedEntryFor, isEquippable, isTwoHanded, quantityOf, sellPrice, wornShields,
 } from "../../rules/items/inventory.js";
 import { consumableKind } from "../../rules/items/consumables.js";
 import { attackList, attackName, weaponCategoryLabel } from "../../rules/items/attacks.js";
@@ -202,6 +202,17 @@ function customItemForm(actions) {
       h("div", { className: "grid grid-cols-2 gap-3" }, field("quantity", "Quantity", { inputMode: "numeric" }), field("value", "Value (coins)", { inputMode: "numeric" })),
       field("notes", "Notes"),
       field("effect", "Effect while worn or wielded"),
+      h(
+        "label",
+        { className: "flex flex-col gap-1 text-xs font-semibold uppercase tracking-wide text-stone-400" },
+        "Kind",
+        h(
+          "select",
+          { name: "custom-category", className: FIELD, value: form.category || "", onChange: (event) => setForm({ category: event.target.value }) },
+          h("option", { value: "" }, "Decided by its name and notes"),
+          HAND_MADE_CATEGORIES.map((category) => h("option", { key: category, value: category }, category)),
+        ),
+      ),
     ),
     h(
       "div",

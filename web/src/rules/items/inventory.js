@@ -191,6 +191,9 @@ export function setItemQuantity(character, itemId, text) {
   return { ...character, inventory: items(character).map((i) => (i === item ? { ...i, quantity: read.value } : i)) };
 }
 
+// What a hand-made item can be; left open, its words decide.
+export const HAND_MADE_CATEGORIES = Object.freeze(["Gear", "Weapon", "Armor", "Shield", "Consumable"]);
+
 /**
  * Adds an item the player describes: name, quantity, coin value, notes and an optional rule
  * text that applies while it is worn or wielded.
@@ -216,7 +219,7 @@ export function addCustomItem(character, form, now = Date.now()) {
   const item = { id: newId("inv_custom", now), name, quantity: quantity.value, isCustom: true, notes };
   if (price.value > 0) item.valueInCoins = price.value;
   if (effect) item.equipEffect = effect;
-  const category = form?.category || inferEquipmentCategory(name, `${notes} ${effect}`);
+  const category = HAND_MADE_CATEGORIES.includes(form?.category) ? form.category : inferEquipmentCategory(name, `${notes} ${effect}`);
   const classified = classifyItem({ ...item, category });
   return { ...character, inventory: [...items(character), classified] };
 }
