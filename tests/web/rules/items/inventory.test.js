@@ -45,6 +45,9 @@ describe("buying and selling", () => {
     assert.equal(result, null, "half of 1 coin is nothing");
     assert.match(alerts[0], /Nobody will pay a coin for Flask of lamp oil/);
 
+    const starter = makeCharacter({ coins: 0, inventory: [{ id: "s", name: "Light armor (studded leather)", quantity: 1, category: "Armor", defenseValue: 2 }] });
+    assert.equal(sellItem(starter, "s").coins, 10, "an old item without a price sells as the standard ware");
+
     const rich = addTreasureToCharacter(makeCharacter({ coins: 0 }), { id: "t1", name: "Music box", itemType: "Valuable", baseType: "Music box", valueText: "100 coins" });
     assert.equal(sellItem(rich, rich.inventory[0].id).coins, 100);
   });

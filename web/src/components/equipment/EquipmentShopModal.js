@@ -176,9 +176,15 @@ export function EquipmentShopModal({
           ),
         ),
       ),
-      status
-        ? h("p", { role: "status", className: "border-b border-stone-800 bg-emerald-950/40 px-5 py-2 text-sm text-emerald-200" }, status)
-        : null,
+      // Always present, so the list below keeps its place (and its scroll) when a message appears.
+      h(
+        "p",
+        {
+          role: "status",
+          className: status ? "border-b border-stone-800 bg-emerald-950/40 px-5 py-2 text-sm text-emerald-200" : "hidden",
+        },
+        status,
+      ),
       h(
         "div",
         { id: BODY_ID, className: "min-h-0 flex-1 overflow-y-auto px-3 py-4 sm:px-5" },

@@ -94,10 +94,14 @@ export function shopPrice(record) {
   return Number.isFinite(value) && value > 0 ? value : 0;
 }
 
-/** What the player gets for one unit: treasure its coin value, anything else half its price. */
+/**
+ * What the player gets for one unit: treasure its coin value, anything else half its price (an
+ * item carried from before prices were kept sells by the standard ware of its name).
+ */
 export function sellPrice(item) {
-  const value = shopPrice(item);
-  return isMagicalItem(item) ? value : Math.floor(value / 2);
+  if (isMagicalItem(item)) return shopPrice(item);
+  const value = shopPrice(item) || shopPrice(findStandardItem(item?.name));
+  return Math.floor(value / 2);
 }
 
 const sameStack = (a, b) =>
