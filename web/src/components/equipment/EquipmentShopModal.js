@@ -163,6 +163,8 @@ export function EquipmentShopModal({
               key: entry.id,
               type: "button",
               role: "tab",
+              id: `equipment-tab-${entry.id}`,
+              "aria-controls": BODY_ID,
               "aria-selected": tab === entry.id ? "true" : "false",
               className: tab === entry.id ? TAB_CLASSES.on : TAB_CLASSES.off,
               onClick: () => {
@@ -187,7 +189,7 @@ export function EquipmentShopModal({
       ),
       h(
         "div",
-        { id: BODY_ID, className: "min-h-0 flex-1 overflow-y-auto px-3 py-4 sm:px-5" },
+        { id: BODY_ID, role: "tabpanel", "aria-labelledby": `equipment-tab-${tab}`, className: "min-h-0 flex-1 overflow-y-auto px-3 py-4 sm:px-5" },
         tab === "inventory" ? inventoryTab(character, drafts, actions) : shopTab(character, buyQuantity, actions),
       ),
     ),
