@@ -79,7 +79,7 @@ const nextDice = (page, faces) =>
 async function openShop(page) {
   await button(page.locator("header"), "Shop & Gear").click();
   await shop(page).waitFor();
-  await page.waitForFunction(() => document.activeElement?.getAttribute("role") === "dialog");
+  await page.waitForFunction(() => Boolean(document.activeElement?.closest('[role="dialog"]')));
 }
 
 describe("equipment", () => {

@@ -83,15 +83,19 @@ async function setup(t, character, dialogs = {}) {
 const fighter = (extra = {}) => makeCharacter({ coins: 20, currentHp: 3, maxHp: 9, attacks: [UNARMED], ...extra });
 
 describe("the shop and inventory screen", () => {
-  test("is a labelled modal dialog that takes the focus and closes on Escape", async (t) => {
+  test("is a labelled modal dialog that takes the focus, closes on Escape and hands the focus back", async (t) => {
     const app = await setup(t, fighter());
     const dialog = app.dialog();
     assert.equal(dialog.getAttribute("aria-modal"), "true");
     assert.equal(app.dom.document.getElementById(dialog.getAttribute("aria-labelledby")).textContent, "Shop & Inventory");
-    assert.equal(app.dom.document.activeElement, dialog);
+    assert.ok(dialog.contains(app.dom.document.activeElement), "the focus is inside the dialog");
+    assert.notEqual(app.dom.document.activeElement, app.dom.document.getElementById("shop-opener"));
     app.dom.document.dispatchEvent(new app.dom.window.KeyboardEvent("keydown", { key: "Escape", bubbles: true }));
     await new Promise((resolve) => setTimeout(resolve, 5));
     assert.equal(app.log.closed, 1);
+    await flush();
+    assert.equal(app.dialog(), null);
+    assert.equal(app.dom.document.activeElement, app.dom.document.getElementById("shop-opener"));
   });
 
   test("a bad quantity or a short purse changes nothing and says why; a good purchase pays", async (t) => {

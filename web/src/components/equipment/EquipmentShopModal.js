@@ -1,6 +1,6 @@
 // The shop and inventory screen: what the character carries, wears and holds, and the merchants'
 // shelves. Every action is a rule over the character record handed to the update pipeline.
-import { createElement as h, useEffect, useState } from "react";
+import { createElement as h, useState } from "react";
 import { Coins, ShoppingBag, X } from "lucide-react";
 import { confirmWith, tell } from "../../rules/core/ask.js";
 import {
@@ -11,7 +11,7 @@ import {
 import { useConsumable } from "../../rules/items/consumables.js";
 import { latestTeaBatch } from "../../persistence/teaBatches.js";
 import { playDiceSound } from "../../sound/diceSound.js";
-import { useEscapeKey } from "../shared/useEscapeKey.js";
+import { useDialog } from "../shared/useDialog.js";
 import { inventoryTab } from "./InventoryTab.js";
 import { shopTab } from "./ShopTab.js";
 import { TAB_CLASSES } from "./ui.js";
@@ -27,26 +27,6 @@ const TABS = Object.freeze([
 
 const coinsOf = (character) => Math.max(0, Math.trunc(Number(character?.coins) || 0));
 
-// Tab and Shift+Tab stay inside the dialog.
-function keepFocusInside(event) {
-  if (event.key !== "Tab") return;
-  const dialog = event.currentTarget;
-  const focusable = [...dialog.querySelectorAll("button, input, select, textarea, [tabindex]")].filter(
-    (element) => !element.disabled && element.getAttribute("tabindex") !== "-1",
-  );
-  if (focusable.length === 0) return;
-  const first = focusable[0];
-  const last = focusable[focusable.length - 1];
-  const active = globalThis.document.activeElement;
-  if (event.shiftKey && (active === first || active === dialog)) {
-    event.preventDefault();
-    last.focus();
-  } else if (!event.shiftKey && active === last) {
-    event.preventDefault();
-    first.focus();
-  }
-}
-
 /**
  * Props: character, isOpen, onClose, onUpdateCharacter, onAddRoll, onAddToVault (vault entry),
  * onOpenVault (optional), partyCharacters.
@@ -59,18 +39,8 @@ export function EquipmentShopModal({
   const [drafts, setDrafts] = useState({});
   const [form, setForm] = useState(EMPTY_FORM);
   const [status, setStatus] = useState("");
-  useEscapeKey(Boolean(isOpen && character), onClose);
-
-  // The dialog takes the focus when it opens and hands it back to the opener when it closes.
-  useEffect(() => {
-    if (!isOpen) return undefined;
-    const opener = globalThis.document.activeElement;
-    const timer = setTimeout(() => globalThis.document.getElementById(DIALOG_ID)?.focus(), 0);
-    return () => {
-      clearTimeout(timer);
-      if (opener && opener.isConnected && typeof opener.focus === "function") opener.focus();
-    };
-  }, [isOpen]);
+  // Focus in on opening and back to the opener on closing, Tab kept inside, Escape closes.
+  useDialog(Boolean(isOpen && character), DIALOG_ID, onClose);
 
   if (!isOpen || !character) return null;
 
@@ -147,8 +117,7 @@ export function EquipmentShopModal({
         role: "dialog",
         "aria-modal": "true",
         "aria-labelledby": TITLE_ID,
-        tabIndex: -1,
-        onKeyDown: keepFocusInside,
+        "data-dialog": DIALOG_ID,
         className:
           "flex max-h-[96vh] w-full max-w-5xl flex-col overflow-hidden rounded-2xl border border-stone-700 bg-stone-900 text-stone-100 shadow-2xl shadow-black/60 outline-none",
       },
@@ -229,6 +198,7 @@ function header(character, onClose) {
           className: "rounded-lg p-2 text-2xl text-stone-400 hover:bg-stone-800 hover:text-stone-100",
           title: "Close",
           "aria-label": "Close shop and inventory",
+          "data-dialog-close": "",
           onClick: () => onClose?.(),
         },
         h(X, null),
