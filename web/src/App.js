@@ -5,6 +5,7 @@ import { Dices } from "lucide-react";
 import { CharacterSheetView } from "./components/sheet/CharacterSheetView.js";
 import { ConditionsModal } from "./components/conditions/ConditionsModal.js";
 import { DiceRollerModal } from "./components/dice/DiceRollerModal.js";
+import { EquipmentShopModal } from "./components/equipment/EquipmentShopModal.js";
 import { Navbar } from "./components/app/Navbar.js";
 import { SaveStatusBanner } from "./components/app/SaveStatusBanner.js";
 import { CHANGED_IN_OTHER_WINDOW, DELETED_IN_OTHER_WINDOW } from "./persistence/saveStatus.js";
@@ -35,6 +36,8 @@ export default function App() {
   const [activeView, setActiveView] = useState("sheet");
   const [isConditionsOpen, setIsConditionsOpen] = useState(false);
   const [isDiceRollerOpen, setIsDiceRollerOpen] = useState(false);
+  const [isEquipmentOpen, setIsEquipmentOpen] = useState(false);
+  const [equipmentOpenKey, setEquipmentOpenKey] = useState(0);
   const [recentRolls, setRecentRolls] = useState([]);
   const [externalRollTrigger, setExternalRollTrigger] = useState(null);
   // The creator and level up start afresh at every opening: the key is their instance.
@@ -77,6 +80,28 @@ export default function App() {
     setIsDiceRollerOpen(true);
   };
   const openDiceRoller = () => setIsDiceRollerOpen(true);
+  // A fresh shop each time: a new key mounts it anew.
+  const openEquipment = () => {
+    setEquipmentOpenKey((key) => key + 1);
+    setIsEquipmentOpen(true);
+  };
+  const equipment = {
+    isOpen: isEquipmentOpen,
+    openKey: equipmentOpenKey,
+    open: openEquipment,
+    close: () => setIsEquipmentOpen(false),
+    // The vault view opens once the treasure section is wired in (VIEWS lists it).
+    openVault: VIEWS.includes("treasure")
+      ? () => {
+          setIsEquipmentOpen(false);
+          setActiveView("treasure");
+        }
+      : undefined,
+    addToVault: (entry) => {
+      saveTreasureVault([entry, ...loadTreasureVault()]);
+      announceVaultChanged();
+    },
+  };
   const closeDiceRoller = () => {
     setIsDiceRollerOpen(false);
     setExternalRollTrigger(null);
@@ -103,6 +128,7 @@ export default function App() {
     reloadCharacters, setActiveId, setActiveView, setExternalRollTrigger, setIsConditionsOpen,
     notice, setNotice,
     building,
+    equipment,
   };
   return appScreens(view);
 
@@ -201,6 +227,7 @@ function appScreens({
   reloadCharacters, setActiveId, setActiveView, setExternalRollTrigger, setIsConditionsOpen,
   notice, setNotice,
   building,
+  equipment,
 }) {
   return h(
   "div",
@@ -216,6 +243,7 @@ function appScreens({
     onCreateRandomCharacter: handleCreateRandomCharacter,
     onDeleteCharacter: handleDeleteCharacter,
     onOpenConditions: () => setIsConditionsOpen(true),
+    onOpenEquipment: equipment.open,
     onOpenDiceRoller: openDiceRoller,
     onCharactersReload: reloadCharacters,
   }),
@@ -230,6 +258,7 @@ function appScreens({
           onUpdateCharacter: handleUpdateCharacter,
           onOpenConditions: () => setIsConditionsOpen(true),
           onOpenLevelUp: building.openLevelUp,
+          onOpenEquipment: equipment.open,
           onOpenDiceRoller: openDiceRoller,
           onTriggerExternalRoll: handleTriggerExternalRoll,
           onAddRoll: handleAddRoll,
@@ -255,6 +284,17 @@ function appScreens({
     onClose: () => setIsConditionsOpen(false),
     onUpdateCharacter: handleUpdateCharacter,
     onAddRoll: handleAddRoll,
+  }),
+  h(EquipmentShopModal, {
+    key: `equipment-${equipment.openKey}`,
+    character: activeCharacter,
+    isOpen: equipment.isOpen,
+    onClose: equipment.close,
+    onUpdateCharacter: handleUpdateCharacter,
+    onAddRoll: handleAddRoll,
+    onAddToVault: equipment.addToVault,
+    onOpenVault: equipment.openVault,
+    partyCharacters: characters,
   }),
   h(DiceRollerModal, {
     character: activeCharacter,

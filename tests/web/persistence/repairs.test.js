@@ -137,6 +137,24 @@ describe("inventory repairs", () => {
       "different weapon kinds and made consumables stay apart",
     );
   });
+
+  it("gives an imported item that lost its name or id both, with a whole quantity", () => {
+    const character = normalizeSettled(
+      record({
+        inventory: [
+          { name: "Lantern", quantity: "lots", category: "Gear" },
+          { id: "x1", name: "   ", quantity: -3 },
+          { id: "x2", quantity: 2.7 },
+        ],
+        gadgets: [],
+      }),
+    );
+    assert.deepEqual(
+      character.inventory.map(({ id, name, quantity }) => [id, name, quantity]),
+      [["inv_repaired_0", "Lantern", 1], ["x1", "Unnamed item", 3]],
+      "two unnamed gear items are one stack, like any two items of the same name",
+    );
+  });
 });
 
 describe("equipped entries, items and attacks", () => {

@@ -365,7 +365,8 @@ export const STANDARD_ARMOR = [
     category: "Armor",
     valueInCoins: 20,
     defenseValue: 2,
-    notes: "Defense 2",
+    notes: "A leather jerkin set with rows of iron rivets, the first armour of many a sellsword.",
+    equipEffect: "Defense 2; Light armor: disadvantage on tests to use spell skills",
   },
   {
     id: "armor_leather",
@@ -373,7 +374,8 @@ export const STANDARD_ARMOR = [
     category: "Armor",
     valueInCoins: 15,
     defenseValue: 2,
-    notes: "Defense 2",
+    notes: "A plain boiled-leather coat, stiff at first and shaped to its wearer after a season on the road.",
+    equipEffect: "Defense 2; Light armor: disadvantage on tests to use spell skills",
   },
   {
     id: "shield_round",
@@ -381,11 +383,211 @@ export const STANDARD_ARMOR = [
     category: "Shield",
     valueInCoins: 8,
     defenseValue: 1,
-    notes: "Defense 1",
+    notes: "A round board shield of linden wood with an iron boss, light enough to carry all day.",
+    equipEffect: "Defense 1 while held in the off hand",
   },
 ];
 
-export const STANDARD_EQUIPMENT = [...ADVENTURING_GEAR, ...STANDARD_WEAPONS, ...STANDARD_ARMOR];
+// Weapons the smiths and bowyers sell, by weapon category. Ranged and light weapons are aimed
+// with DEX, the rest swung with STR.
+const weapon = (id, name, valueInCoins, attribute, weaponCategory, special, notes, extra = {}) => ({
+  id,
+  name,
+  category: "Weapon",
+  valueInCoins,
+  notes,
+  attackData: {
+    attribute,
+    damageType: NORMAL_DAMAGE,
+    special,
+    isMelee: weaponCategory !== "two-handed-ranged" && weaponCategory !== "one-handed-ranged",
+    weaponCategory,
+    ...extra,
+  },
+});
+
+const RANGED_TWO_HANDS = "Ranged weapon, wielded with both hands";
+const RANGED_ONE_HAND = "Thrown or one-handed ranged weapon";
+const HEAVY = "Two-handed melee weapon";
+const LIGHT = "Finesse / Light weapon";
+const STANDARD = "Standard melee weapon";
+const VERSATILE = "Versatile: one hand, or both hands for a heavier blow";
+
+export const SHOP_WEAPONS = [
+  weapon("weapon_shortbow", "Shortbow", 20, "DEX", "two-handed-ranged", RANGED_TWO_HANDS,
+    "A curved bow of horn and ash, short enough to loose from horseback or a crowded alley."),
+  weapon("weapon_longbow", "Longbow", 30, "DEX", "two-handed-ranged", RANGED_TWO_HANDS,
+    "A yew bow as tall as its archer. It takes years to master and outranges almost anything on the field."),
+  weapon("weapon_crossbow", "Crossbow", 28, "DEX", "two-handed-ranged", RANGED_TWO_HANDS,
+    "A stocked bow with a trigger and a cranked string. Slow to reload, but any steady hand can aim it."),
+  weapon("weapon_sling", "Sling", 2, "DEX", "two-handed-ranged", RANGED_TWO_HANDS,
+    "A leather pouch on two cords. A river stone from it can crack a helmet, and ammunition lies everywhere."),
+  weapon("weapon_throwing_knives", "Throwing knives", 6, "DEX", "one-handed-ranged", RANGED_ONE_HAND,
+    "A bandolier of balanced, hiltless blades, made to be flicked from the hand at a close target."),
+  weapon("weapon_javelin", "Javelin", 4, "DEX", "one-handed-ranged", RANGED_ONE_HAND,
+    "A light spear with a weighted head, thrown overhand. Soldiers carry a bundle of them into battle."),
+  weapon("weapon_throwing_axe", "Throwing axe", 6, "DEX", "one-handed-ranged", RANGED_ONE_HAND,
+    "A small, heavy-bladed axe that turns once in the air and bites deep. Handy for kindling between fights."),
+  weapon("weapon_hand_crossbow", "Hand crossbow", 40, "DEX", "one-handed-ranged", RANGED_ONE_HAND,
+    "A gnomish miniature crossbow fired with one hand, favoured by duellists, spies and cautious merchants."),
+  weapon("weapon_greatsword", "Greatsword", 35, "STR", "two-handed-melee", HEAVY,
+    "A blade as long as a man is tall, swung in wide arcs with both hands. Few armours stop it."),
+  weapon("weapon_greataxe", "Greataxe", 30, "STR", "two-handed-melee", HEAVY,
+    "A double-bitted axe on a long haft. It splits shields as readily as it splits firewood."),
+  weapon("weapon_maul", "Maul", 25, "STR", "two-handed-melee", HEAVY,
+    "A block of iron on a stout handle. What it cannot cut, it crushes."),
+  weapon("weapon_halberd", "Halberd", 28, "STR", "two-handed-melee", HEAVY,
+    "An axe blade, a spike and a hook on a long pole: the city watch's answer to riders and brawlers alike."),
+  weapon("weapon_dagger", "Dagger", 4, "DEX", "one-handed-melee-light", LIGHT,
+    "A double-edged knife with a cross-guard. Everyone carries one; the wise keep a second in the boot."),
+  weapon("weapon_shortsword", "Shortsword", 10, "DEX", "one-handed-melee-light", LIGHT,
+    "A broad, short stabbing blade, quick in the press of a melee and easy to hide under a cloak."),
+  weapon("weapon_rapier", "Rapier", 18, "DEX", "one-handed-melee-light", LIGHT,
+    "A slender thrusting sword with a swept hilt, the weapon of fencing masters and quarrelsome nobles."),
+  weapon("weapon_sickle", "Sickle", 3, "DEX", "one-handed-melee-light", LIGHT,
+    "A farmer's curved harvesting blade, sharpened for a darker crop."),
+  weapon("weapon_mace", "Mace", 10, "STR", "one-handed-melee", STANDARD,
+    "A flanged iron head on a short haft. Priests favour it: it breaks bones without spilling much blood."),
+  weapon("weapon_battle_axe", "Battle axe", 12, "STR", "one-handed-melee", STANDARD,
+    "A bearded axe balanced for one hand, its blade hooked to pull shields aside."),
+  weapon("weapon_scimitar", "Scimitar", 15, "STR", "one-handed-melee", STANDARD,
+    "A curved desert sword that slashes from the saddle and sings as it cuts."),
+  weapon("weapon_flail", "Flail", 12, "STR", "one-handed-melee", STANDARD,
+    "A spiked ball on a chain. It swings around a raised shield and is hard to parry."),
+  weapon("weapon_morning_star", "Morning star", 14, "STR", "one-handed-melee", STANDARD,
+    "A spiked club of iron-banded oak, cheap to make and terrible to receive."),
+  weapon("weapon_spear", "Spear", 5, "STR", "one-handed-melee", VERSATILE,
+    "An ash shaft with a leaf-shaped head. Held in one hand behind a shield, or in both to strike harder.",
+    { versatileTwoHanded: true }),
+  weapon("weapon_bastard_sword", "Bastard sword", 25, "STR", "one-handed-melee", VERSATILE,
+    "A hand-and-a-half sword with a long grip: a knight's blade on horseback, a greatsword on foot.",
+    { versatileTwoHanded: true }),
+  weapon("weapon_trident", "Trident", 15, "STR", "one-handed-melee", VERSATILE,
+    "A three-pronged fishing spear from the coast, as good at pinning a foe as a fish.",
+    { versatileTwoHanded: true }),
+];
+
+const armor = (id, name, valueInCoins, defenseValue, heavy, notes) => ({
+  id,
+  name,
+  category: "Armor",
+  valueInCoins,
+  defenseValue,
+  notes,
+  equipEffect: heavy
+    ? `Defense ${defenseValue}; Heavy armor: disadvantage on DEX tests and on tests to use spell skills`
+    : `Defense ${defenseValue}; Light armor: disadvantage on tests to use spell skills`,
+});
+
+const shield = (id, name, valueInCoins, notes) => ({
+  id,
+  name,
+  category: "Shield",
+  valueInCoins,
+  defenseValue: 1,
+  notes,
+  equipEffect: "Defense 1 while held in the off hand",
+});
+
+// Light armour gives Defense 2, heavy armour Defense 3; a shield gives 1 while it is held.
+export const SHOP_ARMOR = [
+  armor("armor_padded", "Padded armor", 8, 2, false,
+    "Quilted layers of linen and wool. Warm, cheap and quiet, and better than a bare chest."),
+  armor("armor_leather_shop", "Leather armor", 15, 2, false,
+    "A boiled-leather breastplate with softer shoulder pieces, supple enough to climb and tumble in."),
+  armor("armor_hide", "Hide armor", 12, 2, false,
+    "Thick furs and pelts stitched together by hunters of the north. It smells of the animal it came from."),
+  armor("armor_chain_shirt", "Chain shirt", 30, 2, false,
+    "A knee-length shirt of riveted rings worn under a tunic, light enough for a long march."),
+  armor("armor_scale_mail", "Scale mail", 35, 2, false,
+    "Overlapping steel scales sewn onto a leather coat. It rustles with every step."),
+  armor("armor_breastplate", "Breastplate", 45, 2, false,
+    "A fitted steel cuirass over a padded jerkin: good protection that leaves the limbs free."),
+  armor("armor_ring_mail", "Ring mail armor", 40, 3, true,
+    "Heavy iron rings sewn onto leather from neck to knee. Old-fashioned, dependable and tiring to wear."),
+  armor("armor_splint", "Splint armor", 60, 3, true,
+    "Vertical strips of steel riveted to a leather backing, with mail at the joints."),
+  armor("armor_full_plate", "Full plate armor", 90, 3, true,
+    "Articulated steel from helm to sabatons, fitted by an armourer. Worth a small farm, and it feels like wearing one."),
+  shield("shield_square", "Square shield", 10,
+    "A flat rectangular board shield rimmed with iron, broad enough to hide behind when arrows fly."),
+  shield("shield_kite", "Kite shield", 14,
+    "A tall, tapering shield that guards a rider's leg as well as the body. Painted with its owner's colours."),
+];
+
+// Consumables: one unit leaves the inventory when used. `use` is what drinking or eating it does:
+// hit points healed (dice and bonus), Focus recovered, conditions ended or granted.
+export const CONSUMABLES = [
+  {
+    id: "consumable_healing_draught",
+    name: "Healing draught",
+    category: "Consumable",
+    valueInCoins: 15,
+    notes: "A red, bitter tonic of comfrey and troll's blood in a stoppered vial. Drink: heal 1d6 + 2 HP.",
+    use: { heal: { dice: 1, bonus: 2 } },
+  },
+  {
+    id: "consumable_greater_healing_draught",
+    name: "Greater healing draught",
+    category: "Consumable",
+    valueInCoins: 40,
+    notes: "A thick, glowing crimson draught brewed by temple alchemists. Drink: heal 2d6 + 2 HP.",
+    use: { heal: { dice: 2, bonus: 2 } },
+  },
+  {
+    id: "consumable_clarity_draught",
+    name: "Clarity draught",
+    category: "Consumable",
+    valueInCoins: 25,
+    notes: "A cold, mint-blue infusion that clears the head like a winter morning. Drink: recover 1 Focus.",
+    use: { focus: 1 },
+  },
+  {
+    id: "consumable_antidote",
+    name: "Antidote",
+    category: "Consumable",
+    valueInCoins: 12,
+    notes: "Charcoal, milk thistle and a drop of serpent venom. Drink: ends the Poisoned and Sickened Conditions.",
+    use: { ends: ["Poisoned", "Sickened"] },
+  },
+  {
+    id: "consumable_trail_rations",
+    name: "Trail rations (1 day)",
+    category: "Consumable",
+    valueInCoins: 2,
+    notes: "Hard tack, smoked sausage and a twist of dried fruit: a day's food. Eat: ends the Starving Condition.",
+    use: { ends: ["Starving"] },
+  },
+  {
+    id: "consumable_smelling_salts",
+    name: "Smelling salts",
+    category: "Consumable",
+    valueInCoins: 6,
+    notes: "A pinch of sharp ammonia crystals in a tin. Held under the nose: ends the Sleeping and Dizzy Conditions.",
+    use: { ends: ["Sleeping", "Dizzy"] },
+  },
+];
+
+// What lighting a torch does: it burns down and is gone.
+export const TORCH_USE = Object.freeze({ message: "The torch flares up: it burns for about an hour and lights the spaces around you." });
+
+export const STANDARD_EQUIPMENT = [
+  ...ADVENTURING_GEAR,
+  ...STANDARD_WEAPONS,
+  ...STANDARD_ARMOR,
+  ...SHOP_WEAPONS,
+  ...SHOP_ARMOR,
+  ...CONSUMABLES,
+];
+
+// The shop's shelves, in the order it shows them. The generic starting weapon stays off the
+// shelves: the shop sells the named rapier and shortsword instead.
+export const SHOP_SECTIONS = Object.freeze([
+  { id: "weapons", title: "Weapons", items: [...STANDARD_WEAPONS.filter((item) => item.id !== "weapon_light_blade"), ...SHOP_WEAPONS] },
+  { id: "armor", title: "Armor & Shields", items: [...STANDARD_ARMOR, ...SHOP_ARMOR] },
+  { id: "consumables", title: "Consumables", items: CONSUMABLES },
+  { id: "gear", title: "Adventuring gear", items: ADVENTURING_GEAR },
+]);
 
 const byLowerName = new Map(STANDARD_EQUIPMENT.map((item) => [item.name.toLowerCase(), item]));
 

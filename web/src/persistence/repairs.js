@@ -16,12 +16,12 @@ function normalizeRecord(stored) {
   const { record: character } = note(repairFields(stored));
 
   let inventory = [];
-  for (const item of listOf(character.inventory)) {
+  for (const [position, item] of listOf(character.inventory).entries()) {
     if (!isRecord(item)) {
       inventory.push(item);
       continue;
     }
-    inventory.push(...note(expandInventoryItem(item)).items);
+    inventory.push(...note(expandInventoryItem(item, position)).items);
   }
   const merged = note(mergeDuplicates(inventory));
   const linked = note(

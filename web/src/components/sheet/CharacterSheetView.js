@@ -36,6 +36,7 @@ import { useEscapeKey } from "../shared/useEscapeKey.js";
 import { useDialog } from "../shared/useDialog.js";
 import { sheetActions } from "./sheetActions.js";
 import { BackgroundModal } from "../background/BackgroundModal.js";
+import { AttacksPanel, sendAttackRoll } from "../equipment/AttacksPanel.js";
 
 export { canSkillExhaust };
 
@@ -129,7 +130,10 @@ export function CharacterSheetView({
     setRechargeChoice, setShortRestOpen, setFocusMenuOpen, update, addRoll, route, sameCharacterNow,
     onUpdateCharacter,
   });
+  const rollAttack = (attack, mode) =>
+    sendAttackRoll({ character, effective, attack, mode, route, addRoll, sameCharacterNow, onUpdateCharacter });
   const view = {
+    rollAttack,
     character, effective, base, skills, defense, armorAndShield, choices, effects, actions, update,
     rollMode, setRollMode, skillFilter, setSkillFilter, focusMenuOpen, setFocusMenuOpen,
     breakdownOpen, setBreakdownOpen, shortRestOpen, setShortRestOpen, rechargeChoice,
@@ -225,7 +229,7 @@ function effectsStrip(view) {
 function sheetColumns(view) {
   const {
     character, effective, base, skills, update, rollMode, setRollMode, skillFilter, setSkillFilter,
-    onOpenEquipment, actions,
+    onOpenEquipment, actions, rollAttack,
   } = view;
   const { rollAttribute, testSkill } = actions;
   return h(
@@ -256,7 +260,8 @@ function sheetColumns(view) {
     ),
     h(
       "div",
-      { className: "min-w-0 lg:col-span-3" },
+      { className: "min-w-0 space-y-5 lg:col-span-3" },
+      h(AttacksPanel, { character, effective, onRoll: rollAttack }),
       h(SkillList, {
         skills,
         filter: skillFilter,

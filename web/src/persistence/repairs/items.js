@@ -25,7 +25,26 @@ const SPLIT_NOTES = {
   food: "Feeds one person for seven days on the road.",
 };
 
-export function expandInventoryItem(original) {
+// An item must be named and found by its id; a broken import may have lost either.
+function withIdentity(original, position) {
+  const named = typeof original.name === "string" && original.name.trim() !== "";
+  const identified = (typeof original.id === "string" && original.id !== "") || Number.isFinite(original.id);
+  if (named && identified) return null;
+  const item = { ...original };
+  if (!named) {
+    const text = original.name === undefined || original.name === null ? "" : String(original.name).trim();
+    item.name = text || "Unnamed item";
+  }
+  if (!identified) item.id = `inv_repaired_${position ?? 0}`;
+  return item;
+}
+
+export function expandInventoryItem(original, position) {
+  const repairedIdentity = withIdentity(original, position);
+  if (repairedIdentity) {
+    const { items } = expandInventoryItem(repairedIdentity, position);
+    return { repaired: true, items };
+  }
   const item = { ...original };
   const quantity = wholeQuantity(item.quantity);
   const key = lowerTrim(item.name);

@@ -100,12 +100,22 @@ const SPECIAL_BY_WEAPON_CATEGORY = {
   "one-handed-melee": "Standard melee weapon",
 };
 
-const DEFENSE_PATTERN = /Defense\s*(?:\[Defense\s*)?(\d)/i;
-
-function defenseFromText(text) {
-  const match = DEFENSE_PATTERN.exec(text);
-  return match ? Number(match[1]) : undefined;
+function highestDefenseIn(text) {
+  let highest;
+  for (const match of text.matchAll(/Defense\s*(?:\[Defense\s*)?(\d)/gi)) {
+    const value = Number(match[1]);
+    if (highest === undefined || value > highest) highest = value;
+  }
+  return highest;
 }
+
+const treasureEffectText = (treasure) =>
+  [...(Array.isArray(treasure.effects) ? treasure.effects : []), ...(Array.isArray(treasure.negativeEffects) ? treasure.negativeEffects : [])]
+    .filter((text) => typeof text === "string")
+    .join(" ");
+
+// A wondrous item used up over a few uses ("1 use", "8 uses", "2d6 uses") is a consumable.
+const LIMITED_USES = /\b(?:\d+|\dd6)\s+uses?\b/i;
 
 function treasureCategory(treasure, name) {
   const type = lower(treasure.itemType);
@@ -115,10 +125,19 @@ function treasureCategory(treasure, name) {
   if (base in TREASURE_WEAPONS) return "Weapon";
   if (type === "consumable") return "Consumable";
   if (type === "wondrous") {
-    const effects = Array.isArray(treasure.effects) ? treasure.effects.join(" ") : "";
-    return inferEquipmentCategory(name, effects);
+    const effects = treasureEffectText(treasure);
+    const category = inferEquipmentCategory(name, effects);
+    return category === "Gear" && LIMITED_USES.test(effects) ? "Consumable" : category;
   }
   return "Gear";
+}
+
+// The weapon a wondrous text describes: "ranged weapon" is aimed, anything else is a melee weapon
+// of the kind its words name; "1H or 2H" is wielded in one hand or both.
+function wondrousWeapon(name, effects) {
+  const text = lower(effects);
+  const weaponCategory = /ranged weapon/.test(text) ? "two-handed-ranged" : inferWeaponCategory(name, effects);
+  return { weaponCategory, versatile: /\b1h or 2h\b/.test(text) };
 }
 
 function buildAttackData(weaponCategory, versatile, magical, baseType) {
@@ -153,21 +172,27 @@ export function inferItemClassification(item, { magical = false } = {}) {
   const result = { category };
   if (category === "Gadget" || source.isGadget) return result;
 
+  // What the item states wins; otherwise the higher of its kind's Defense and a Defense its texts
+  // name ("+1 Defense [Defense 2]" on a kite shield gives 2).
   const statedDefense = Number.isFinite(source.defenseValue) ? source.defenseValue : undefined;
+  const kindDefense = standard?.defenseValue ?? TREASURE_ARMOR[base] ?? TREASURE_SHIELDS[base];
+  const ownText = `${notes} ${typeof source.equipEffect === "string" ? source.equipEffect : ""}`;
+  const textDefense = treasure
+    ? highestDefenseIn(`${treasureEffectText(treasure)} ${category === "Armor" || category === "Shield" ? ownText : ""}`)
+    : category === "Armor" || category === "Shield"
+      ? highestDefenseIn(ownText)
+      : undefined;
   const defenseValue =
-    statedDefense ??
-    standard?.defenseValue ??
-    TREASURE_ARMOR[base] ??
-    TREASURE_SHIELDS[base] ??
-    (category === "Armor" || category === "Shield"
-      ? defenseFromText(`${notes} ${typeof source.equipEffect === "string" ? source.equipEffect : ""}`)
-      : undefined);
+    statedDefense ?? (kindDefense === undefined && textDefense === undefined ? undefined : Math.max(kindDefense ?? 0, textDefense ?? 0));
   if (defenseValue !== undefined) result.defenseValue = defenseValue;
 
   if (isRecord(source.attackData)) {
     result.attackData = source.attackData;
   } else if (standard?.attackData) {
     result.attackData = { ...standard.attackData };
+  } else if (category === "Weapon" && treasure && lower(treasure.itemType) === "wondrous") {
+    const { weaponCategory, versatile } = wondrousWeapon(name, treasureEffectText(treasure));
+    result.attackData = buildAttackData(weaponCategory, versatile, magical, baseType);
   } else if (category === "Weapon") {
     const weaponCategory = TREASURE_WEAPONS[base] ?? inferWeaponCategory(`${name} ${baseType}`, notes);
     result.attackData = buildAttackData(weaponCategory, VERSATILE_WEAPONS.has(base), magical, baseType);

@@ -1,0 +1,2 @@
+// Kept for the module path other documents name; the screen lives in equipment/.
+export { EquipmentShopModal, default } from "./equipment/EquipmentShopModal.js";
