@@ -26,12 +26,11 @@ using test::statusOf;
 class Service : public ::testing::Test {
  protected:
   void SetUp() override {
-    configureServer(server);
-    port = server.bind_to_any_port("127.0.0.1");
-    ASSERT_GT(port, 0);
-    routes(app, tree, port, server);
-    serving = std::thread([this] { server.listen_after_bind(); });
-    while (!server.is_running()) std::this_thread::sleep_for(1ms);
+    ASSERT_TRUE(server.bind(0));
+    port = server.port();
+    routes = std::make_unique<Routes>(app, tree, port);
+    serving = std::thread([this] { server.run(*routes); });
+    while (!server.running()) std::this_thread::sleep_for(1ms);
   }
   void TearDown() override {
     server.stop();
@@ -51,7 +50,8 @@ class Service : public ::testing::Test {
   test::TempDir dir;
   std::shared_ptr<App> app = newApp(dir.path());
   StaticTree tree{testTree()};
-  httplib::Server server;
+  http::Server server{serverLimits()};
+  std::unique_ptr<Routes> routes;
   int port = 0;
   std::thread serving;
 };
