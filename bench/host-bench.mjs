@@ -5,7 +5,7 @@
 //   - start-up to the first answered /__version (median of several starts) and executable size;
 //   - idle resident memory, then after 1,000 saves of 1 MiB, then after 300 saves of 8 MiB;
 //   - the median of a 1 MiB POST /__app_save beside a bare write + fsync + rename + folder
-//     fsync of the same bytes in the same folder;
+//     fsync of the same bytes in the same folder (the two taken turn about);
 //   - /__version median and p99 (each on a new connection) while 200 connections send their
 //     headers one line every 10 s and 200 more sit open without sending anything.
 // The executable is copied into a temporary folder, so its save file lands there. Linux only
@@ -104,11 +104,10 @@ async function saves(body, count, times) {
   }
 }
 
-// The same bytes written the crash-safe way with no server in between.
-function bareWrites(body, count) {
-  const times = [];
+// The same bytes written the crash-safe way with no server in between, once.
+function bareWrite(body) {
   const target = join(dir, "plain.json");
-  for (let i = 0; i < count; i++) {
+  {
     const t0 = now();
     const fd = openSync(join(dir, "plain.json.tmp"), "w");
     writeSync(fd, body);
@@ -118,9 +117,8 @@ function bareWrites(body, count) {
     const dirFd = openSync(dir, "r");
     fsyncSync(dirFd);
     closeSync(dirFd);
-    times.push(now() - t0);
+    return now() - t0;
   }
-  return times;
 }
 
 // Opens the flood; returns a function that closes it.
@@ -184,8 +182,14 @@ try {
 
   const oneMiB = saveBody(1 << 20);
   const saveTimes = [];
+  const plain = [];
   await saves(oneMiB, 5);
-  await saves(oneMiB, LATENCY_SAVES, saveTimes);
+  // Each save beside one bare write, turn about, so that both see the same disk (which other
+  // programs may be using too).
+  for (let i = 0; i < LATENCY_SAVES; i++) {
+    await saves(oneMiB, 1, saveTimes);
+    plain.push(bareWrite(oneMiB));
+  }
   await saves(oneMiB, 1000 - LATENCY_SAVES - 5);
   agent.destroy();
   await sleep(1000);
@@ -200,8 +204,6 @@ try {
   const under = await versionUnderFlood();
   const rssFlood = host.child.exitCode === null ? rssMiB(host.child.pid) : NaN;
   await stop(host);
-
-  const plain = bareWrites(oneMiB, LATENCY_SAVES);
 
   const f = (x) => x.toFixed(2);
   const mib = (x) => `${x.toFixed(1)} MiB`;

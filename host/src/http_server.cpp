@@ -6,6 +6,7 @@
 
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/post.hpp>
+#include <boost/asio/read.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/thread_pool.hpp>
 #include <boost/asio/write.hpp>
@@ -20,7 +21,12 @@
 #include <array>
 #include <atomic>
 #include <charconv>
+#include <cstring>
+#include <deque>
 #include <list>
+#include <mutex>
+#include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "platform/platform.h"
@@ -34,7 +40,10 @@ namespace bhttp = boost::beast::http;
 using tcp = asio::ip::tcp;
 using boost::system::error_code;
 
-constexpr std::size_t kChunkBytes = 64 * 1024;
+// Bodies move in pieces this large: each piece costs two hand-overs between the I/O thread
+// and a worker.
+constexpr std::size_t kChunkBytes = 256 * 1024;
+constexpr std::size_t kPiecesInFlight = 4;
 constexpr auto kLingerTime = std::chrono::seconds(1);
 
 bool isKnownMethod(std::string_view m) {
@@ -113,6 +122,50 @@ class HeadParser final : public bhttp::basic_parser<true> {
 };
 
 class Connection;
+
+// One piece of a body, kChunkBytes long, `size` of them in use.
+struct Piece {
+  std::unique_ptr<char[]> bytes;
+  std::size_t size = 0;
+};
+
+// Pieces are kept for the next body, a few of them: no fresh pages to fault in and clear
+// for every piece, and no more than a megabyte kept.
+class PiecePool {
+ public:
+  Piece take() {
+    std::lock_guard lock(mu_);
+    if (free_.empty()) return Piece{std::unique_ptr<char[]>(new char[kChunkBytes]), 0};
+    Piece p = std::move(free_.back());
+    free_.pop_back();
+    return p;
+  }
+  void give(Piece p) {
+    std::lock_guard lock(mu_);
+    if (p.bytes && free_.size() < kPiecesKept) free_.push_back(std::move(p));
+  }
+
+ private:
+  static constexpr std::size_t kPiecesKept = 4;
+  std::mutex mu_;
+  std::vector<Piece> free_;
+};
+
+PiecePool& piecePool() {
+  static PiecePool pool;
+  return pool;
+}
+
+// A body on its way from the I/O thread through the two worker stages.
+struct BodyPipe {
+  std::mutex mu;
+  std::deque<Piece> toCheck, toWrite;
+  std::size_t inFlight = 0;  // pieces out of the pool for this body
+  bool checking = false, writing = false, answering = false;
+  bool refused = false;          // the reader refused a piece: the rest is only counted
+  bool complete = false;         // every piece was read
+  bool waitingForPiece = false;  // reading paused until a piece is free
+};
 
 }  // namespace
 
@@ -299,52 +352,171 @@ class Connection : public std::enable_shared_from_this<Connection> {
                       });
   }
 
-  // The next piece of the body: what is already buffered, else a read from the socket.
+  // The body moves in pieces through three stages that overlap: the I/O thread reads a piece;
+  // one worker lets the reader inspect it (a check of the bytes); another hands the pieces
+  // already inspected to the reader's append (the disk). The stage that ends last answers.
   void readBody() {
-    if (bodyLeft_ == 0) return finish();
-    if (!bodyStarted_) {
-      bodyStarted_ = true;
-      stream_.expires_after(limits_.bodyDeadline);
+    pipe_ = std::make_shared<BodyPipe>();
+    unread_ = bodyLeft_;
+    stream_.expires_after(limits_.bodyDeadline);
+    if (buffer_.size() > 0 && unread_ > 0) {
+      const std::size_t n =
+          static_cast<std::size_t>(std::min<std::uint64_t>(unread_, buffer_.size()));
+      Piece piece = takePiece();
+      std::memcpy(piece.bytes.get(), buffer_.data().data(), n);
+      piece.size = n;
+      buffer_.consume(n);
+      unread_ -= n;
+      handOver(std::move(piece));
     }
-    if (buffer_.size() > 0) {
-      const std::size_t n = static_cast<std::size_t>(
-          std::min<std::uint64_t>(bodyLeft_, buffer_.size()));
-      const auto* data = static_cast<const char*>(buffer_.data().data());
-      return append(std::string_view(data, n), true);
-    }
-    if (chunk_.empty()) chunk_.resize(kChunkBytes);
-    const std::size_t want =
-        static_cast<std::size_t>(std::min<std::uint64_t>(bodyLeft_, chunk_.size()));
-    stream_.async_read_some(asio::buffer(chunk_.data(), want),
-                            [self = shared_from_this()](error_code ec, std::size_t n) {
-                              if (ec) return;  // peer gone or too slow: no answer
-                              self->append(std::string_view(self->chunk_.data(), n), false);
-                            });
+    readPiece();
   }
 
-  void append(std::string_view bytes, bool fromBuffer) {
-    asio::post(server_.workers, [self = shared_from_this(), bytes, fromBuffer] {
-      self->reader_->append(bytes);
-      asio::post(self->server_.io, [self, n = bytes.size(), fromBuffer] {
-        if (fromBuffer) self->buffer_.consume(n);
-        self->bodyLeft_ -= n;
-        self->readBody();
-      });
-    });
+  Piece takePiece() {
+    std::lock_guard lock(pipe_->mu);
+    ++pipe_->inFlight;
+    return piecePool().take();
   }
 
-  void finish() {
-    chunk_ = {};
-    asio::post(server_.workers, [self = shared_from_this()] {
-      try {
-        self->reader_->finish(self->res_);
-      } catch (const std::exception&) {
-        self->res_ = Response();
-        self->server_.service->serverError(500, "Internal server error.", self->res_);
+  void readPiece() {
+    if (unread_ == 0) return handOver(Piece());  // no bytes: the end of the body
+    {
+      std::lock_guard lock(pipe_->mu);
+      if (pipe_->inFlight >= kPiecesInFlight) {
+        pipe_->waitingForPiece = true;  // a worker calls readPiece again when one is free
+        return;
       }
-      self->reader_.reset();
-      asio::post(self->server_.io, [self] { self->reply(); });
-    });
+    }
+    auto piece = std::make_shared<Piece>(takePiece());
+    const std::size_t want =
+        static_cast<std::size_t>(std::min<std::uint64_t>(unread_, kChunkBytes));
+    // A whole piece per hand-over, not whatever the socket happens to hold.
+    asio::async_read(stream_, asio::buffer(piece->bytes.get(), want),
+                     [self = shared_from_this(), piece](error_code ec, std::size_t n) {
+                       if (ec) return;  // peer gone or too slow: no answer
+                       self->unread_ -= n;
+                       piece->size = n;
+                       self->handOver(std::move(*piece));
+                       self->readPiece();
+                     });
+  }
+
+  void handOver(Piece piece) {
+    bool startCheck = false, startAnswer = false;
+    {
+      std::lock_guard lock(pipe_->mu);
+      if (piece.size == 0) {
+        pipe_->complete = true;
+        startAnswer = readyToAnswer();
+      } else {
+        pipe_->toCheck.push_back(std::move(piece));
+        startCheck = !std::exchange(pipe_->checking, true);
+      }
+    }
+    if (startCheck) asio::post(server_.workers, [self = shared_from_this()] { self->checkStage(); });
+    if (startAnswer) asio::post(server_.workers, [self = shared_from_this()] { self->answer(); });
+  }
+
+  // Under pipe_->mu: every piece is through both stages and nobody answers yet.
+  bool readyToAnswer() {
+    BodyPipe& p = *pipe_;
+    if (!p.complete || p.checking || p.writing || p.answering) return false;
+    return p.answering = true;
+  }
+
+  // Under pipe_->mu: a piece back to the pool, and reading resumed if it waited for one.
+  bool release(Piece piece) {
+    piecePool().give(std::move(piece));
+    --pipe_->inFlight;
+    return std::exchange(pipe_->waitingForPiece, false);
+  }
+
+  void resumeReading() {
+    asio::post(server_.io, [self = shared_from_this()] { self->readPiece(); });
+  }
+
+  void checkStage() {
+    BodyPipe& p = *pipe_;
+    for (;;) {
+      Piece piece;
+      bool refused;
+      {
+        std::lock_guard lock(p.mu);
+        if (p.toCheck.empty()) {
+          p.checking = false;
+          if (!readyToAnswer()) return;
+          break;
+        }
+        piece = std::move(p.toCheck.front());
+        p.toCheck.pop_front();
+        refused = p.refused;
+      }
+      // Once refused, the rest is only counted.
+      bool keep = false;
+      if (!refused) {
+        try {
+          keep = reader_->inspect(std::string_view(piece.bytes.get(), piece.size));
+        } catch (const std::exception&) {
+        }
+      }
+      bool startWrite = false, resume = false;
+      {
+        std::lock_guard lock(p.mu);
+        if (keep) {
+          p.toWrite.push_back(std::move(piece));
+          startWrite = !std::exchange(p.writing, true);
+        } else {
+          p.refused = true;
+          resume = release(std::move(piece));
+        }
+      }
+      if (startWrite) asio::post(server_.workers, [self = shared_from_this()] { self->writeStage(); });
+      if (resume) resumeReading();
+    }
+    answer();
+  }
+
+  void writeStage() {
+    BodyPipe& p = *pipe_;
+    for (;;) {
+      Piece piece;
+      {
+        std::lock_guard lock(p.mu);
+        if (p.toWrite.empty()) {
+          p.writing = false;
+          if (!readyToAnswer()) return;
+          break;
+        }
+        piece = std::move(p.toWrite.front());
+        p.toWrite.pop_front();
+      }
+      try {
+        reader_->append(std::string_view(piece.bytes.get(), piece.size));
+      } catch (const std::exception&) {
+        failedOnWorker_ = true;
+      }
+      bool resume;
+      {
+        std::lock_guard lock(p.mu);
+        resume = release(std::move(piece));
+      }
+      if (resume) resumeReading();
+    }
+    answer();
+  }
+
+  // On a worker, once the whole body went through both stages.
+  void answer() {
+    try {
+      if (failedOnWorker_) throw std::runtime_error("the body could not be taken");
+      reader_->finish(res_);
+    } catch (const std::exception&) {
+      res_ = Response();
+      server_.service->serverError(500, "Internal server error.", res_);
+    }
+    reader_.reset();
+    pipe_.reset();
+    asio::post(server_.io, [self = shared_from_this()] { self->reply(); });
   }
 
   // Reads and drops a body nobody takes.
@@ -443,7 +615,9 @@ class Connection : public std::enable_shared_from_this<Connection> {
   Response res_;
   std::unique_ptr<BodyReader> reader_;
   std::uint64_t bodyLeft_ = 0;
-  bool bodyStarted_ = false;
+  std::uint64_t unread_ = 0;  // body bytes still to read
+  std::shared_ptr<BodyPipe> pipe_;
+  bool failedOnWorker_ = false;
   std::vector<char> chunk_;
   std::string head_;
   bool close_ = false;

@@ -1,9 +1,10 @@
 #pragma once
 // The host's HTTP/1.1 server on the loopback interface: one I/O thread for every connection,
-// a small pool of workers for handlers that touch the disk. Every connection has deadlines
-// (request head, body, idle keep-alive, reply), the request head has size and count limits,
-// and the number of open connections is bounded: the connection that has waited longest for
-// its next request is closed first. Bodies reach the handler in chunks, never whole.
+// two workers for handlers that touch the disk or look through a body. Every connection has
+// deadlines (request head, body, idle keep-alive, reply), the request head has size and count
+// limits, and the number of open connections is bounded: the connection that has waited
+// longest for its next request is closed first. Bodies reach the handler in pieces, never
+// whole.
 //
 // The HTTP library lives in http_server.cpp alone; this header does not depend on it.
 
@@ -27,11 +28,16 @@ enum class BodyState {
   Ignored,     // a body on a method that takes none (GET, HEAD, OPTIONS...): connection closed
 };
 
-// Takes one request's body, chunk by chunk in order, on a worker thread, then answers there.
+// Takes one request's body, piece by piece in order, then answers on a worker thread.
 // Destroyed without finish() when the body never arrived whole (peer gone, deadline).
 class BodyReader {
  public:
   virtual ~BodyReader() = default;
+  // On a worker, for each piece in order, before append sees it. Runs while append handles
+  // the pieces before, on another worker: the two must not share state. False: the body is
+  // refused; the rest is read and dropped, and only finish() follows.
+  virtual bool inspect(std::string_view) { return true; }
+  // On a worker, for each inspected piece in order.
   virtual void append(std::string_view chunk) = 0;
   // The whole body is in (at once when there is none).
   virtual void finish(Response& res) = 0;

@@ -1,5 +1,6 @@
 #include "routes.h"
 
+#include <atomic>
 #include <exception>
 #include <string>
 
@@ -53,6 +54,15 @@ class Logged final : public http::BodyReader {
  public:
   Logged(std::unique_ptr<http::BodyReader> inner, std::string path)
       : inner_(std::move(inner)), path_(std::move(path)) {}
+  bool inspect(std::string_view chunk) override {
+    if (failed_) return true;
+    try {
+      return inner_->inspect(chunk);
+    } catch (const std::exception& e) {
+      fail(e.what());
+      return true;
+    }
+  }
   void append(std::string_view chunk) override {
     if (failed_) return;
     try {
@@ -76,12 +86,11 @@ class Logged final : public http::BodyReader {
  private:
   void fail(const char* what) {
     failed_ = true;
-    inner_.reset();
     logLine("http: error serving " + path_ + ": " + what);
   }
   std::unique_ptr<http::BodyReader> inner_;
   std::string path_;
-  bool failed_ = false;
+  std::atomic<bool> failed_{false};  // inspect and append run on two workers at once
 };
 
 }  // namespace

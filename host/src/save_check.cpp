@@ -1,5 +1,9 @@
 #include "save_check.h"
 
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
 #include "json_scan.h"
 
 namespace vaelmoor {
@@ -51,6 +55,27 @@ struct StringStops {
   }
 };
 constexpr StringStops kStops;
+
+// The first byte at or after `p` that ends a plain run, eight bytes at a time where it can.
+const char* skipPlain(const char* p, const char* end) {
+  if constexpr (std::endian::native == std::endian::little) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+    while (end - p >= 8) {
+      std::uint64_t w;
+      std::memcpy(&w, p, 8);
+      const std::uint64_t quote = w ^ (kOnes * '"'), slash = w ^ (kOnes * '\\');
+      // The has-zero-byte tests (a byte equal to zero after the xor, or below 0x20): their
+      // lowest flagged byte is exact, which is the one wanted.
+      const std::uint64_t stop =
+          (((quote - kOnes) & ~quote) | ((slash - kOnes) & ~slash) | ((w - kOnes * 0x20) & ~w)) &
+          kHighs;
+      if (stop) return p + std::countr_zero(stop) / 8;
+      p += 8;
+    }
+  }
+  while (p < end && !kStops.stop[static_cast<unsigned char>(*p)]) ++p;
+  return p;
+}
 
 }  // namespace
 
@@ -128,7 +153,7 @@ bool SaveScanner::feed(std::string_view chunk) {
           keyChar(static_cast<unsigned char>(*p++));
         }
       } else {
-        while (p < end && !kStops.stop[static_cast<unsigned char>(*p)]) ++p;
+        p = skipPlain(p, end);
       }
       if (p == end) break;
       const char c = *p++;
@@ -158,7 +183,13 @@ bool SaveScanner::feed(std::string_view chunk) {
       case St::Colon:
         if (c == ':') {
           memberPending_ = open_.size() == 1;
-          st_ = St::Value;
+          // The usual case, a string value right after the colon, without a round trip.
+          if (!memberPending_ && p + 1 < end && p[1] == '"') {
+            ++p;
+            startString(false);
+          } else {
+            st_ = St::Value;
+          }
         } else if (!isBlank(c)) {
           st_ = St::Fail;
         }
@@ -176,7 +207,14 @@ bool SaveScanner::feed(std::string_view chunk) {
       case St::After:
         if (isBlank(c)) break;
         if (c == ',') {
-          st_ = open_.back() == '{' ? St::Key : St::Value;
+          const bool object = open_.back() == '{';
+          // The usual case, a key or a string right after the comma, without a round trip.
+          if (p + 1 < end && p[1] == '"') {
+            ++p;
+            startString(object);
+          } else {
+            st_ = object ? St::Key : St::Value;
+          }
         } else if (c == (open_.back() == '{' ? '}' : ']')) {
           open_.pop_back();
           valueDone();

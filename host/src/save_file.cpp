@@ -78,15 +78,15 @@ class SaveFileReader final : public http::BodyReader {
   std::shared_ptr<App> app_;
 };
 
-// POST: the body goes to the temporary file as it comes while the scanner checks it; a body
-// that cannot be a save stops being written at once.
+// POST: the scanner checks each piece of the body while the pieces before it go into the
+// temporary file; a body that cannot be a save stops being written at once.
 class SaveBodyReader final : public http::BodyReader {
  public:
   explicit SaveBodyReader(std::shared_ptr<App> app)
       : app_(std::move(app)), write_(app_->baseDir, app_->savePath) {}
+  bool inspect(std::string_view chunk) override { return scanner_.feed(chunk); }
   void append(std::string_view chunk) override {
-    if (!scanner_.feed(chunk)) return write_.abandon();
-    write_.append(chunk);  // a failure is kept for the answer; the scan goes on
+    write_.append(chunk);  // a failure is kept for the answer
   }
   void finish(http::Response& res) override {
     const SaveShape shape = scanner_.finish();

@@ -41,6 +41,7 @@ void setListenerOptions(std::intptr_t socket);
 struct TempFile {
   std::intptr_t handle = -1;
   std::filesystem::path path;
+  std::uint64_t written = 0;
 };
 
 // Creates a new file `prefix + <unique> + suffix` in `folder` that did not exist before.

@@ -212,6 +212,7 @@ std::string createTempFile(const std::filesystem::path& folder, std::string_view
 
 std::string writeAll(TempFile& file, std::string_view bytes) {
   const int fd = static_cast<int>(file.handle);
+  const std::uint64_t start = file.written;
   while (!bytes.empty()) {
     ssize_t n = ::write(fd, bytes.data(), bytes.size());
     if (n < 0) {
@@ -219,7 +220,16 @@ std::string writeAll(TempFile& file, std::string_view bytes) {
       return describe("write", file.path, errno);
     }
     bytes.remove_prefix(static_cast<size_t>(n));
+    file.written += static_cast<std::uint64_t>(n);
   }
+#ifdef SYNC_FILE_RANGE_WRITE
+  // Start putting these bytes on the disk now, while the rest of the body is still coming:
+  // the flush at the end then has less left to do. Only a hint; the flush is what counts.
+  if (file.written > start) {
+    ::sync_file_range(fd, static_cast<off_t>(start), static_cast<off_t>(file.written - start),
+                      SYNC_FILE_RANGE_WRITE);
+  }
+#endif
   return "";
 }
 
