@@ -183,8 +183,11 @@ struct Server::Impl {
   Limits limits;
   Service* service = nullptr;
   std::atomic<std::size_t> open{0};
-  // Connections waiting for (or reading) their next request head, longest waiting first.
+  // The connections that may be closed to make room, longest there first: those waiting for
+  // (or reading) their next request head or lingering after their last reply; then those
+  // still reading a request body (a real one takes moments; one that trickles, long).
   std::list<Connection*> waiting;
+  std::list<Connection*> receiving;
   asio::io_context io{1};
   tcp::acceptor acceptor{io};
   asio::steady_timer retry{io};
@@ -206,42 +209,43 @@ class Connection : public std::enable_shared_from_this<Connection> {
     ++server_.open;
   }
   ~Connection() {
-    leaveWaiting();
+    leaveList();
     --server_.open;
   }
 
   void start() {
-    enterWaiting();
+    enterList(server_.waiting);
     stream_.expires_after(limits_.headDeadline);
     readHead();
   }
 
   // Closed to make room for a newer connection.
   void evict() {
-    leaveWaiting();
+    leaveList();
     error_code ignored;
     stream_.socket().shutdown(tcp::socket::shutdown_both, ignored);
     stream_.close();
   }
 
  private:
-  void enterWaiting() {
-    if (waiting_) return;
-    server_.waiting.push_back(this);
-    waitingPos_ = std::prev(server_.waiting.end());
-    waiting_ = true;
+  void enterList(std::list<Connection*>& list) {
+    if (list_ == &list) return;
+    leaveList();
+    list.push_back(this);
+    listPos_ = std::prev(list.end());
+    list_ = &list;
   }
-  void leaveWaiting() {
-    if (!waiting_) return;
-    server_.waiting.erase(waitingPos_);
-    waiting_ = false;
+  void leaveList() {
+    if (!list_) return;
+    list_->erase(listPos_);
+    list_ = nullptr;
   }
 
   // After a reply: the next request on this connection, if it comes soon enough.
   void awaitNext() {
     req_ = Request();
     res_ = Response();
-    enterWaiting();
+    enterList(server_.waiting);
     if (buffer_.size() > 0) {
       stream_.expires_after(limits_.headDeadline);
       return readHead();
@@ -251,7 +255,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
     const std::size_t room = buffer_.max_size() - buffer_.size();
     stream_.async_read_some(buffer_.prepare(std::min<std::size_t>(room, 4096)),
                             [self = shared_from_this()](error_code ec, std::size_t n) {
-                              if (ec) return self->leaveWaiting();
+                              if (ec) return self->leaveList();
                               self->buffer_.commit(n);
                               self->stream_.expires_after(self->limits_.headDeadline);
                               self->readHead();
@@ -274,7 +278,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
   }
 
   void onHead(error_code ec) {
-    leaveWaiting();
+    leaveList();
     auto parser = std::move(parser_);
     BodyState state = BodyState::None;
     if (ec == bhttp::error::header_limit || ec == bhttp::error::buffer_overflow) {
@@ -356,6 +360,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
   // one worker lets the reader inspect it (a check of the bytes); another hands the pieces
   // already inspected to the reader's append (the disk). The stage that ends last answers.
   void readBody() {
+    enterList(server_.receiving);
     pipe_ = std::make_shared<BodyPipe>();
     unread_ = bodyLeft_;
     stream_.expires_after(limits_.bodyDeadline);
@@ -379,7 +384,10 @@ class Connection : public std::enable_shared_from_this<Connection> {
   }
 
   void readPiece() {
-    if (unread_ == 0) return handOver(Piece());  // no bytes: the end of the body
+    if (unread_ == 0) {
+      leaveList();
+      return handOver(Piece());  // no bytes: the end of the body
+    }
     {
       std::lock_guard lock(pipe_->mu);
       if (pipe_->inFlight >= kPiecesInFlight) {
@@ -521,7 +529,9 @@ class Connection : public std::enable_shared_from_this<Connection> {
 
   // Reads and drops a body nobody takes.
   void drain() {
+    enterList(server_.receiving);
     if (bodyLeft_ == 0) {
+      leaveList();
       chunk_ = {};
       return reply();
     }
@@ -591,6 +601,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
   // A close right after the reply could reset the connection before the client has read it
   // when unread bytes remain: stop sending, read what still comes for a moment, then close.
   void linger() {
+    enterList(server_.waiting);  // answered: the first to go when room is needed
     res_ = Response();
     error_code ignored;
     stream_.socket().shutdown(tcp::socket::shutdown_send, ignored);
@@ -622,8 +633,8 @@ class Connection : public std::enable_shared_from_this<Connection> {
   std::string head_;
   bool close_ = false;
   std::size_t served_ = 0;
-  bool waiting_ = false;
-  std::list<Connection*>::iterator waitingPos_;
+  std::list<Connection*>* list_ = nullptr;  // the server's list this connection is in
+  std::list<Connection*>::iterator listPos_;
 };
 
 }  // namespace
@@ -644,12 +655,15 @@ void Server::Impl::accept() {
 
 void Server::Impl::admit(tcp::socket socket) {
   if (open >= limits.maxConnections) {
-    if (waiting.empty()) {
+    if (!waiting.empty()) {
+      waiting.front()->evict();
+    } else if (!receiving.empty()) {
+      receiving.front()->evict();
+    } else {
       error_code ignored;
-      socket.close(ignored);  // every connection is busy with a request: no room
+      socket.close(ignored);  // every connection is being answered: no room for a moment
       return;
     }
-    waiting.front()->evict();
   }
   error_code ignored;
   socket.set_option(tcp::no_delay(true), ignored);

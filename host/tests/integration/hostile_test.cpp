@@ -43,7 +43,7 @@ TEST(Flood, SlowAndIdleConnectionsNeverTakeTheHostOffline) {
     for (int i = 0; i < 20; ++i) {
       const auto start = Clock::now();
       auto res = host.client()->Get("/__version");
-      ASSERT_TRUE(res) << "round " << round << ", request " << i;
+      ASSERT_TRUE(res) << "round " << round << ", request " << i << ": " << httplib::to_string(res.error());
       EXPECT_EQ(res->status, 200);
       EXPECT_LT(Clock::now() - start, 500ms) << "round " << round << ", request " << i;
     }

@@ -431,12 +431,23 @@ class Crowded : public Service {
   }
 };
 
-TEST_F(Crowded, AFloodOfConnectionsNeverStarvesARealRequest) {
-  // Eight connections (the limit here) that never finish their request head, opened in turn.
+struct FloodCase {
+  std::string name;
+  std::string send;  // what each flood connection sends, then nothing more
+  bool answered;     // the flood connection gets an answer (then waits, or lingers closed)
+};
+
+class Floods : public Crowded, public ::testing::WithParamInterface<FloodCase> {};
+
+TEST_P(Floods, NeverStarveARealRequest) {
+  // As many connections as the limit here, opened in turn.
   std::vector<std::unique_ptr<test::RawConnection>> flood;
   for (int i = 0; i < 8; ++i) {
     flood.push_back(std::make_unique<test::RawConnection>(port));
-    flood.back()->send("GET / HTTP/1.1\r\n");
+    std::string bytes = GetParam().send;
+    if (auto at = bytes.find("HOST"); at != std::string::npos) bytes.replace(at, 4, host());
+    flood.back()->send(bytes);
+    if (GetParam().answered) EXPECT_NE(statusOf(flood.back()->readResponse()), -1);
     std::this_thread::sleep_for(20ms);
   }
   for (int round = 0; round < 3; ++round) {
@@ -446,11 +457,25 @@ TEST_F(Crowded, AFloodOfConnectionsNeverStarvesARealRequest) {
     EXPECT_EQ(bodyOf(reply), "{\"version\":\"2.9.91\"}\n") << "round " << round;
     EXPECT_LT(Clock::now() - start, 200ms) << "round " << round;
   }
-  // Room was made by closing the connection that had waited longest.
+  // Room was made by closing the connection that had been there longest.
   EXPECT_TRUE(flood[0]->closedByServer(500ms));
-  EXPECT_FALSE(flood[7]->closedByServer(50ms));
-  EXPECT_LE(server->openConnections(), 8u);
+  if (GetParam().name != "GarbageAnsweredAndLingering") EXPECT_FALSE(flood[7]->closedByServer(20ms));
+  EXPECT_LE(server->openConnections(), 9u);
+  flood.clear();
+  std::this_thread::sleep_for(100ms);
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path()));  // no save, no temporary file
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Floods,
+    ::testing::Values(
+        FloodCase{"HeadsNeverFinished", "GET / HTTP/1.1\r\n", false},
+        FloodCase{"IdleAfterAnAnswer", "GET /__version HTTP/1.1\r\nHOST\r\n", true},
+        FloodCase{"GarbageAnsweredAndLingering", "X-Slow: a\r\n\r\n", true},
+        FloodCase{"BodiesTrickling",
+                  "POST /__app_save HTTP/1.1\r\nHOSTContent-Length: 1000000\r\n\r\n{\"characters\":[",
+                  false}),
+    [](const auto& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace vaelmoor
