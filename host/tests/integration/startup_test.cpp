@@ -202,6 +202,8 @@ struct SquatterCase {
   std::string endless;
 };
 
+void PrintTo(const SquatterCase& c, std::ostream* os) { *os << c.name; }
+
 class ProbePort : public ::testing::TestWithParam<SquatterCase> {};
 
 TEST_P(ProbePort, AnotherProgramsAnswerIsNotACopyAndIsNeverShown) {

@@ -324,6 +324,8 @@ struct HeadCase {
   std::string body;
 };
 
+void PrintTo(const HeadCase& c, std::ostream* os) { *os << c.name; }
+
 class HeadLimits : public Service, public ::testing::WithParamInterface<HeadCase> {};
 
 TEST_P(HeadLimits, AreAnsweredWithASentence) {
@@ -436,6 +438,8 @@ struct FloodCase {
   std::string send;  // what each flood connection sends, then nothing more
   bool answered;     // the flood connection gets an answer (then waits, or lingers closed)
 };
+
+void PrintTo(const FloodCase& c, std::ostream* os) { *os << c.name; }
 
 class Floods : public Crowded, public ::testing::WithParamInterface<FloodCase> {};
 
