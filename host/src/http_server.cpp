@@ -156,10 +156,16 @@ PiecePool& piecePool() {
   return pool;
 }
 
+// A piece on its way through both stages; back to the pool when both are done with it.
+struct SharedPiece {
+  Piece piece;
+  int stagesLeft;
+};
+
 // A body on its way from the I/O thread through the two worker stages.
 struct BodyPipe {
   std::mutex mu;
-  std::deque<Piece> toCheck, toWrite;
+  std::deque<std::shared_ptr<SharedPiece>> toCheck, toWrite;
   std::size_t inFlight = 0;  // pieces out of the pool for this body
   bool checking = false, writing = false, answering = false;
   bool refused = false;          // the reader refused a piece: the rest is only counted
@@ -356,9 +362,9 @@ class Connection : public std::enable_shared_from_this<Connection> {
                       });
   }
 
-  // The body moves in pieces through three stages that overlap: the I/O thread reads a piece;
-  // one worker lets the reader inspect it (a check of the bytes); another hands the pieces
-  // already inspected to the reader's append (the disk). The stage that ends last answers.
+  // The body moves in pieces through stages that overlap: the I/O thread reads a piece; then
+  // one worker lets the reader inspect it (a check of the bytes) while another hands it to the
+  // reader's append (the disk). The stage that ends last answers.
   void readBody() {
     enterList(server_.receiving);
     pipe_ = std::make_shared<BodyPipe>();
@@ -410,18 +416,24 @@ class Connection : public std::enable_shared_from_this<Connection> {
   }
 
   void handOver(Piece piece) {
-    bool startCheck = false, startAnswer = false;
+    bool startCheck = false, startWrite = false, startAnswer = false;
     {
       std::lock_guard lock(pipe_->mu);
       if (piece.size == 0) {
         pipe_->complete = true;
         startAnswer = readyToAnswer();
       } else {
-        pipe_->toCheck.push_back(std::move(piece));
+        // Both stages take every piece, each at its own pace: the file may get bytes the
+        // check refuses later, but it is renamed into place only after the check accepted all.
+        auto shared = std::make_shared<SharedPiece>(SharedPiece{std::move(piece), 2});
+        pipe_->toCheck.push_back(shared);
+        pipe_->toWrite.push_back(std::move(shared));
         startCheck = !std::exchange(pipe_->checking, true);
+        startWrite = !std::exchange(pipe_->writing, true);
       }
     }
     if (startCheck) asio::post(server_.workers, [self = shared_from_this()] { self->checkStage(); });
+    if (startWrite) asio::post(server_.workers, [self = shared_from_this()] { self->writeStage(); });
     if (startAnswer) asio::post(server_.workers, [self = shared_from_this()] { self->answer(); });
   }
 
@@ -432,9 +444,11 @@ class Connection : public std::enable_shared_from_this<Connection> {
     return p.answering = true;
   }
 
-  // Under pipe_->mu: a piece back to the pool, and reading resumed if it waited for one.
-  bool release(Piece piece) {
-    piecePool().give(std::move(piece));
+  // Under pipe_->mu: one stage is done with a piece; the last one gives it back to the pool.
+  // True when reading waited for a free piece and may go on.
+  bool release(SharedPiece& piece) {
+    if (--piece.stagesLeft > 0) return false;
+    piecePool().give(std::move(piece.piece));
     --pipe_->inFlight;
     return std::exchange(pipe_->waitingForPiece, false);
   }
@@ -443,74 +457,58 @@ class Connection : public std::enable_shared_from_this<Connection> {
     asio::post(server_.io, [self = shared_from_this()] { self->readPiece(); });
   }
 
-  void checkStage() {
+  // Runs one stage over its queue until it is empty; the stage that ends last answers.
+  template <class Work>
+  void runStage(std::deque<std::shared_ptr<SharedPiece>> BodyPipe::*queue, bool BodyPipe::*busy,
+                Work work) {
     BodyPipe& p = *pipe_;
     for (;;) {
-      Piece piece;
+      std::shared_ptr<SharedPiece> next;
       bool refused;
       {
         std::lock_guard lock(p.mu);
-        if (p.toCheck.empty()) {
-          p.checking = false;
+        auto& q = p.*queue;
+        if (q.empty()) {
+          p.*busy = false;
           if (!readyToAnswer()) return;
           break;
         }
-        piece = std::move(p.toCheck.front());
-        p.toCheck.pop_front();
+        next = std::move(q.front());
+        q.pop_front();
         refused = p.refused;
       }
-      // Once refused, the rest is only counted.
-      bool keep = false;
-      if (!refused) {
-        try {
-          keep = reader_->inspect(std::string_view(piece.bytes.get(), piece.size));
-        } catch (const std::exception&) {
-        }
-      }
-      bool startWrite = false, resume = false;
+      const bool refuse =
+          !refused && !work(std::string_view(next->piece.bytes.get(), next->piece.size));
+      bool resume;
       {
         std::lock_guard lock(p.mu);
-        if (keep) {
-          p.toWrite.push_back(std::move(piece));
-          startWrite = !std::exchange(p.writing, true);
-        } else {
-          p.refused = true;
-          resume = release(std::move(piece));
-        }
+        if (refuse) p.refused = true;  // the rest is only counted
+        resume = release(*next);
       }
-      if (startWrite) asio::post(server_.workers, [self = shared_from_this()] { self->writeStage(); });
       if (resume) resumeReading();
     }
     answer();
   }
 
-  void writeStage() {
-    BodyPipe& p = *pipe_;
-    for (;;) {
-      Piece piece;
-      {
-        std::lock_guard lock(p.mu);
-        if (p.toWrite.empty()) {
-          p.writing = false;
-          if (!readyToAnswer()) return;
-          break;
-        }
-        piece = std::move(p.toWrite.front());
-        p.toWrite.pop_front();
-      }
+  void checkStage() {
+    runStage(&BodyPipe::toCheck, &BodyPipe::checking, [this](std::string_view bytes) {
       try {
-        reader_->append(std::string_view(piece.bytes.get(), piece.size));
+        return reader_->inspect(bytes);
+      } catch (const std::exception&) {
+        return false;
+      }
+    });
+  }
+
+  void writeStage() {
+    runStage(&BodyPipe::toWrite, &BodyPipe::writing, [this](std::string_view bytes) {
+      try {
+        reader_->append(bytes);
       } catch (const std::exception&) {
         failedOnWorker_ = true;
       }
-      bool resume;
-      {
-        std::lock_guard lock(p.mu);
-        resume = release(std::move(piece));
-      }
-      if (resume) resumeReading();
-    }
-    answer();
+      return true;
+    });
   }
 
   // On a worker, once the whole body went through both stages.

@@ -33,11 +33,10 @@ enum class BodyState {
 class BodyReader {
  public:
   virtual ~BodyReader() = default;
-  // On a worker, for each piece in order, before append sees it. Runs while append handles
-  // the pieces before, on another worker: the two must not share state. False: the body is
-  // refused; the rest is read and dropped, and only finish() follows.
+  // inspect and append each see every piece, in order, on two workers at once (append may be
+  // ahead): they must not share state. inspect false: the body is refused; the rest is read
+  // and dropped without being appended, and only finish() follows.
   virtual bool inspect(std::string_view) { return true; }
-  // On a worker, for each inspected piece in order.
   virtual void append(std::string_view chunk) = 0;
   // The whole body is in (at once when there is none).
   virtual void finish(Response& res) = 0;

@@ -78,8 +78,8 @@ class SaveFileReader final : public http::BodyReader {
   std::shared_ptr<App> app_;
 };
 
-// POST: the scanner checks each piece of the body while the pieces before it go into the
-// temporary file; a body that cannot be a save stops being written at once.
+// POST: the scanner checks the body while it goes into the temporary file; a body that cannot
+// be a save stops being written, and the file is renamed into place only if the check accepts.
 class SaveBodyReader final : public http::BodyReader {
  public:
   explicit SaveBodyReader(std::shared_ptr<App> app)
