@@ -214,6 +214,8 @@ class Connection : public std::enable_shared_from_this<Connection> {
         buffer_(server.limits.headBytes + 1024) {
     ++server_.open;
   }
+  // Normally the last owner is the I/O thread; a worker can be when the peer went away in the
+  // middle of a body, and by then the connection has left the server's lists.
   ~Connection() {
     leaveList();
     --server_.open;
@@ -407,7 +409,9 @@ class Connection : public std::enable_shared_from_this<Connection> {
     // A whole piece per hand-over, not whatever the socket happens to hold.
     asio::async_read(stream_, asio::buffer(piece->bytes.get(), want),
                      [self = shared_from_this(), piece](error_code ec, std::size_t n) {
-                       if (ec) return;  // peer gone or too slow: no answer
+                       // Peer gone or too slow: no answer. Off the server's lists here, on
+                       // the I/O thread: a worker may hold the connection a little longer.
+                       if (ec) return self->leaveList();
                        self->unread_ -= n;
                        piece->size = n;
                        self->handOver(std::move(*piece));
@@ -545,7 +549,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
         static_cast<std::size_t>(std::min<std::uint64_t>(bodyLeft_, chunk_.size()));
     stream_.async_read_some(asio::buffer(chunk_.data(), want),
                             [self = shared_from_this()](error_code ec, std::size_t n) {
-                              if (ec) return;
+                              if (ec) return self->leaveList();
                               self->bodyLeft_ -= n;
                               self->drain();
                             });

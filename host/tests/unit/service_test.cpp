@@ -308,6 +308,23 @@ TEST_F(Service, TheServersOwnErrorsAreJsonSentences) {
   EXPECT_EQ(headerOf(reply, "X-Content-Type-Options"), "nosniff");
 }
 
+TEST_F(Service, AClientGoneInTheMiddleOfABodyLeavesNothingBehind) {
+  const std::string part = "{\"characters\":[\"" + std::string(3u << 20, 'a');
+  for (int i = 0; i < 10; ++i) {
+    test::RawConnection connection(port);
+    connection.send("POST /__app_save HTTP/1.1\r\n" + host() + "Content-Length: 8388608\r\n\r\n" +
+                    part.substr(0, part.size() / 10 * (i + 1)));
+  }
+  for (int i = 0; i < 100 && (server->openConnections() > 0 || !std::filesystem::is_empty(dir.path())); ++i) {
+    std::this_thread::sleep_for(20ms);
+  }
+  EXPECT_EQ(server->openConnections(), 0u);
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path()));  // no save, no temporary file
+  auto res = get("/__version");
+  ASSERT_TRUE(res);
+  EXPECT_EQ(res->status, 200);
+}
+
 // ---- the request head: size and count limits ----
 
 std::string fields(int count) {
