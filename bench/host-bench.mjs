@@ -1,21 +1,33 @@
 #!/usr/bin/env node
 // Host footprint and latency, measured on an already built executable (builds nothing):
 //   node bench/host-bench.mjs [path/to/vaelmoor-companion]   (default build/vaelmoor-companion)
-// Prints: start-up to the first answered /__version (median of several starts), idle resident
-// memory headless, executable size, and the median/p99 latency of a 1 MiB POST /__app_save
-// next to the median of a plain write+flush+rename of the same bytes in the same folder.
+// Prints, in one run:
+//   - start-up to the first answered /__version (median of several starts) and executable size;
+//   - idle resident memory, then after 1,000 saves of 1 MiB, then after 300 saves of 8 MiB;
+//   - the median of a 1 MiB POST /__app_save beside a bare write + fsync + rename + folder
+//     fsync of the same bytes in the same folder (the two taken turn about);
+//   - /__version median and p99 (each on a new connection) while 200 connections send their
+//     headers one line every 10 s and 200 more sit open without sending anything.
 // The executable is copied into a temporary folder, so its save file lands there. Linux only
-// (resident memory comes from /proc). Port 32145 must be free.
+// (resident memory comes from /proc). Port 32145 must be free: run it in its own network
+// namespace, e.g. unshare -n sh -c 'ip link set lo up && node bench/host-bench.mjs'.
 import { spawn } from "node:child_process";
 import { copyFileSync, mkdtempSync, rmSync, statSync, readFileSync, openSync, writeSync,
          fsyncSync, closeSync, renameSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import http from "node:http";
+import net from "node:net";
 
 const exeArg = resolve(process.argv[2] || "build/vaelmoor-companion");
 const STARTS = 7;
-const SAVES = 200;
+const LATENCY_SAVES = 200;
+const FLOOD_SLOW = 200;
+const FLOOD_IDLE = 200;
+const FLOOD_PROBES = 300;
+const PROBE_TIMEOUT_MS = 20000;
+const FLOOD_BUDGET_MS = 60000;
+const PORT = 32145;
 
 const dir = mkdtempSync(join(tmpdir(), "vaelmoor-bench-"));
 const exe = join(dir, "vaelmoor-companion");
@@ -27,11 +39,12 @@ const median = (xs) => { const s = [...xs].sort((a, b) => a - b); return s[Math.
 const quantile = (xs, q) => { const s = [...xs].sort((a, b) => a - b); return s[Math.min(s.length - 1, Math.ceil(q * s.length) - 1)]; };
 const agent = new http.Agent({ keepAlive: true, maxSockets: 1 });
 
-function request(port, method, path, body) {
+function request(method, path, body, { useAgent = agent, timeout = 0 } = {}) {
   return new Promise((resolveReq, reject) => {
-    const req = http.request({ host: "127.0.0.1", port, method, path, agent,
+    const req = http.request({ host: "127.0.0.1", port: PORT, method, path, agent: useAgent,
       headers: body ? { "Content-Type": "application/json", "Content-Length": body.length } : {} },
       (res) => { res.resume(); res.on("end", () => resolveReq(res.statusCode)); });
+    if (timeout) req.setTimeout(timeout, () => req.destroy(new Error("timeout")));
     req.on("error", reject);
     if (body) req.write(body);
     req.end();
@@ -57,7 +70,7 @@ async function timeStart() {
   const host = start();
   for (;;) {
     try {
-      if (await request(32145, "GET", "/__version") === 200) break;
+      if (await request("GET", "/__version") === 200) break;
     } catch { /* not listening yet */ }
     if (host.child.exitCode !== null) throw new Error(`host exited: ${host.stderr()}`);
     if (now() - t0 > 10000) throw new Error("no answer within 10 s");
@@ -68,13 +81,91 @@ async function timeStart() {
   return { ms, host };
 }
 
+const rssMiB = (pid) =>
+  Number(/VmRSS:\s+(\d+)/.exec(readFileSync(`/proc/${pid}/status`, "utf8"))[1]) / 1024;
+
 function saveBody(bytes) {
   const character = '{"id":"char_1700000000000_q7wz","name":"Maelis Thornwood","level":6,' +
     '"notes":"Keeper of the lantern ledger; owes the ferryman three silver."},';
-  let body = '{"version":2,"characters":[';
-  while (body.length + character.length + 40 < bytes) body += character;
+  const parts = ['{"version":2,"characters":['];
+  let length = parts[0].length;
+  while (length + character.length + 40 < bytes) { parts.push(character); length += character.length; }
+  let body = parts.join("");
   body = body.slice(0, -1) + '],"treasureVault":[],"savedAt":"bench"}';
   return Buffer.from(body.padEnd(bytes, " "));
+}
+
+async function saves(body, count, times) {
+  for (let i = 0; i < count; i++) {
+    const t0 = now();
+    const code = await request("POST", "/__app_save", body);
+    if (times) times.push(now() - t0);
+    if (code !== 200) throw new Error(`save answered ${code}`);
+  }
+}
+
+// The same bytes written the crash-safe way with no server in between, once.
+function bareWrite(body) {
+  const target = join(dir, "plain.json");
+  {
+    const t0 = now();
+    const fd = openSync(join(dir, "plain.json.tmp"), "w");
+    writeSync(fd, body);
+    fsyncSync(fd);
+    closeSync(fd);
+    renameSync(join(dir, "plain.json.tmp"), target);
+    const dirFd = openSync(dir, "r");
+    fsyncSync(dirFd);
+    closeSync(dirFd);
+    return now() - t0;
+  }
+}
+
+// Opens the flood; returns a function that closes it.
+async function flood() {
+  const sockets = [];
+  const timers = [];
+  const open = () => new Promise((r) => {
+    const s = net.connect(PORT, "127.0.0.1", () => r(s));
+    s.on("error", () => {});
+    s.on("close", () => {});
+    s.resume();
+    sockets.push(s);
+    setTimeout(() => r(s), 2000);
+  });
+  for (let i = 0; i < FLOOD_SLOW; i++) {
+    const s = await open();
+    s.write(`GET /__version HTTP/1.1\r\nHost: 127.0.0.1:${PORT}\r\n`);
+    let n = 0;
+    timers.push(setInterval(() => { if (!s.destroyed) s.write(`X-Slow-${n++}: a\r\n`); }, 10000));
+  }
+  for (let i = 0; i < FLOOD_IDLE; i++) await open();
+  return {
+    closed: () => sockets.filter((s) => s.destroyed).length,
+    end: () => { timers.forEach(clearInterval); sockets.forEach((s) => s.destroy()); },
+  };
+}
+
+async function versionUnderFlood() {
+  const attack = await flood();
+  await sleep(500);
+  const times = [];
+  let failed = 0;
+  const t0 = now();
+  for (let i = 0; i < FLOOD_PROBES && now() - t0 < FLOOD_BUDGET_MS; i++) {
+    const t = now();
+    try {
+      const code = await request("GET", "/__version", null, { useAgent: false, timeout: PROBE_TIMEOUT_MS });
+      if (code !== 200) failed++;
+      times.push(now() - t);
+    } catch {
+      failed++;
+      times.push(now() - t);
+    }
+  }
+  const closedByHost = attack.closed();
+  attack.end();
+  return { times, failed, closedByHost };
 }
 
 try {
@@ -87,40 +178,47 @@ try {
 
   const { host } = await timeStart();
   await sleep(2000);
-  const status = readFileSync(`/proc/${host.child.pid}/status`, "utf8");
-  const rssKiB = Number(/VmRSS:\s+(\d+)/.exec(status)[1]);
+  const rssIdle = rssMiB(host.child.pid);
 
-  const body = saveBody(1 << 20);
-  for (let i = 0; i < 5; i++) await request(32145, "POST", "/__app_save", body);
-  const saves = [];
-  for (let i = 0; i < SAVES; i++) {
-    const t0 = now();
-    const code = await request(32145, "POST", "/__app_save", body);
-    saves.push(now() - t0);
-    if (code !== 200) throw new Error(`save answered ${code}`);
+  const oneMiB = saveBody(1 << 20);
+  const saveTimes = [];
+  const plain = [];
+  await saves(oneMiB, 5);
+  // Each save beside one bare write, turn about, so that both see the same disk (which other
+  // programs may be using too).
+  for (let i = 0; i < LATENCY_SAVES; i++) {
+    await saves(oneMiB, 1, saveTimes);
+    plain.push(bareWrite(oneMiB));
   }
+  await saves(oneMiB, 1000 - LATENCY_SAVES - 5);
+  agent.destroy();
+  await sleep(1000);
+  const rss1k = rssMiB(host.child.pid);
+
+  const eightMiB = saveBody(8 << 20);
+  await saves(eightMiB, 300);
+  agent.destroy();
+  await sleep(1000);
+  const rss300 = rssMiB(host.child.pid);
+
+  const under = await versionUnderFlood();
+  const rssFlood = host.child.exitCode === null ? rssMiB(host.child.pid) : NaN;
   await stop(host);
 
-  const plain = [];
-  const target = join(dir, "plain.json");
-  for (let i = 0; i < SAVES; i++) {
-    const t0 = now();
-    const fd = openSync(join(dir, "plain.json.tmp"), "w");
-    writeSync(fd, body);
-    fsyncSync(fd);
-    closeSync(fd);
-    renameSync(join(dir, "plain.json.tmp"), target);
-    plain.push(now() - t0);
-  }
-
   const f = (x) => x.toFixed(2);
+  const mib = (x) => `${x.toFixed(1)} MiB`;
   console.log(`start-up to first /__version: median ${f(median(starts))} ms (${STARTS} starts)`);
-  console.log(`idle resident memory (headless): ${(rssKiB / 1024).toFixed(1)} MiB`);
   console.log(`executable size: ${(statSync(exeArg).size / 1048576).toFixed(2)} MiB`);
-  console.log(`POST /__app_save 1 MiB: median ${f(median(saves))} ms, p99 ${f(quantile(saves, 0.99))} ms (${SAVES} saves)`);
-  console.log(`plain write+fsync+rename 1 MiB: median ${f(median(plain))} ms`);
-  console.log(`ratio (save median / plain median): ${(median(saves) / median(plain)).toFixed(2)}`);
+  console.log(`resident memory: idle ${mib(rssIdle)}, after 1000 saves of 1 MiB ${mib(rss1k)}, ` +
+              `after 300 saves of 8 MiB ${mib(rss300)}, after the flood ${mib(rssFlood)}`);
+  console.log(`POST /__app_save 1 MiB: median ${f(median(saveTimes))} ms, p99 ${f(quantile(saveTimes, 0.99))} ms (${LATENCY_SAVES} saves)`);
+  console.log(`bare write+fsync+rename+folder fsync 1 MiB: median ${f(median(plain))} ms`);
+  console.log(`ratio (save median / bare median): ${(median(saveTimes) / median(plain)).toFixed(2)}`);
+  console.log(`/__version under ${FLOOD_SLOW} slow-header + ${FLOOD_IDLE} idle connections: ` +
+              `median ${f(median(under.times))} ms, p99 ${f(quantile(under.times, 0.99))} ms, ` +
+              `${under.failed} failed of ${under.times.length}; ${under.closedByHost} flood connections closed by the host`);
 } finally {
   agent.destroy();
   rmSync(dir, { recursive: true, force: true });
 }
+process.exit(0);

@@ -28,5 +28,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool isObject = start < text.size() && text[start] == '{';
   if (shape != SaveShape::NotAnObject && !(valid && isObject)) std::abort();
   if (shape == SaveShape::NotAnObject && valid && isObject) std::abort();
+
+  // Pieces of a size taken from the input itself.
+  const std::size_t piece = size == 0 ? 1 : 1 + data[0] % 13;
+  SaveScanner scanner;
+  for (std::size_t at = 0; at < size; at += piece) {
+    if (!scanner.feed(text.substr(at, piece))) break;
+  }
+  if (scanner.finish() != shape) std::abort();
   return 0;
 }

@@ -1,38 +1,41 @@
 #include "instance.h"
 
-#include <future>
-#include <memory>
-
 #include "export_request.h"
 
 namespace vaelmoor {
 
-std::string runningVersion(int port, std::chrono::milliseconds timeout) {
-  auto client = std::make_shared<httplib::Client>("127.0.0.1", port);
-  const auto seconds = static_cast<time_t>(timeout.count() / 1000);
-  const auto micros = static_cast<time_t>((timeout.count() % 1000) * 1000);
-  client->set_connection_timeout(seconds, micros);
-  client->set_read_timeout(seconds, micros);
-  client->set_write_timeout(seconds, micros);
-  // The client's timeouts apply per step; the whole request gets `timeout`, no more.
-  auto answer = std::async(std::launch::async, [client] {
-    auto result = client->Get("/__version");
-    return result ? result->body : std::string();
-  });
-  if (answer.wait_for(timeout) != std::future_status::ready) {
-    client->stop();
-    answer.wait();
-    return "";
+bool looksLikeVersion(std::string_view text) {
+  if (text.empty() || text.size() > 32) return false;
+  int groups = 0;
+  bool digitBefore = false;
+  for (char c : text) {
+    if (c >= '0' && c <= '9') {
+      if (!digitBefore) ++groups;
+      digitBefore = true;
+    } else if (c == '.' && digitBefore) {
+      digitBefore = false;
+    } else {
+      return false;
+    }
   }
-  return decodeVersionReply(answer.get());
+  return digitBefore && groups <= 4;
 }
 
-int listen(httplib::Server& server, std::string& error, int first, int limit) {
+std::string runningVersion(int port, std::chrono::milliseconds timeout) {
+  const std::string version = decodeVersionReply(http::fetchVersionBody(port, timeout, kProbeBytes));
+  return looksLikeVersion(version) ? version : "";
+}
+
+int listen(http::Server& server, std::string& error, int first, int limit) {
   for (int port = first; port < limit; ++port) {
-    if (server.bind_to_port("127.0.0.1", port)) return port;
+    if (server.bind(port)) return port;
   }
   error = "Cannot start offline server on localhost";
   return -1;
+}
+
+std::filesystem::path lockPath(const std::filesystem::path& baseDir) {
+  return baseDir / "Vaelmoor App Save.json.lock";
 }
 
 }  // namespace vaelmoor

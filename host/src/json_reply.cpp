@@ -21,13 +21,13 @@ std::string encodeJson(const nlohmann::json& value) {
   return out;
 }
 
-void jsonReply(httplib::Response& res, int status, const nlohmann::json& value) {
+void jsonReply(http::Response& res, int status, const nlohmann::json& value) {
   res.status = status;
   setHeader(res, "Cache-Control", "no-store");
   setBody(res, encodeJson(value), "application/json; charset=utf-8");
 }
 
-void errorReply(httplib::Response& res, int status, const std::string& sentence) {
+void errorReply(http::Response& res, int status, const std::string& sentence) {
   jsonReply(res, status, nlohmann::json{{"error", sentence}});
 }
 

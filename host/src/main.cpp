@@ -1,8 +1,6 @@
 // Vaelmoor Companion: serves the embedded web app on 127.0.0.1 and shows it in a window,
 // the default browser, or (with -no-browser) only prints its address.
 
-#include <httplib.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -13,6 +11,7 @@
 #include "app.h"
 #include "embedded_tree.h"
 #include "flags.h"
+#include "http_server.h"
 #include "instance.h"
 #include "log.h"
 #include "paths.h"
@@ -39,18 +38,29 @@ int main(int argc, char** argv) {
     return 1;
   }
   const auto baseDir = exe.parent_path();
+  const auto alreadyRunning = [](const std::string& version) {
+    platform::fatalBox("Vaelmoor Companion " + version +
+                       " is already running.\n\nClose its window or browser tab, wait about a "
+                       "minute, then start this version again.");
+  };
+  platform::returnFreedMemory();
+
+  // One copy per folder, decided before anything is written: two copies would write the same
+  // save file. The holder wrote its version into the lock file. A folder where no lock file
+  // can be made is reported by the saves folder below.
+  std::string holder, lockError;
+  if (platform::lockFile(lockPath(baseDir), VAELMOOR_VERSION, holder, lockError) ==
+      platform::LockResult::Held) {
+    alreadyRunning(looksLikeVersion(holder) ? holder : VAELMOOR_VERSION);
+  }
   if (auto err = platform::makeDirs(baseDir / "saves"); !err.empty()) {
     platform::fatalBox("Could not create saves directory: " + err);
   }
 
-  if (const std::string running = runningVersion(); !running.empty()) {
-    platform::fatalBox("Vaelmoor Companion " + running +
-                       " is already running.\n\nClose its window or browser tab, wait about a "
-                       "minute, then start this version again.");
-  }
+  // A copy started from another folder answers on the probe port.
+  if (const std::string running = runningVersion(); !running.empty()) alreadyRunning(running);
 
-  httplib::Server server;
-  configureServer(server);
+  http::Server server(serverLimits());
   std::string listenError;
   const int port = listen(server, listenError);
   if (port < 0) platform::fatalBox(listenError);
@@ -62,12 +72,12 @@ int main(int argc, char** argv) {
   removeStaleTemps(app->savesDir);
 
   const StaticTree tree(webTree());
-  routes(app, tree, port, server);
+  Routes routes(app, tree, port);
 
-  std::thread serving([&server, app] {
-    // Returns true when stopped on purpose; false when the listener failed.
-    if (!server.listen_after_bind()) {
-      logLine("Server error: the listener stopped accepting connections");
+  std::thread serving([&server, &routes, app] {
+    // Returns "" when stopped on purpose.
+    if (const std::string err = server.run(routes); !err.empty()) {
+      logLine("Server error: " + err);
       quit(*app);
     }
   });

@@ -2,30 +2,42 @@
 // The loopback HTTP service: the guard around every request, the exact-path routes of the
 // reserved endpoints, and the static tree for everything else.
 
-#include <httplib.h>
-
 #include <memory>
+#include <string>
 
 #include "app.h"
+#include "http_server.h"
 #include "save_file.h"
 #include "static_tree.h"
 
 namespace vaelmoor {
 
-// Server settings that must be in place before the listener is opened: socket options,
-// worker pool, timeouts.
-void configureServer(httplib::Server& server);
+// The application side of the server for a service listening on 127.0.0.1:`port`.
+class Routes final : public http::Service {
+ public:
+  Routes(std::shared_ptr<App> app, const StaticTree& tree, int port)
+      : app_(std::move(app)), tree_(tree), port_(port) {}
 
-// Installs the guard and the routes for a service listening on 127.0.0.1:`port`.
-void routes(const std::shared_ptr<App>& app, const StaticTree& tree, int port,
-            httplib::Server& server);
+  std::unique_ptr<http::BodyReader> begin(const http::Request& req, http::BodyState body,
+                                          http::Response& res) override;
+  void finalize(const http::Request& req, http::Response& res) override;
+  void serverError(int status, std::string_view sentence, http::Response& res) override;
 
-// One request with its body, after the guard. Exposed for tests.
-void dispatch(const std::shared_ptr<App>& app, const StaticTree& tree, const httplib::Request& req,
-              const Body& body, httplib::Response& res);
+ private:
+  std::unique_ptr<http::BodyReader> dispatch(const http::Request& req, bool bodyReadable,
+                                             http::Response& res);
 
-void handleVersion(const httplib::Request& req, httplib::Response& res);
-void handleHeartbeat(App& app, httplib::Response& res);
-void handleShutdown(const std::shared_ptr<App>& app, httplib::Response& res);
+  std::shared_ptr<App> app_;
+  const StaticTree& tree_;
+  int port_;
+};
+
+// The server settings of the product: deadlines, limits, connections.
+http::Limits serverLimits();
+
+void handleVersion(const http::Request& req, http::Response& res);
+void handleHeartbeat(App& app, const http::Request& req, http::Response& res);
+void handleShutdown(const std::shared_ptr<App>& app, const http::Request& req,
+                    http::Response& res);
 
 }  // namespace vaelmoor

@@ -57,15 +57,23 @@ void trim(std::vector<Char>& chars, Pred drop) {
                             chars.begin() + static_cast<std::ptrdiff_t>(end));
 }
 
-// Windows device names, which no file may be called whatever its extension.
+// Windows device names, which no file may be called whatever follows them: Windows ignores
+// an extension and blanks or dots before it ("CON .txt" opens the console).
 bool isReservedDeviceName(std::string_view name) {
   std::string stem(name.substr(0, name.find('.')));
+  while (!stem.empty() && stem.back() == ' ') stem.pop_back();
   for (char& c : stem) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   }
-  if (stem == "CON" || stem == "PRN" || stem == "AUX" || stem == "NUL") return true;
-  return stem.size() == 4 && (stem.starts_with("COM") || stem.starts_with("LPT")) &&
-         stem[3] >= '1' && stem[3] <= '9';
+  if (stem == "CON" || stem == "PRN" || stem == "AUX" || stem == "NUL" || stem == "CONIN$" ||
+      stem == "CONOUT$") {
+    return true;
+  }
+  if (!stem.starts_with("COM") && !stem.starts_with("LPT")) return false;
+  const std::string_view digit = std::string_view(stem).substr(3);
+  // 1 to 9, and the superscripts 1, 2 and 3, which Windows takes for the same devices.
+  return (digit.size() == 1 && digit[0] >= '1' && digit[0] <= '9') || digit == "\xc2\xb9" ||
+         digit == "\xc2\xb2" || digit == "\xc2\xb3";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
 // The shape check of a portable save body, done while scanning (no document is built).
 
+#include <string>
 #include <string_view>
 
 namespace vaelmoor {
@@ -15,5 +16,50 @@ SaveShape checkSaveBody(std::string_view body);
 
 // True when the raw JSON value, white space trimmed, is not empty and begins with '['.
 bool isJSONArray(std::string_view raw);
+
+}  // namespace vaelmoor
+
+namespace vaelmoor {
+
+// The same check as checkSaveBody, fed the body in pieces as it arrives: it keeps a few bytes
+// of state and the nesting stack, never the body.
+class SaveScanner {
+ public:
+  // False once the body can no longer be a valid object (the rest need not be fed).
+  bool feed(std::string_view chunk);
+  // The verdict once every piece was fed.
+  SaveShape finish() const;
+
+ private:
+  enum class St : unsigned char {
+    Start, KeyOrClose, Key, Colon, Value, ValueOrClose, After, End,
+    String, Escape, Hex, Literal,
+    NumSign, NumZero, NumInt, NumDot, NumFrac, NumE, NumESign, NumExp,
+    Fail,
+  };
+  enum class Member : unsigned char { Other, Characters, TreasureVault };
+
+  void startValue(char c);
+  void valueDone();
+  void keyChar(unsigned value);
+  void startString(bool key);
+  void endString();
+
+  St st_ = St::Start;
+  std::string open_;  // one byte per open container: '{' or '['
+  bool inKey_ = false;
+  bool topKey_ = false;  // the key being read names a member of the top-level object
+  char key_[16] = {};
+  std::size_t keyLen_ = 0;
+  bool keyLong_ = false;
+  Member member_ = Member::Other;
+  bool memberPending_ = false;  // the next value is a member of the top-level object
+  bool charactersArray_ = false;
+  bool vaultArray_ = false;
+  unsigned hexLeft_ = 0;
+  unsigned cp_ = 0;
+  const char* literal_ = nullptr;
+  std::size_t literalPos_ = 0;
+};
 
 }  // namespace vaelmoor

@@ -15,9 +15,6 @@
 namespace vaelmoor {
 namespace {
 
-constexpr std::string_view kTempPrefix = ".vaelmoor-save-";
-constexpr std::string_view kTempSuffix = ".tmp";
-
 std::optional<std::string> readWholeFile(const std::filesystem::path& path) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
@@ -30,33 +27,12 @@ std::optional<std::string> readWholeFile(const std::filesystem::path& path) {
   return data;
 }
 
-void notFound(httplib::Response& res) {
+void notFound(http::Response& res) {
   res.status = 404;
   res.set_content("404 page not found\n", "text/plain; charset=utf-8");
 }
 
 }  // namespace
-
-std::string writeAtomic(const std::filesystem::path& folder, const std::filesystem::path& target,
-                        std::string_view bytes) {
-  // The owner's process id in the name lets a later start tell stale files from live ones.
-  const std::string prefix =
-      std::string(kTempPrefix) + std::to_string(platform::currentProcessId()) + "-";
-  platform::TempFile tmp;
-  if (auto err = platform::createTempFile(folder, prefix, kTempSuffix, tmp); !err.empty()) {
-    return err;
-  }
-  std::string err = platform::writeAll(tmp, bytes);
-  if (err.empty()) err = platform::syncAndClose(tmp);
-  if (!err.empty()) {
-    platform::closeQuietly(tmp);
-    platform::removeQuietly(tmp.path);
-    return err;
-  }
-  err = platform::replaceFile(tmp.path, target);
-  platform::removeQuietly(tmp.path);  // gone after a rename; after a failed one it must go
-  return err;
-}
 
 void removeStaleTemps(const std::filesystem::path& folder) {
   std::error_code ec;
@@ -79,34 +55,104 @@ void removeStaleTemps(const std::filesystem::path& folder) {
   }
 }
 
-void handleAppSave(App& app, const httplib::Request& req, const Body& body,
-                   httplib::Response& res) {
-  if (req.method == "GET") {
+namespace {
+
+// GET: the file byte for byte, read under saveMu.
+class SaveFileReader final : public http::BodyReader {
+ public:
+  explicit SaveFileReader(std::shared_ptr<App> app) : app_(std::move(app)) {}
+  void append(std::string_view) override {}
+  void finish(http::Response& res) override {
     std::optional<std::string> data;
     {
-      std::lock_guard lock(app.saveMu);
-      data = readWholeFile(app.savePath);
+      std::lock_guard lock(app_->saveMu);
+      data = readWholeFile(app_->savePath);
     }
     if (!data) return notFound(res);
     res.status = 200;
     setHeader(res, "Cache-Control", "no-store");
     setBody(res, std::move(*data), "application/json; charset=utf-8");
-    return;
   }
-  if (req.method != "POST") return errorReply(res, 405, "Method not allowed.");
 
-  const SaveShape shape = body.readable ? checkSaveBody(body.bytes) : SaveShape::NotAnObject;
-  if (shape == SaveShape::NotAnObject) return errorReply(res, 400, "Invalid save JSON.");
-  if (shape == SaveShape::MissingArrays) {
-    return errorReply(res, 400, "Save must contain characters and treasureVault arrays.");
+ private:
+  std::shared_ptr<App> app_;
+};
+
+// POST: the scanner checks the body while it goes into the temporary file; a body that cannot
+// be a save stops being written, and the file is renamed into place only if the check accepts.
+class SaveBodyReader final : public http::BodyReader {
+ public:
+  explicit SaveBodyReader(std::shared_ptr<App> app)
+      : app_(std::move(app)), write_(app_->baseDir, app_->savePath) {}
+  bool inspect(std::string_view chunk) override { return scanner_.feed(chunk); }
+  void append(std::string_view chunk) override {
+    write_.append(chunk);  // a failure is kept for the answer
   }
-  std::string err;
-  {
-    std::lock_guard lock(app.saveMu);
-    err = writeAtomic(app.baseDir, app.savePath, body.bytes);
+  void finish(http::Response& res) override {
+    const SaveShape shape = scanner_.finish();
+    if (shape != SaveShape::Ok) write_.abandon();
+    if (shape == SaveShape::NotAnObject) return errorReply(res, 400, "Invalid save JSON.");
+    if (shape == SaveShape::MissingArrays) {
+      return errorReply(res, 400, "Save must contain characters and treasureVault arrays.");
+    }
+    std::string err;
+    {
+      std::lock_guard lock(app_->saveMu);
+      err = write_.commit();
+    }
+    if (!err.empty()) return errorReply(res, 500, "Cannot write save file: " + err);
+    jsonReply(res, 200, nlohmann::json{{"ok", true}});
   }
-  if (!err.empty()) return errorReply(res, 500, "Cannot write save file: " + err);
-  jsonReply(res, 200, nlohmann::json{{"ok", true}});
+
+ private:
+  std::shared_ptr<App> app_;
+  SaveScanner scanner_;
+  AtomicWrite write_;
+};
+
+class ExportReader final : public http::BodyReader {
+ public:
+  explicit ExportReader(std::shared_ptr<App> app) : app_(std::move(app)) {}
+  void append(std::string_view chunk) override { body_.append(chunk); }
+  void finish(http::Response& res) override {
+    handleExport(*app_, body_, true, res);
+    std::string().swap(body_);
+  }
+
+ private:
+  std::shared_ptr<App> app_;
+  std::string body_;
+};
+
+}  // namespace
+
+std::unique_ptr<http::BodyReader> beginAppSave(const std::shared_ptr<App>& app,
+                                               const http::Request& req, bool bodyReadable,
+                                               http::Response& res) {
+  if (req.method == "GET") return std::make_unique<SaveFileReader>(app);
+  if (req.method != "POST") {
+    errorReply(res, 405, "Method not allowed.");
+    return nullptr;
+  }
+  if (!bodyReadable) {
+    errorReply(res, 400, "Invalid save JSON.");
+    return nullptr;
+  }
+  return std::make_unique<SaveBodyReader>(app);
+}
+
+std::unique_ptr<http::BodyReader> beginExport(const std::shared_ptr<App>& app,
+                                              const http::Request& req, bool bodyReadable,
+                                              http::Response& res) {
+  if (req.method != "POST") {
+    errorReply(res, 405, "Method not allowed.");
+    return nullptr;
+  }
+  if (!bodyReadable) {
+    handleExport(*app, {}, false, res);
+    return nullptr;
+  }
+  return std::make_unique<ExportReader>(app);
 }
 
 namespace {
@@ -124,10 +170,8 @@ constexpr ExportKind kExportKinds[] = {
 
 }  // namespace
 
-void handleExport(App& app, const httplib::Request& req, const Body& body,
-                  httplib::Response& res) {
-  if (req.method != "POST") return errorReply(res, 405, "Method not allowed.");
-  auto request = body.readable ? decodeExportRequest(body.bytes) : std::nullopt;
+void handleExport(App& app, std::string_view body, bool bodyReadable, http::Response& res) {
+  auto request = bodyReadable ? decodeExportRequest(body) : std::nullopt;
   if (!request) return errorReply(res, 400, "Invalid export JSON.");
 
   const ExportKind* kind = nullptr;

@@ -1,37 +1,36 @@
 #pragma once
 // The portable save file beside the executable and the exports into the saves folder.
 
-#include <httplib.h>
-
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "app.h"
+#include "atomic_write.h"
+#include "http_server.h"
 #include "safe_name.h"
 
 namespace vaelmoor {
 
-// A request body as the router got it: `readable` is false when it was refused unread
-// (chunked or encoded, or declared larger than kBodyLimit).
-struct Body {
-  std::string_view bytes;
-  bool readable = true;
-};
-
 inline constexpr std::size_t kBodyLimit = 32u << 20;  // 33,554,432 bytes
 
-// GET returns the file byte for byte; POST replaces it with the body after the shape check.
-void handleAppSave(App& app, const httplib::Request& req, const Body& body,
-                   httplib::Response& res);
+// "/__app_save". Answers at once what needs neither the body nor the disk (another method, a
+// body refused unread); otherwise returns the reader that does the rest on a worker: a GET
+// reads the file; a POST streams the body into a temporary file while checking its shape,
+// and renames it onto the save file only once the check accepts it.
+std::unique_ptr<http::BodyReader> beginAppSave(const std::shared_ptr<App>& app,
+                                               const http::Request& req, bool bodyReadable,
+                                               http::Response& res);
 
-// POST writes one export file into the saves folder.
-void handleExport(App& app, const httplib::Request& req, const Body& body, httplib::Response& res);
+// "/__export", POST only: one export file into the saves folder. The body is kept (it is one
+// JSON string that is decoded whole) and freed once answered.
+std::unique_ptr<http::BodyReader> beginExport(const std::shared_ptr<App>& app,
+                                              const http::Request& req, bool bodyReadable,
+                                              http::Response& res);
 
-// Writes `bytes` into a temporary file in `folder`, flushes it, then renames it onto `target`:
-// a reader sees the old file or the new one, never a part. Returns the error text, or "".
-std::string writeAtomic(const std::filesystem::path& folder, const std::filesystem::path& target,
-                        std::string_view bytes);
+// The export once its whole body is in; `bodyReadable` false: refused unread.
+void handleExport(App& app, std::string_view body, bool bodyReadable, http::Response& res);
 
 // Removes temporary files that a crashed writer of ours left in `folder` (those of processes
 // still running are left alone).

@@ -94,12 +94,12 @@ std::string randomBoundary() {
   return buf;
 }
 
-void textError(httplib::Response& res, int status, const std::string& text) {
+void textError(http::Response& res, int status, const std::string& text) {
   res.status = status;
   setBody(res, text + "\n", "text/plain; charset=utf-8");
 }
 
-void serveContent(const httplib::Request& req, httplib::Response& res, const EmbeddedFile& file) {
+void serveContent(const http::Request& req, http::Response& res, const EmbeddedFile& file) {
   const std::string type = contentTypeFor(file.path, file.bytes);
   const auto size = static_cast<std::int64_t>(file.bytes.size());
   std::vector<ByteRange> ranges;
@@ -181,7 +181,7 @@ std::string linkEscape(std::string_view s) {
   return out;
 }
 
-void serveListing(const StaticTree& tree, std::string_view dir, httplib::Response& res) {
+void serveListing(const StaticTree& tree, std::string_view dir, http::Response& res) {
   std::string body = "<!doctype html>\n<meta name=\"viewport\" content=\"width=device-width\">\n<pre>\n";
   for (const auto& e : tree.list(dir)) {
     const std::string name = e.dir ? e.name + "/" : e.name;
@@ -309,18 +309,18 @@ std::string contentTypeFor(std::string_view name, std::string_view bytes) {
   return "text/plain; charset=utf-8";
 }
 
-std::string rawQuery(const httplib::Request& req) {
+std::string rawQuery(const http::Request& req) {
   const auto q = req.target.find('?');
   return q == std::string::npos ? std::string() : req.target.substr(q + 1);
 }
 
-void localRedirect(const httplib::Request& req, httplib::Response& res, const std::string& to) {
+void localRedirect(const http::Request& req, http::Response& res, const std::string& to) {
   const std::string query = rawQuery(req);
   res.status = 301;
   setHeader(res, "Location", query.empty() ? to : to + "?" + query);
 }
 
-void serveStatic(const StaticTree& tree, const httplib::Request& req, httplib::Response& res) {
+void serveStatic(const StaticTree& tree, const http::Request& req, http::Response& res) {
   const std::string urlPath = req.path.starts_with('/') ? req.path : "/" + req.path;
   if (urlPath.ends_with("/index.html")) return localRedirect(req, res, "./");
   const std::string name = cleanPath(urlPath).substr(1);  // relative; "" for the root

@@ -4,7 +4,7 @@
 // folders without an index are listed, types follow the extension, ranges are honoured.
 // The tree has no modification times, so there is no Last-Modified and no conditional answer.
 
-#include <httplib.h>
+#include "http_message.h"
 
 #include <map>
 #include <set>
@@ -37,7 +37,7 @@ class StaticTree {
   std::map<std::string, std::map<std::string, bool>, std::less<>> dirs_;  // entry → is a folder
 };
 
-void serveStatic(const StaticTree& tree, const httplib::Request& req, httplib::Response& res);
+void serveStatic(const StaticTree& tree, const http::Request& req, http::Response& res);
 
 // Lexical clean-up of a slash path, as path.Clean of other languages does it: no empty or "."
 // segments, ".." resolved, never above the root. "/a//b/../c/" gives "/a/c".
@@ -47,9 +47,9 @@ std::string cleanPath(std::string_view path);
 std::string contentTypeFor(std::string_view name, std::string_view bytes);
 
 // The part of the request target after '?', or "".
-std::string rawQuery(const httplib::Request& req);
+std::string rawQuery(const http::Request& req);
 
 // A relative redirect (301) that keeps the query.
-void localRedirect(const httplib::Request& req, httplib::Response& res, const std::string& to);
+void localRedirect(const http::Request& req, http::Response& res, const std::string& to);
 
 }  // namespace vaelmoor

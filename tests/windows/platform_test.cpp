@@ -5,7 +5,7 @@
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif
-#include <winsock2.h>  // before windows.h, as httplib.h needs it
+#include <winsock2.h>  // before windows.h, as Asio needs it
 #include <windows.h>
 
 #include <filesystem>

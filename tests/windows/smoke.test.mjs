@@ -29,7 +29,7 @@ const folderName = "Mes Jeux Zoë";
 // What a Windows 10 machine has without installing anything.
 const SYSTEM_DLLS = new Set(
   ["kernel32", "user32", "gdi32", "advapi32", "shell32", "ole32", "oleaut32", "comdlg32",
-   "comctl32", "ws2_32", "msvcrt", "shlwapi", "version", "bcrypt", "crypt32"]);
+   "comctl32", "ws2_32", "mswsock", "msvcrt", "shlwapi", "version", "bcrypt", "crypt32"]);
 
 // ---- running the program under Wine ----
 

@@ -41,18 +41,33 @@ void setListenerOptions(std::intptr_t socket);
 struct TempFile {
   std::intptr_t handle = -1;
   std::filesystem::path path;
+  std::uint64_t written = 0;
 };
 
 // Creates a new file `prefix + <unique> + suffix` in `folder` that did not exist before.
 std::string createTempFile(const std::filesystem::path& folder, std::string_view prefix,
                            std::string_view suffix, TempFile& out);
 std::string writeAll(TempFile& file, std::string_view bytes);
-// Flushes to stable storage, then closes.
-std::string syncAndClose(TempFile& file);
+// Flushes the file's bytes to stable storage.
+std::string syncFile(TempFile& file);
+std::string closeFile(TempFile& file);
 void closeQuietly(TempFile& file);
-// Renames `from` onto `to`, replacing it; the rename itself reaches the disk before return.
-std::string replaceFile(const std::filesystem::path& from, const std::filesystem::path& to);
+// Renames `from` onto `to`, replacing it.
+std::string renameFile(const std::filesystem::path& from, const std::filesystem::path& to);
+// Flushes the folder's entries (a rename in it) to stable storage; nothing to do where the
+// rename itself is written through.
+std::string syncFolder(const std::filesystem::path& folder);
 void removeQuietly(const std::filesystem::path& path);
+
+// One copy of the program per folder: an exclusive lock on `path` (created if missing) held
+// until the process ends. Returns Taken, Held (by another process: `holderText` gets the
+// first bytes of the file, at most 64) or Failed (`error` set).
+enum class LockResult { Taken, Held, Failed };
+LockResult lockFile(const std::filesystem::path& path, std::string_view text,
+                    std::string& holderText, std::string& error);
+
+// Memory freed by the program goes back to the system (no large cached heaps).
+void returnFreedMemory();
 
 std::int64_t currentProcessId();
 bool processAlive(std::int64_t pid);

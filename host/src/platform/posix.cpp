@@ -4,6 +4,10 @@
 #include "platform.h"
 
 #include <dlfcn.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+#include <sys/file.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -208,6 +212,7 @@ std::string createTempFile(const std::filesystem::path& folder, std::string_view
 
 std::string writeAll(TempFile& file, std::string_view bytes) {
   const int fd = static_cast<int>(file.handle);
+  const std::uint64_t start = file.written;
   while (!bytes.empty()) {
     ssize_t n = ::write(fd, bytes.data(), bytes.size());
     if (n < 0) {
@@ -215,13 +220,26 @@ std::string writeAll(TempFile& file, std::string_view bytes) {
       return describe("write", file.path, errno);
     }
     bytes.remove_prefix(static_cast<size_t>(n));
+    file.written += static_cast<std::uint64_t>(n);
   }
+#ifdef SYNC_FILE_RANGE_WRITE
+  // Start putting these bytes on the disk now, while the rest of the body is still coming:
+  // the flush at the end then has less left to do. Only a hint; the flush is what counts.
+  if (file.written > start) {
+    ::sync_file_range(fd, static_cast<off_t>(start), static_cast<off_t>(file.written - start),
+                      SYNC_FILE_RANGE_WRITE);
+  }
+#endif
   return "";
 }
 
-std::string syncAndClose(TempFile& file) {
+std::string syncFile(TempFile& file) {
+  if (::fsync(static_cast<int>(file.handle)) != 0) return describe("sync", file.path, errno);
+  return "";
+}
+
+std::string closeFile(TempFile& file) {
   const int fd = static_cast<int>(file.handle);
-  if (::fsync(fd) != 0) return describe("sync", file.path, errno);
   file.handle = -1;
   if (::close(fd) != 0) return describe("close", file.path, errno);
   return "";
@@ -232,19 +250,21 @@ void closeQuietly(TempFile& file) {
   file.handle = -1;
 }
 
-std::string replaceFile(const std::filesystem::path& from, const std::filesystem::path& to) {
+std::string renameFile(const std::filesystem::path& from, const std::filesystem::path& to) {
   if (::rename(from.c_str(), to.c_str()) != 0) {
     return "rename " + from.string() + " " + to.string() + ": " + std::strerror(errno);
   }
-  // The rename lives in the folder: flush the folder too, or a power cut can undo it.
-  // Too late to report a failure here: the new file is already in place.
-  auto folder = to.parent_path();
-  int dirFd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dirFd >= 0) {
-    ::fsync(dirFd);
-    ::close(dirFd);
-  }
   return "";
+}
+
+std::string syncFolder(const std::filesystem::path& folder) {
+  const char* name = folder.empty() ? "." : folder.c_str();
+  int fd = ::open(name, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return describe("open", folder, errno);
+  std::string err;
+  if (::fsync(fd) != 0) err = describe("sync", folder, errno);
+  ::close(fd);
+  return err;
 }
 
 void removeQuietly(const std::filesystem::path& path) { ::unlink(path.c_str()); }
@@ -254,6 +274,43 @@ std::int64_t currentProcessId() { return ::getpid(); }
 bool processAlive(std::int64_t pid) {
   if (pid <= 0) return false;
   return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+}
+
+LockResult lockFile(const std::filesystem::path& path, std::string_view text,
+                    std::string& holderText, std::string& error) {
+  // Never closed: the lock lasts as long as the process, and goes with it however it ends.
+  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    error = describe("open", path, errno);
+    return LockResult::Failed;
+  }
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const int err = errno;
+    if (err == EWOULDBLOCK) {
+      char buf[64];
+      const ssize_t n = ::pread(fd, buf, sizeof buf, 0);
+      holderText.assign(buf, n > 0 ? static_cast<std::size_t>(n) : 0);
+      ::close(fd);
+      return LockResult::Held;
+    }
+    ::close(fd);
+    error = describe("lock", path, err);
+    return LockResult::Failed;
+  }
+  if (::ftruncate(fd, 0) == 0) {
+    (void)!::pwrite(fd, text.data(), text.size(), 0);
+  }
+  return LockResult::Taken;
+}
+
+void returnFreedMemory() {
+#ifdef __GLIBC__
+  // Fixed thresholds: large buffers are mapped and unmapped on their own, and the heap top
+  // is trimmed, instead of glibc raising its thresholds to keep freed blocks for reuse.
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+  mallopt(M_TRIM_THRESHOLD, 256 * 1024);
+  mallopt(M_ARENA_MAX, 2);
+#endif
 }
 
 }  // namespace vaelmoor::platform

@@ -202,9 +202,15 @@ std::string writeAll(TempFile& file, std::string_view bytes) {
   return "";
 }
 
-std::string syncAndClose(TempFile& file) {
+std::string syncFile(TempFile& file) {
+  if (!FlushFileBuffers(reinterpret_cast<HANDLE>(file.handle))) {
+    return describe("sync", file.path, GetLastError());
+  }
+  return "";
+}
+
+std::string closeFile(TempFile& file) {
   HANDLE h = reinterpret_cast<HANDLE>(file.handle);
-  if (!FlushFileBuffers(h)) return describe("sync", file.path, GetLastError());
   file.handle = -1;
   if (!CloseHandle(h)) return describe("close", file.path, GetLastError());
   return "";
@@ -215,7 +221,7 @@ void closeQuietly(TempFile& file) {
   file.handle = -1;
 }
 
-std::string replaceFile(const std::filesystem::path& from, const std::filesystem::path& to) {
+std::string renameFile(const std::filesystem::path& from, const std::filesystem::path& to) {
   // Write-through: the call returns only after the move has reached the disk.
   if (!MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
     return "rename " + utf8FromPath(from) + " " + utf8FromPath(to) + ": " +
@@ -224,9 +230,46 @@ std::string replaceFile(const std::filesystem::path& from, const std::filesystem
   return "";
 }
 
+// The rename was written through; folders cannot be flushed on their own here.
+std::string syncFolder(const std::filesystem::path&) { return ""; }
+
 void removeQuietly(const std::filesystem::path& path) { DeleteFileW(path.c_str()); }
 
 std::int64_t currentProcessId() { return static_cast<std::int64_t>(GetCurrentProcessId()); }
+
+LockResult lockFile(const std::filesystem::path& path, std::string_view text,
+                    std::string& holderText, std::string& error) {
+  // Never closed: the lock lasts as long as the process, and goes with it however it ends.
+  HANDLE h = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE,
+                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                         OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) {
+    error = describe("open", path, GetLastError());
+    return LockResult::Failed;
+  }
+  // The locked byte lies far past the text, so that others can still read the text.
+  OVERLAPPED where{};
+  where.OffsetHigh = 1;
+  if (!LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &where)) {
+    const DWORD code = GetLastError();
+    if (code == ERROR_LOCK_VIOLATION || code == ERROR_IO_PENDING) {
+      char buf[64];
+      DWORD n = 0;
+      if (!ReadFile(h, buf, sizeof buf, &n, nullptr)) n = 0;
+      holderText.assign(buf, n);
+      CloseHandle(h);
+      return LockResult::Held;
+    }
+    CloseHandle(h);
+    error = describe("lock", path, code);
+    return LockResult::Failed;
+  }
+  DWORD written = 0;
+  if (SetEndOfFile(h)) WriteFile(h, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+  return LockResult::Taken;
+}
+
+void returnFreedMemory() {}
 
 bool processAlive(std::int64_t pid) {
   if (pid <= 0) return false;

@@ -65,9 +65,14 @@ INSTANTIATE_TEST_SUITE_P(
         EndpointCase{"POST", "/__version", 405, kNotAllowed},
         EndpointCase{"PUT", "/__version", 405, kNotAllowed},
         EndpointCase{"HEAD", "/__version", 405, ""},
-        EndpointCase{"GET", "/__heartbeat", 204, ""},
+        // Only the page's POST may keep the host alive or stop it: a GET can come from any
+        // page on this computer (an image on another site, a link).
+        EndpointCase{"GET", "/__heartbeat", 405, kNotAllowed},
         EndpointCase{"POST", "/__heartbeat", 204, ""},
-        EndpointCase{"DELETE", "/__heartbeat", 204, ""},
+        EndpointCase{"DELETE", "/__heartbeat", 405, kNotAllowed},
+        EndpointCase{"HEAD", "/__heartbeat", 405, ""},
+        EndpointCase{"GET", "/__shutdown", 405, kNotAllowed},
+        EndpointCase{"PUT", "/__shutdown", 405, kNotAllowed},
         EndpointCase{"GET", "/__save_pdf_native", 410, kRetired},
         EndpointCase{"POST", "/__save_pdf_native", 410, kRetired},
         EndpointCase{"OPTIONS", "/__render_pdf", 410, kRetired},
@@ -130,9 +135,9 @@ INSTANTIATE_TEST_SUITE_P(
         GuardCase{"POST", "127.0.0.1:PORT", "https://127.0.0.1:PORT", 403, kCrossOrigin},
         GuardCase{"POST", "127.0.0.1:PORT", "null", 403, kCrossOrigin},
         GuardCase{"POST", "127.0.0.1:PORT", "http://evil.example", 403, kCrossOrigin},
-        // Only POST is checked for its origin.
-        GuardCase{"GET", "127.0.0.1:PORT", "http://evil.example", 204, ""},
-        GuardCase{"PUT", "127.0.0.1:PORT", "http://evil.example", 204, ""},
+        // Only POST is checked for its origin (the route itself then refuses other methods).
+        GuardCase{"GET", "127.0.0.1:PORT", "http://evil.example", 405, kNotAllowed},
+        GuardCase{"PUT", "127.0.0.1:PORT", "http://evil.example", 405, kNotAllowed},
         // A page on another site that resolves its own name to 127.0.0.1 (DNS rebinding)
         // sends a matching Origin, but not a loopback Host.
         GuardCase{"POST", "evil.example:PORT", "http://evil.example:PORT", 403, kForeignHost},

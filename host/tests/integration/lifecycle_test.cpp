@@ -51,5 +51,18 @@ TEST(Shutdown, TwoRequestsThreeSecondsApartStopFiveSecondsAfterTheSecond) {
   EXPECT_GE(Clock::now() - second, 5s);
 }
 
+// Another page on this computer can make the browser send a GET (an image, a link), never
+// a POST with our origin: such a GET neither stops the host nor keeps it alive.
+TEST(Shutdown, AGetFromAnotherPageCannotStopTheHost) {
+  Host host;
+  for (const char* path : {"/__shutdown", "/__heartbeat"}) {
+    auto res = host.client()->Get(path);
+    ASSERT_TRUE(res) << path;
+    EXPECT_EQ(res->status, 405) << path;
+    EXPECT_EQ(res->body, "{\"error\":\"Method not allowed.\"}\n") << path;
+  }
+  EXPECT_FALSE(host.process().wait(6s)) << "stopped by a GET";
+}
+
 }  // namespace
 }  // namespace vaelmoor::test

@@ -1,10 +1,15 @@
 // Start-up: flags, the single-instance probe, the port choice, the folders beside the
 // executable, the crash log and the run modes.
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
 
 #include <filesystem>
 #include <fstream>
@@ -114,6 +119,130 @@ TEST(SingleInstance, AnAnswerWithoutAVersionIsNotACopy) {
     other.stop();
     serving.join();
   }
+}
+
+// Copies started at the same moment in one folder: the lock file beside the save file lets
+// exactly one of them serve, whatever the timing; the others say that it runs.
+TEST(SingleInstance, CopiesStartedAtOnceInOneFolderLeaveOneServing) {
+  TempDir dir;
+  const auto exe = dir.path() / "vaelmoor-companion";
+  std::filesystem::copy_file(VAELMOOR_EXE, exe);
+  const EnvChanges env{{"LOCALAPPDATA", (dir.path() / "appdata").string()},
+                       {"DISPLAY", std::nullopt},
+                       {"WAYLAND_DISPLAY", std::nullopt}};
+  const std::string refusal =
+      "Vaelmoor Companion 2.9.91 is already running.\n\nClose its window or browser tab, "
+      "wait about a minute, then start this version again.\n";
+  for (int round = 0; round < 3; ++round) {
+    std::vector<std::unique_ptr<Process>> copies;
+    for (int i = 0; i < 3; ++i) {
+      copies.push_back(std::make_unique<Process>(exe, std::vector<std::string>{"-no-browser"}, env));
+    }
+    int serving = 0;
+    for (auto& copy : copies) {
+      if (auto status = copy->wait(2s)) {
+        EXPECT_EQ(*status, 1) << "round " << round;
+        EXPECT_EQ(copy->stderrText(), refusal) << "round " << round;
+      } else {
+        ++serving;
+        EXPECT_EQ(copy->readLine(1s), "http://127.0.0.1:32145/") << "round " << round;
+      }
+    }
+    EXPECT_EQ(serving, 1) << "round " << round;
+  }
+}
+
+// Stand-ins for another program on the probe port: each accepts connections and sends its
+// bytes, then `endless` forever until the peer goes away.
+class Squatter {
+ public:
+  Squatter(std::string answer, std::string endless) : answer_(std::move(answer)), endless_(std::move(endless)) {
+    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    int yes = 1;
+    ::setsockopt(fd_, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(32145);
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ok_ = ::bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 && ::listen(fd_, 16) == 0;
+    if (ok_) thread_ = std::thread([this] { serve(); });
+  }
+  ~Squatter() {
+    stop_ = true;
+    ::shutdown(fd_, SHUT_RDWR);
+    ::close(fd_);
+    if (thread_.joinable()) thread_.join();
+  }
+  bool ok() const { return ok_; }
+
+ private:
+  void serve() {
+    for (;;) {
+      const int c = ::accept(fd_, nullptr, nullptr);
+      if (c < 0) return;
+      char buf[4096];
+      (void)!::recv(c, buf, sizeof buf, 0);
+      bool open = ::send(c, answer_.data(), answer_.size(), MSG_NOSIGNAL) >= 0;
+      while (open && !stop_ && !endless_.empty()) {
+        open = ::send(c, endless_.data(), endless_.size(), MSG_NOSIGNAL) > 0;
+      }
+      ::close(c);
+    }
+  }
+  std::string answer_, endless_;
+  int fd_ = -1;
+  bool ok_ = false;
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
+};
+
+struct SquatterCase {
+  std::string name;
+  std::string answer;
+  std::string endless;
+};
+
+void PrintTo(const SquatterCase& c, std::ostream* os) { *os << c.name; }
+
+class ProbePort : public ::testing::TestWithParam<SquatterCase> {};
+
+TEST_P(ProbePort, AnotherProgramsAnswerIsNotACopyAndIsNeverShown) {
+  Squatter other(GetParam().answer, GetParam().endless);
+  ASSERT_TRUE(other.ok());
+  const auto start = std::chrono::steady_clock::now();
+  Host host;
+  EXPECT_EQ(host.port(), 32146);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 3s);
+  EXPECT_EQ(host.process().stderrText(), "");
+  std::ifstream status("/proc/" + std::to_string(host.process().pid()) + "/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.starts_with("VmHWM:")) EXPECT_LT(std::stod(line.substr(6)), 32 * 1024.0);
+  }
+}
+
+const std::string kJsonHead = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ProbePort,
+    ::testing::Values(
+        SquatterCase{"EndlessBody", kJsonHead + "\r\n{\"version\":\"", std::string(65536, 'x')},
+        SquatterCase{"EndlessHead", kJsonHead, "X-Filler: " + std::string(1000, 'y') + "\r\n"},
+        SquatterCase{"TextForAVersion",
+                     kJsonHead + "Content-Length: 44\r\n\r\n{\"version\":\"<b>Your files are mine</b> v1\"}\n",
+                     ""},
+        SquatterCase{"LongerThanAFewKilobytes",
+                     kJsonHead + "Content-Length: 9028\r\n\r\n{\"version\":\"9.9.9\",\"pad\":\"" +
+                         std::string(9000, 'p') + "\"}",
+                     ""}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(ProbePort, AVersionFromAnotherFolderIsShown) {
+  Squatter other(kJsonHead + "Content-Length: 20\r\n\r\n{\"version\":\"3.0.1\"}\n", "");
+  ASSERT_TRUE(other.ok());
+  Host host({.readAddress = false});
+  EXPECT_EQ(host.process().wait(5s), 1);
+  EXPECT_TRUE(host.process().stderrText().starts_with("Vaelmoor Companion 3.0.1 is already running."))
+      << host.process().stderrText();
 }
 
 struct CrashLogCase {

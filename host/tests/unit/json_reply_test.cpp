@@ -24,7 +24,7 @@ TEST(EncodeJson, ReplacesInvalidUtf8InsteadOfThrowing) {
 }
 
 TEST(JsonReply, SetsStatusTypeCachingAndBody) {
-  httplib::Response res;
+  http::Response res;
   jsonReply(res, 201, {{"ok", true}});
   EXPECT_EQ(res.status, 201);
   EXPECT_EQ(res.get_header_value("Content-Type"), "application/json; charset=utf-8");
@@ -34,7 +34,7 @@ TEST(JsonReply, SetsStatusTypeCachingAndBody) {
 }
 
 TEST(ErrorReply, IsAnObjectWithTheSingleKeyError) {
-  httplib::Response res;
+  http::Response res;
   errorReply(res, 400, "Invalid save JSON.");
   EXPECT_EQ(res.status, 400);
   EXPECT_EQ(res.body, "{\"error\":\"Invalid save JSON.\"}\n");

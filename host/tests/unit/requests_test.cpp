@@ -24,9 +24,22 @@ TEST_P(CheckSaveBody, ClassifiesTheBody) {
   EXPECT_EQ(checkSaveBody(GetParam().body), GetParam().shape) << GetParam().body;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, CheckSaveBody,
-    ::testing::Values(
+// The scanner a streamed body goes through gives the same verdict wherever the pieces are cut.
+class SaveScannerPieces : public ::testing::TestWithParam<ShapeCase> {};
+
+TEST_P(SaveScannerPieces, GivesTheSameVerdictForAnyCut) {
+  const std::string& body = GetParam().body;
+  for (std::size_t piece : {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{7},
+                            std::size_t{64}, body.size() + 1}) {
+    SaveScanner scanner;
+    for (std::size_t at = 0; at < body.size(); at += piece) {
+      if (!scanner.feed(std::string_view(body).substr(at, piece))) break;
+    }
+    EXPECT_EQ(scanner.finish(), GetParam().shape) << "pieces of " << piece << ": " << body;
+  }
+}
+
+const ShapeCase kShapeCases[] = {
         ShapeCase{"{\"characters\":[],\"treasureVault\":[]}", SaveShape::Ok},
         ShapeCase{" \n{ \"version\": 2, \"characters\" : [ {\"name\":\"Ysolde\"} ],"
                   " \"treasureVault\":[1], \"savedAt\":\"2025-01-01\" } \n",
@@ -56,7 +69,37 @@ INSTANTIATE_TEST_SUITE_P(
         ShapeCase{"{\"characters\":[],\"treasureVault\":[],\"characters\":null}",
                   SaveShape::MissingArrays},
         ShapeCase{"{\"characters\":null,\"treasureVault\":[],\"characters\":[]}",
-                  SaveShape::Ok}));
+                  SaveShape::Ok},
+        // Every kind of value, escapes and numbers that a cut can split.
+        ShapeCase{"{\"characters\":[{\"n\":-0.5e+3,\"m\":[true,false,null,0,12,1E9]},"
+                  "\"\\\"\\\\\\/\\b\\f\\n\\r\\t\\u00e9\"],\"treasureVault\":[{}],\"k\":{}}\r\n\t",
+                  SaveShape::Ok},
+        ShapeCase{"{\"chara\\u0063ters\":[],\"treasure\\u0056ault\":[]}", SaveShape::Ok},
+        ShapeCase{"{\"characters\\u0000\":[],\"treasureVault\":[]}", SaveShape::MissingArrays},
+        ShapeCase{"{\"characters\":[01],\"treasureVault\":[]}", SaveShape::NotAnObject},
+        ShapeCase{"{\"characters\":[1.],\"treasureVault\":[]}", SaveShape::NotAnObject},
+        ShapeCase{"{\"characters\":[-],\"treasureVault\":[]}", SaveShape::NotAnObject},
+        ShapeCase{"{\"characters\":[1e],\"treasureVault\":[]}", SaveShape::NotAnObject},
+        ShapeCase{"{\"characters\":[tru],\"treasureVault\":[]}", SaveShape::NotAnObject},
+        ShapeCase{"{\"characters\":[\"\\u12\"],\"treasureVault\":[]}", SaveShape::NotAnObject},
+        ShapeCase{"{\"characters\":[\"\\x\"],\"treasureVault\":[]}", SaveShape::NotAnObject},
+        ShapeCase{"{\"characters\":[\"a\nb\"],\"treasureVault\":[]}", SaveShape::NotAnObject},
+        ShapeCase{"{\"characters\":[],,\"treasureVault\":[]}", SaveShape::NotAnObject},
+        ShapeCase{"{\"characters\":[]\"treasureVault\":[]}", SaveShape::NotAnObject},
+        ShapeCase{"{\"characters\" []}", SaveShape::NotAnObject},
+        ShapeCase{"{\"characters\":[}", SaveShape::NotAnObject},
+        ShapeCase{"{1:[]}", SaveShape::NotAnObject},
+        // As deep as allowed, then one level deeper.
+        ShapeCase{"{\"characters\":[],\"treasureVault\":[]," "\"x\":" + std::string(9999, '[') +
+                      std::string(9999, ']') + "}",
+                  SaveShape::Ok},
+        ShapeCase{"{\"characters\":[],\"treasureVault\":[]," "\"x\":" + std::string(10000, '[') +
+                      std::string(10000, ']') + "}",
+                  SaveShape::NotAnObject},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, CheckSaveBody, ::testing::ValuesIn(kShapeCases));
+INSTANTIATE_TEST_SUITE_P(Cases, SaveScannerPieces, ::testing::ValuesIn(kShapeCases));
 
 TEST(IsJSONArray, LooksOnlyAtTheFirstCharacterAfterWhiteSpace) {
   EXPECT_TRUE(isJSONArray("[]"));

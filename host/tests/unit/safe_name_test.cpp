@@ -55,7 +55,21 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"COM10", "COM10"},
         NameCase{"COM", "COM"},
         NameCase{"console", "console"},
-        NameCase{"Connor", "Connor"}));
+        NameCase{"Connor", "Connor"},
+        // Blanks before an extension do not hide a device name from Windows.
+        NameCase{"CON .txt", "_CON .txt"},
+        NameCase{"NUL .json", "_NUL .json"},
+        NameCase{"aux   .tar", "_aux   .tar"},
+        NameCase{"com1 .", "_com1"},
+        NameCase{"Lpt3  .x.y", "_Lpt3  .x.y"},
+        NameCase{"CONIN$", "_CONIN$"},
+        NameCase{"conout$.log", "_conout$.log"},
+        NameCase{"COM\xc2\xb9", "_COM\xc2\xb9"},
+        NameCase{"lpt\xc2\xb3.txt", "_lpt\xc2\xb3.txt"},
+        NameCase{"COM\xc2\xb9\xc2\xb9", "COM\xc2\xb9\xc2\xb9"},
+        NameCase{"CON x.txt", "CON x.txt"},
+        NameCase{"CONIN", "CONIN"},
+        NameCase{"CONOUT$1", "CONOUT$1"}));
 
 }  // namespace
 }  // namespace vaelmoor

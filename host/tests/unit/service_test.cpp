@@ -25,16 +25,18 @@ using test::statusOf;
 
 class Service : public ::testing::Test {
  protected:
+  virtual http::Limits limits() { return serverLimits(); }
+
   void SetUp() override {
-    configureServer(server);
-    port = server.bind_to_any_port("127.0.0.1");
-    ASSERT_GT(port, 0);
-    routes(app, tree, port, server);
-    serving = std::thread([this] { server.listen_after_bind(); });
-    while (!server.is_running()) std::this_thread::sleep_for(1ms);
+    server = std::make_unique<http::Server>(limits());
+    ASSERT_TRUE(server->bind(0));
+    port = server->port();
+    routes = std::make_unique<Routes>(app, tree, port);
+    serving = std::thread([this] { server->run(*routes); });
+    while (!server->running()) std::this_thread::sleep_for(1ms);
   }
   void TearDown() override {
-    server.stop();
+    server->stop();
     serving.join();
     quit(*app);
   }
@@ -51,7 +53,8 @@ class Service : public ::testing::Test {
   test::TempDir dir;
   std::shared_ptr<App> app = newApp(dir.path());
   StaticTree tree{testTree()};
-  httplib::Server server;
+  std::unique_ptr<http::Server> server;
+  std::unique_ptr<Routes> routes;
   int port = 0;
   std::thread serving;
 };
@@ -304,6 +307,196 @@ TEST_F(Service, TheServersOwnErrorsAreJsonSentences) {
   EXPECT_EQ(bodyOf(reply), "{\"error\":\"Bad request.\"}\n");
   EXPECT_EQ(headerOf(reply, "X-Content-Type-Options"), "nosniff");
 }
+
+TEST_F(Service, AClientGoneInTheMiddleOfABodyLeavesNothingBehind) {
+  const std::string part = "{\"characters\":[\"" + std::string(3u << 20, 'a');
+  for (int i = 0; i < 10; ++i) {
+    test::RawConnection connection(port);
+    connection.send("POST /__app_save HTTP/1.1\r\n" + host() + "Content-Length: 8388608\r\n\r\n" +
+                    part.substr(0, part.size() / 10 * (i + 1)));
+  }
+  for (int i = 0; i < 100 && (server->openConnections() > 0 || !std::filesystem::is_empty(dir.path())); ++i) {
+    std::this_thread::sleep_for(20ms);
+  }
+  EXPECT_EQ(server->openConnections(), 0u);
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path()));  // no save, no temporary file
+  auto res = get("/__version");
+  ASSERT_TRUE(res);
+  EXPECT_EQ(res->status, 200);
+}
+
+// ---- the request head: size and count limits ----
+
+std::string fields(int count) {
+  std::string out;
+  for (int i = 0; i < count; ++i) out += "X-Field-" + std::to_string(i) + ": v\r\n";
+  return out;
+}
+
+struct HeadCase {
+  std::string name;
+  std::string target;
+  std::string extra;  // header lines after Host
+  int status;
+  std::string body;
+};
+
+void PrintTo(const HeadCase& c, std::ostream* os) { *os << c.name; }
+
+class HeadLimits : public Service, public ::testing::WithParamInterface<HeadCase> {};
+
+TEST_P(HeadLimits, AreAnsweredWithASentence) {
+  const HeadCase& c = GetParam();
+  test::RawConnection connection(port);
+  connection.send("GET " + c.target + " HTTP/1.1\r\n" + host() + c.extra + "\r\n");
+  const std::string reply = connection.readResponse();
+  EXPECT_EQ(statusOf(reply), c.status) << reply.substr(0, 200);
+  EXPECT_EQ(bodyOf(reply), c.body);
+  EXPECT_EQ(headerOf(reply, "X-Content-Type-Options"), "nosniff");
+  if (c.status != 200) {
+    EXPECT_EQ(headerOf(reply, "Connection"), "close");
+    EXPECT_TRUE(connection.closedByServer(2s));
+  }
+}
+
+const std::string kVersionBody = "{\"version\":\"2.9.91\"}\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HeadLimits,
+    ::testing::Values(
+        HeadCase{"HundredFields", "/__version", fields(99), 200, kVersionBody},
+        HeadCase{"TooManyFields", "/__version", fields(100), 431,
+                 "{\"error\":\"Too many request headers.\"}\n"},
+        HeadCase{"LongField", "/__version", "X-Long: " + std::string(12000, 'a') + "\r\n", 200,
+                 kVersionBody},
+        HeadCase{"HeadTooLarge", "/__version", "X-Long: " + std::string(17000, 'a') + "\r\n", 431,
+                 "{\"error\":\"Request headers are too large.\"}\n"},
+        // Endless header lines are cut off at the size limit, not kept.
+        HeadCase{"EndlessLines", "/__version", fields(60000), 431,
+                 "{\"error\":\"Request headers are too large.\"}\n"},
+        HeadCase{"TargetTooLong", "/" + std::string(8200, 'a'), "", 414,
+                 "{\"error\":\"Request URI too long.\"}\n"}),
+    [](const auto& info) { return info.param.name; });
+
+// ---- deadlines and the bound on connections, with short limits ----
+
+class Tight : public Service {
+ protected:
+  http::Limits limits() override {
+    http::Limits l = serverLimits();
+    l.headDeadline = 400ms;
+    l.bodyDeadline = 700ms;
+    l.idleTimeout = 250ms;
+    l.maxConnections = 8;
+    return l;
+  }
+
+  // Sends `first`, then `trickle` every 50 ms; the time until the server closed the
+  // connection (-1: still open after 3 s). Any answer lands in `reply`.
+  Clock::duration closedAfter(test::RawConnection& c, const std::string& first,
+                              const std::string& trickle, std::string* reply = nullptr) {
+    const auto start = Clock::now();
+    c.send(first);
+    while (Clock::now() - start < 3s) {
+      if (reply && reply->empty()) *reply = c.readResponse(50ms);
+      if (c.closedByServer(50ms)) return Clock::now() - start;
+      if (!trickle.empty()) c.send(trickle);
+    }
+    return Clock::duration(-1);
+  }
+};
+
+TEST_F(Tight, ARequestHeadHasOneDeadlineHoweverSlowlyItComes) {
+  for (const std::string trickle : {"", "X-Slow: a\r\n"}) {
+    test::RawConnection connection(port);
+    std::string reply;
+    const auto after = closedAfter(connection, "GET /__version HTTP/1.1\r\n" + host(), trickle, &reply);
+    EXPECT_GE(after, 350ms) << trickle;
+    EXPECT_LT(after, 1500ms) << trickle;
+    EXPECT_EQ(reply, "") << trickle;
+  }
+}
+
+TEST_F(Tight, AnIdleConnectionIsClosedAfterTheKeepAliveTime) {
+  test::RawConnection connection(port);
+  connection.send("GET /__version HTTP/1.1\r\n" + host() + "\r\n");
+  EXPECT_EQ(bodyOf(connection.readResponse()), "{\"version\":\"2.9.91\"}\n");
+  const auto start = Clock::now();
+  EXPECT_TRUE(connection.closedByServer(2s));
+  EXPECT_GE(Clock::now() - start, 200ms);
+  EXPECT_LT(Clock::now() - start, 1500ms);
+}
+
+TEST_F(Tight, ABodyTooSlowToArriveIsDroppedAndNothingIsWritten) {
+  test::RawConnection connection(port);
+  std::string reply;
+  const auto after = closedAfter(
+      connection,
+      "POST /__app_save HTTP/1.1\r\n" + host() + "Content-Length: 100000\r\n\r\n{\"characters\":[",
+      " ", &reply);
+  EXPECT_GE(after, 600ms);
+  EXPECT_LT(after, 2000ms);
+  EXPECT_EQ(reply, "");
+  std::this_thread::sleep_for(100ms);
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path()));  // no save, no temporary file
+}
+
+class Crowded : public Service {
+ protected:
+  http::Limits limits() override {
+    http::Limits l = serverLimits();
+    l.maxConnections = 8;
+    return l;
+  }
+};
+
+struct FloodCase {
+  std::string name;
+  std::string send;  // what each flood connection sends, then nothing more
+  bool answered;     // the flood connection gets an answer (then waits, or lingers closed)
+};
+
+void PrintTo(const FloodCase& c, std::ostream* os) { *os << c.name; }
+
+class Floods : public Crowded, public ::testing::WithParamInterface<FloodCase> {};
+
+TEST_P(Floods, NeverStarveARealRequest) {
+  // As many connections as the limit here, opened in turn.
+  std::vector<std::unique_ptr<test::RawConnection>> flood;
+  for (int i = 0; i < 8; ++i) {
+    flood.push_back(std::make_unique<test::RawConnection>(port));
+    std::string bytes = GetParam().send;
+    if (auto at = bytes.find("HOST"); at != std::string::npos) bytes.replace(at, 4, host());
+    flood.back()->send(bytes);
+    if (GetParam().answered) EXPECT_NE(statusOf(flood.back()->readResponse()), -1);
+    std::this_thread::sleep_for(20ms);
+  }
+  for (int round = 0; round < 3; ++round) {
+    const auto start = Clock::now();
+    const std::string reply =
+        rawExchange(port, "GET /__version HTTP/1.1\r\n" + host() + "Connection: close\r\n\r\n");
+    EXPECT_EQ(bodyOf(reply), "{\"version\":\"2.9.91\"}\n") << "round " << round;
+    EXPECT_LT(Clock::now() - start, 200ms) << "round " << round;
+  }
+  // Room was made by closing the connection that had been there longest.
+  EXPECT_TRUE(flood[0]->closedByServer(500ms));
+  if (GetParam().name != "GarbageAnsweredAndLingering") EXPECT_FALSE(flood[7]->closedByServer(20ms));
+  EXPECT_LE(server->openConnections(), 9u);
+  flood.clear();
+  std::this_thread::sleep_for(100ms);
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path()));  // no save, no temporary file
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Floods,
+    ::testing::Values(
+        FloodCase{"HeadsNeverFinished", "GET / HTTP/1.1\r\n", false},
+        FloodCase{"IdleAfterAnAnswer", "GET /__version HTTP/1.1\r\nHOST\r\n", true},
+        FloodCase{"GarbageAnsweredAndLingering", "X-Slow: a\r\n\r\n", true},
+        FloodCase{"BodiesTrickling",
+                  "POST /__app_save HTTP/1.1\r\nHOSTContent-Length: 1000000\r\n\r\n{\"characters\":[",
+                  false}),
+    [](const auto& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace vaelmoor

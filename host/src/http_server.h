@@ -1,0 +1,101 @@
+#pragma once
+// The host's HTTP/1.1 server on the loopback interface: one I/O thread for every connection,
+// two workers for handlers that touch the disk or look through a body. Every connection has
+// deadlines (request head, body, idle keep-alive, reply), the request head has size and count
+// limits, and the number of open connections is bounded: the connection that has waited
+// longest for its next request is closed first. Bodies reach the handler in pieces, never
+// whole.
+//
+// The HTTP library lives in http_server.cpp alone; this header does not depend on it.
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "http_message.h"
+
+namespace vaelmoor::http {
+
+// How a request's body is framed, judged from the request head alone.
+enum class BodyState {
+  None,        // no body at all
+  Readable,    // a plain Content-Length within the limit: the server reads it
+  Oversized,   // a declared length over the limit: the server skips it, the handler refuses
+  Unreadable,  // chunked, encoded or an unparseable length: refused unread, connection closed
+  Ignored,     // a body on a method that takes none (GET, HEAD, OPTIONS...): connection closed
+};
+
+// Takes one request's body, piece by piece in order, then answers on a worker thread.
+// Destroyed without finish() when the body never arrived whole (peer gone, deadline).
+class BodyReader {
+ public:
+  virtual ~BodyReader() = default;
+  // inspect and append each see every piece, in order, on two workers at once (append may be
+  // ahead): they must not share state. inspect false: the body is refused; the rest is read
+  // and dropped without being appended, and only finish() follows.
+  virtual bool inspect(std::string_view) { return true; }
+  virtual void append(std::string_view chunk) = 0;
+  // The whole body is in (at once when there is none).
+  virtual void finish(Response& res) = 0;
+};
+
+// The application side.
+class Service {
+ public:
+  virtual ~Service() = default;
+  // On the I/O thread once the request head is in; must not block. Either fills `res` and
+  // returns null (the server skips any body), or returns the reader that takes the body and
+  // answers on a worker (for requests that need the body or the disk).
+  virtual std::unique_ptr<BodyReader> begin(const Request& req, BodyState body, Response& res) = 0;
+  // Runs on every response before it goes out, the server's own error answers included.
+  virtual void finalize(const Request& req, Response& res) = 0;
+  // The server's own refusal of a request it could not take (bad request line, head too large).
+  virtual void serverError(int status, std::string_view sentence, Response& res) = 0;
+};
+
+struct Limits {
+  std::chrono::milliseconds headDeadline{15000};  // request line and headers, in all
+  std::chrono::milliseconds bodyDeadline{60000};  // the whole body
+  std::chrono::milliseconds idleTimeout{5000};    // a kept-alive connection with no request
+  std::chrono::milliseconds replyDeadline{60000};
+  std::size_t headBytes = 16 * 1024;
+  std::size_t headFields = 100;
+  std::size_t targetBytes = 8192;
+  std::size_t maxConnections = 128;
+  std::uint64_t bodyLimit = 32u << 20;
+  std::size_t keepAliveRequests = 100;
+  int workers = 2;
+};
+
+class Server {
+ public:
+  explicit Server(Limits limits = {});
+  ~Server();
+  Server(const Server&) = delete;
+  Server& operator=(const Server&) = delete;
+
+  // Binds 127.0.0.1:`port` (0: any free port) for this program alone. False when taken.
+  bool bind(int port);
+  int port() const;
+  // Serves until stop(). Returns "" when stopped, otherwise what ended it.
+  std::string run(Service& service);
+  // From any thread; also before run() has begun.
+  void stop();
+  bool running() const;
+  // Connections open right now (for tests).
+  std::size_t openConnections() const;
+
+  struct Impl;  // in http_server.cpp
+
+ private:
+  std::unique_ptr<Impl> impl_;
+};
+
+// The body of one "GET /__version" to 127.0.0.1:`port`, reading at most `maxBytes` from the
+// peer, all within `timeout`. Empty when there is no complete answer within both.
+std::string fetchVersionBody(int port, std::chrono::milliseconds timeout, std::size_t maxBytes);
+
+}  // namespace vaelmoor::http
