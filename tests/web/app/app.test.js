@@ -161,6 +161,8 @@ describe("roster menu", () => {
       await openMenu(app);
       await app.click(app.root.querySelector('button[title="Delete character"]'));
       assert.deepEqual(app.asked.filter(([kind]) => kind === "confirm"), [["confirm", question]]);
+      // A delete closes the menu; refusing the question leaves it open for another choice.
+      assert.equal(Boolean(app.root.querySelector("[data-dialog=roster-menu]")), answer === false);
       const names = app.storedRoster().map((c) => c.name);
       if (left) assert.deepEqual(names, left);
       else {
