@@ -10,6 +10,7 @@ import { listOf } from "../core/records.js";
 import { syncAutomaticFollowers } from "../followers/automaticFollowers.js";
 import { createStarterGadget } from "../gadgets/tinkerRules.js";
 import { createdBackground, newBackgroundDraft } from "./backgroundDraft.js";
+import { skillEntryFromTemplate } from "../skills/skillEntry.js";
 
 export const STANDARD_ARRAY = Object.freeze([1, 2, 3, 3, 3, 4]);
 export { SHAPECHANGER_ANIMALS };
@@ -229,19 +230,7 @@ export function finalAttributes(state) {
   return attributes;
 }
 
-function skillEntry(template, id, origin) {
-  const entry = {
-    id,
-    name: template.name,
-    className: template.className,
-    description: template.description,
-    typeTags: [...template.typeTags],
-    origin,
-    exhausted: false,
-  };
-  if (template.focusCost !== undefined) entry.focusCost = template.focusCost;
-  return entry;
-}
+const skillEntry = (template, id, origin) => skillEntryFromTemplate(template, id, origin);
 
 /** The first-level skill entries, in the order the record keeps them. */
 export function createdSkills(state, ms) {

@@ -3,6 +3,7 @@
 import { VAELMOOR_CLASSES } from "../../data/classes.js";
 import { findStandardItem } from "../../data/equipment.js";
 import { DEFAULT_LAYOUT, newCharacter } from "./newCharacter.js";
+import { skillEntryFromTemplate } from "../skills/skillEntry.js";
 
 const DEFAULT_BACKGROUND = {
   hasBackground: true,
@@ -19,19 +20,7 @@ const DEFAULT_BACKGROUND = {
 
 function fighterStartingSkills() {
   const fighter = VAELMOOR_CLASSES.find((entry) => entry.name === "Fighter");
-  return fighter.skills.slice(0, 3).map((template) => {
-    const skill = {
-      id: template.id,
-      name: template.name,
-      className: template.className,
-      description: template.description,
-      typeTags: [...template.typeTags],
-      origin: "Class",
-      exhausted: false,
-    };
-    if (template.focusCost !== undefined) skill.focusCost = template.focusCost;
-    return skill;
-  });
+  return fighter.skills.slice(0, 3).map((template) => skillEntryFromTemplate(template));
 }
 
 function defaultGear() {

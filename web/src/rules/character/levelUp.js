@@ -9,6 +9,7 @@ import { calculateMaxHp } from "../core/rulesEngine.js";
 import { randomBase36, randomFraction, randomInt } from "../core/dice.js";
 import { listOf } from "../core/records.js";
 import { classLevelsAfterAdvancing, eligibleSpecializations, specializationAbilitySkills } from "./specializations.js";
+import { skillEntryFromTemplate } from "../skills/skillEntry.js";
 
 export const MAX_LEVEL = 10;
 export const BOOST_LEVELS = Object.freeze([3, 6, 9]);
@@ -159,19 +160,7 @@ export function levelUpPlan(character, choices) {
   };
 }
 
-function classSkillEntry(template, id) {
-  const entry = {
-    id,
-    name: template.name,
-    className: template.className,
-    description: template.description,
-    typeTags: [...template.typeTags],
-    origin: "Class",
-    exhausted: false,
-  };
-  if (template.focusCost !== undefined) entry.focusCost = template.focusCost;
-  return entry;
-}
+const classSkillEntry = (template, id) => skillEntryFromTemplate(template, id, "Class");
 
 function specialistEntry() {
   return { ...SPECIALIST_SKILL, typeTags: [...SPECIALIST_SKILL.typeTags], exhausted: false };
