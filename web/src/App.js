@@ -16,6 +16,11 @@ import {
   pushRecentRoll, transferTreasure,
 } from "./rules/character/pipeline.js";
 import { announceVaultChanged } from "./persistence/backups.js";
+import {
+  REPAIR_CHANGE, createLabel, deleteLabel, describeUpdate, diffRosters, levelUpLabel, redo, treasureLabel, undo,
+} from "./rules/character/history.js";
+import { currentTitles, loadHistory, onHistoryChange, recordChange, recordRepair, saveHistory } from "./persistence/history.js";
+import { useUndoKeys } from "./components/app/HistoryButtons.js";
 import { rolledBy } from "./rules/core/rollEntry.js";
 import { createRandomCharacter } from "./rules/character/randomCharacter.js";
 import { playDiceSound } from "./sound/diceSound.js";
@@ -63,6 +68,29 @@ export default function App() {
     live.roster = roster;
     setCharacters(roster);
   };
+  const selectActive = (id) => {
+    live.activeId = id;
+    setActiveId(id);
+  };
+  // A change of the player's: committed like any other, and recorded for undo.
+  const commitChange = (roster, label, activeAfter = live.activeId) => {
+    const change = diffRosters(live.roster, roster, live.activeId, activeAfter, label);
+    commitRoster(roster);
+    if (activeAfter !== live.activeId) selectActive(activeAfter);
+    recordChange(change);
+  };
+  const [historyTitles, setHistoryTitles] = useState(currentTitles);
+  useEffect(() => onHistoryChange(setHistoryTitles), []);
+  // Undo and redo put one side of a recorded change back through the same commit and save path.
+  const stepHistory = (direction) => {
+    const result = (direction === "undo" ? undo : redo)(loadHistory(), live.roster, live.activeId);
+    if (!result) return;
+    saveHistory(result.history);
+    commitRoster(result.roster);
+    if (result.activeId !== live.activeId) selectActive(result.activeId);
+  };
+  const history = { titles: historyTitles, onUndo: () => stepHistory("undo"), onRedo: () => stepHistory("redo") };
+  useUndoKeys(history);
 
   const activeCharacter = activeCharacterOf(characters, activeCharacterId);
   useEffect(() => followOtherWindows({ live, sync, commitRoster, setNotice }), []);
@@ -73,7 +101,7 @@ export default function App() {
     handleCreateRandomCharacter,
     handleDeleteCharacter,
     reloadCharacters,
-  } = rosterActions({ live, commitRoster, activeCharacterId, setActiveId, setActiveView });
+  } = rosterActions({ live, commitRoster, commitChange, setActiveView });
   const handleAddRoll = (roll) => setRecentRolls((rolls) => pushRecentRoll(rolls, rolledBy(roll, activeCharacter)));
   const handleTriggerExternalRoll = (trigger) => {
     setExternalRollTrigger(trigger);
@@ -110,8 +138,7 @@ export default function App() {
   if (characters.length === 0) {
     return emptyRosterView(() => {
       const fresh = createRandomCharacter();
-      commitRoster([fresh]);
-      setActiveId(fresh.id);
+      commitChange([fresh], createLabel(fresh), fresh.id);
     });
   }
 
@@ -129,6 +156,7 @@ export default function App() {
     notice, setNotice,
     building,
     equipment,
+    history,
   };
   return appScreens(view);
 
@@ -136,12 +164,23 @@ export default function App() {
 
 // Every change of the roster: the next roster is computed first, from the roster as last committed,
 // and only then committed (and the vault saved).
-function rosterActions({ live, commitRoster, activeCharacterId, setActiveId, setActiveView }) {
-  const handleUpdateCharacter = (updated) => {
+function rosterActions({ live, commitRoster, commitChange, setActiveView }) {
+  // `label` names the change for undo (derived from what changed when not given); REPAIR_CHANGE
+  // marks a screen's own repair, folded into the change before it.
+  const handleUpdateCharacter = (updated, label) => {
     // Rule functions answer null (cancelled) or undefined (not applicable): nothing to store.
     if (!updated || typeof updated !== "object") return;
+    const previous = live.roster.find((character) => character?.id === updated.id);
     const result = applyCharacterUpdate(live.roster, loadTreasureVault, updated);
-    commitRoster(result.roster);
+    if (result.roster !== live.roster) {
+      const after = result.roster.find((character) => character?.id === updated.id);
+      if (label === REPAIR_CHANGE) {
+        commitRoster(result.roster);
+        recordRepair(previous, after);
+      } else {
+        commitChange(result.roster, typeof label === "string" && label ? label : describeUpdate(previous, after));
+      }
+    }
     if (result.vaultChanged) {
       saveTreasureVault(result.vault);
       announceVaultChanged();
@@ -149,8 +188,7 @@ function rosterActions({ live, commitRoster, activeCharacterId, setActiveId, set
   };
 
   const showNewCharacter = (character) => {
-    commitRoster([character, ...live.roster]);
-    setActiveId(character.id);
+    commitChange([character, ...live.roster], createLabel(character), character.id);
     setActiveView("sheet");
   };
   const handleCharacterCreated = (character) => showNewCharacter(syncAutomaticFollowers(character));
@@ -159,17 +197,19 @@ function rosterActions({ live, commitRoster, activeCharacterId, setActiveId, set
     showNewCharacter(createRandomCharacter());
   };
   const handleDeleteCharacter = (id) => {
-    const result = deleteFromRoster(live.roster, activeCharacterId, id, createRandomCharacter);
-    commitRoster(result.roster);
-    setActiveId(result.activeId);
+    const deleted = live.roster.find((character) => character?.id === id);
+    if (!deleted) return;
+    const result = deleteFromRoster(live.roster, live.activeId, id, createRandomCharacter);
+    commitChange(result.roster, deleteLabel(deleted), result.activeId);
   };
-  const reloadCharacters = () => {
+  // After an import has stored its characters: `label` names it for undo.
+  const reloadCharacters = (label) => {
     const roster = loadDerivedRoster();
-    commitRoster(roster);
-    setActiveId(roster[0]?.id ?? "");
+    commitChange(roster, typeof label === "string" && label ? label : "import", roster[0]?.id ?? "");
   };
   const handleTransferTreasure = (entry, characterId) => {
-    commitRoster(transferTreasure(live.roster, entry, characterId));
+    const target = live.roster.find((character) => character?.id === characterId);
+    commitChange(transferTreasure(live.roster, entry, characterId), treasureLabel(target));
   };
   return {
     handleUpdateCharacter, handleCharacterCreated, handleCreateRandomCharacter,
@@ -228,6 +268,7 @@ function appScreens({
   notice, setNotice,
   building,
   equipment,
+  history,
 }) {
   return h(
   "div",
@@ -246,6 +287,7 @@ function appScreens({
     onOpenEquipment: equipment.open,
     onOpenDiceRoller: openDiceRoller,
     onCharactersReload: reloadCharacters,
+    history,
   }),
   h(SaveStatusBanner, { notice, onDismissNotice: () => setNotice(null) }),
   h(
@@ -324,7 +366,7 @@ function buildingScreens({ creator, setCreator, levelUp, setLevelUp, activeChara
       character: activeCharacter,
       isOpen: levelUp.open,
       onClose: () => setLevelUp({ ...levelUp, open: false }),
-      onSaveCharacter: handleUpdateCharacter,
+      onSaveCharacter: (record) => handleUpdateCharacter(record, levelUpLabel(record)),
     }),
   ];
 }

@@ -14,6 +14,8 @@ import { isDiceSoundMuted, setDiceSoundMuted } from "../../sound/diceSound.js";
 import { exportCharactersJson, importCharacters } from "../../persistence/storage.js";
 import { dialogAttributes, useDialog } from "../shared/useDialog.js";
 import { confirmWith, tell } from "../../rules/core/ask.js";
+import { importLabel } from "../../rules/character/history.js";
+import { HistoryButtons } from "./HistoryButtons.js";
 
 export const PDF_BUTTON_TITLE = "Preview and Save the current character as PDF";
 export const READ_FAILED_MESSAGE = "Import failed: Could not read the selected file.";
@@ -178,14 +180,15 @@ function FileActions({ activeCharacter, onCharactersReload, open }) {
   const importCharacter = async (event) => {
     const text = await takeChosenFile(event);
     if (text === null) return;
+    let added;
     try {
-      importCharacters(text);
+      added = importCharacters(text);
     } catch (error) {
       tell(error.message);
       return;
     }
     tell("Character imported successfully!");
-    onCharactersReload();
+    onCharactersReload(importLabel(added));
   };
   const importVault = async (event) => {
     const text = await takeChosenFile(event);
@@ -202,7 +205,7 @@ function FileActions({ activeCharacter, onCharactersReload, open }) {
     if (text === null) return;
     try {
       const result = addAllFromJson(text);
-      onCharactersReload();
+      onCharactersReload(importLabel(result.characters));
       if (result.treasureNotStored) tell(backupVaultNotStored(result.characters, result.treasureNotStored));
       else tell(`${result.characters} character(s) and ${result.treasure} Vault item(s) added without replacing existing data.`);
     } catch (error) {
@@ -274,6 +277,7 @@ export function Navbar({
   onOpenDiceRoller,
   onOpenPrint,
   onCharactersReload,
+  history,
 }) {
   const [menuOpen, setMenuOpen] = useState(false);
   const [askingDelete, setAskingDelete] = useState(false);
@@ -368,7 +372,7 @@ export function Navbar({
       h(
         "div",
         { className: "mx-auto flex max-w-7xl flex-wrap items-center justify-between gap-2 px-4 py-1.5" },
-        h(SoundSwitch),
+        h("div", { className: "flex items-center gap-1.5" }, h(SoundSwitch), h(HistoryButtons, { history })),
         h(
           "button",
           {

@@ -21,6 +21,7 @@ import {
 } from "../../rules/sheet/racialEffects.js";
 import { adjustCoins, setSocialLevel } from "../../rules/sheet/resources.js";
 import { shortRestCandidates } from "../../rules/sheet/rests.js";
+import { REPAIR_CHANGE } from "../../rules/character/history.js";
 import { canSkillExhaust, toggleSkillExhausted } from "../../rules/sheet/skills.js";
 import { chooseSpecialization, specializationChoices } from "../../rules/sheet/specialization.js";
 import { endUnwaveringProtection, setFocusFromPip, setMaxFocus } from "../../rules/sheet/vitals.js";
@@ -94,15 +95,15 @@ export function CharacterSheetView({
     } else {
       next = syncShownCharacter(current);
     }
-    if (next !== current) onUpdateCharacter(next);
+    if (next !== current) onUpdateCharacter(next, REPAIR_CHANGE);
   }, [character]);
 
   if (!character || typeof character !== "object") {
     return h("p", { className: "p-8 text-center text-stone-400" }, "No character selected.");
   }
 
-  const update = (next) => {
-    if (next && next !== character) onUpdateCharacter(next);
+  const update = (next, label) => {
+    if (next && next !== character) onUpdateCharacter(next, label);
   };
   const addRoll = (entry) => {
     if (typeof onAddRoll === "function") onAddRoll(entry);

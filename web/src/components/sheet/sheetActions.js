@@ -16,6 +16,7 @@ import {
   spendFocus,
 } from "../../rules/sheet/vitals.js";
 import { playDiceSound } from "../../sound/diceSound.js";
+import { LONG_REST, SHORT_REST } from "../../rules/character/history.js";
 import { askNumbered, tell } from "../../rules/core/ask.js";
 
 // Editing the name and the other identity fields.
@@ -47,13 +48,13 @@ function restActions({ character, rechargeChoice, setRechargeChoice, setShortRes
     setShortRestOpen(false);
     playDiceSound();
     const result = shortRest(character, rollDie(6), rechargeChoice);
-    update(result.character);
+    update(result.character, SHORT_REST);
     addRoll(result.roll);
   };
   const takeLongRest = () => {
     playDiceSound();
     const result = longRest(character, rollDie(6));
-    update(result.character);
+    update(result.character, LONG_REST);
     addRoll(result.roll);
     tell(result.message);
   };

@@ -1,0 +1,86 @@
+// The undo history in local storage, under its own key: it outlives a reload and a restart while
+// the save file keeps only the roster. Every step reads the stored history afresh, so two windows
+// of the companion share one history and each undoes the newest change of either.
+import { emptyHistory, foldRepair, historyTitles, parseHistory, push } from "../rules/character/history.js";
+import { localStore } from "./pageStore.js";
+
+export const HISTORY_KEY = "vaelmoor_history_v1";
+export const UNREADABLE_HISTORY_PREFIX = "vaelmoor_history_v1_unreadable_";
+
+const listeners = new Set();
+const tellListeners = (history) => {
+  const titles = historyTitles(history);
+  for (const listener of listeners) listener(titles);
+};
+
+// An unreadable history is kept aside under its own key and replaced by an empty one; loading
+// the roster never waits on it.
+function rescue(text) {
+  try {
+    localStore().setItem(`${UNREADABLE_HISTORY_PREFIX}${Date.now()}`, text);
+    localStore().removeItem(HISTORY_KEY);
+  } catch (error) {
+    console.error("Could not keep the unreadable undo history aside", error);
+  }
+}
+
+export function loadHistory() {
+  let text;
+  try {
+    text = localStore().getItem(HISTORY_KEY);
+  } catch {
+    return emptyHistory();
+  }
+  if (text === null || text === undefined) return emptyHistory();
+  const history = parseHistory(text);
+  if (history) return history;
+  console.warn("The undo history could not be read; it was kept aside and started afresh.");
+  rescue(text);
+  return emptyHistory();
+}
+
+// A storage too full for the whole history keeps the newest half, then less, then none.
+export function saveHistory(history) {
+  let kept = history;
+  for (;;) {
+    try {
+      localStore().setItem(HISTORY_KEY, JSON.stringify(kept));
+      break;
+    } catch (error) {
+      if (kept.undo.length + kept.redo.length === 0) {
+        console.error("Could not store the undo history", error);
+        break;
+      }
+      kept = {
+        ...kept,
+        undo: kept.undo.slice(Math.ceil(kept.undo.length / 2)),
+        redo: kept.redo.slice(Math.ceil(kept.redo.length / 2)),
+      };
+    }
+  }
+  tellListeners(kept);
+  return kept;
+}
+
+/** Records a change (null: nothing changed); the redo branch is cut. */
+export const recordChange = (change, maxChars) => {
+  if (change) saveHistory(push(loadHistory(), change, maxChars));
+};
+
+/** Folds an automatic repair of one character into the newest change. */
+export const recordRepair = (before, after) => saveHistory(foldRepair(loadHistory(), before, after));
+
+export const currentTitles = () => historyTitles(loadHistory());
+
+/** Calls `listener` with the buttons' titles whenever the history changes (here or in another window). */
+export function onHistoryChange(listener) {
+  listeners.add(listener);
+  const onStorage = (event) => {
+    if (event.key === HISTORY_KEY || event.key === null) listener(currentTitles());
+  };
+  globalThis.addEventListener?.("storage", onStorage);
+  return () => {
+    listeners.delete(listener);
+    globalThis.removeEventListener?.("storage", onStorage);
+  };
+}

@@ -1,0 +1,202 @@
+// Undo and redo of roster changes, kept pure: a history is a plain JSON value
+// { version, undo: [change], redo: [change] }, newest last. A change holds only the characters it
+// touched, each as [record before, record after] (null where the character did not exist), the
+// roster's order on both sides when that changed, and the active character on both sides.
+
+export const HISTORY_VERSION = 1;
+export const MAX_CHANGES = 100;
+export const MAX_HISTORY_CHARS = 2 * 1024 * 1024;
+
+// A repair the screens make by themselves (not a change of the player's): it is folded into the
+// newest change instead of becoming one, so it neither cuts the redo branch nor needs its own undo.
+export const REPAIR_CHANGE = Object.freeze({ repair: true });
+
+export const NOTHING_TO_UNDO = "Nothing to undo";
+export const NOTHING_TO_REDO = "Nothing to redo";
+export const undoTitle = (label) => `Undo: ${label}`;
+export const redoTitle = (label) => `Redo: ${label}`;
+export const UNDONE = (label) => `Undone: ${label}.`;
+
+// The words for a change, read after "Undo: ".
+const nameOf = (character) => (typeof character?.name === "string" && character.name.trim() ? character.name.trim() : "a character");
+export const createLabel = (character) => `create ${nameOf(character)}`;
+export const deleteLabel = (character) => `delete ${nameOf(character)}`;
+export const levelUpLabel = (character) => `level up ${nameOf(character)} to level ${character?.totalLevel ?? "?"}`;
+export const importLabel = (count) => `import of ${count} character${count === 1 ? "" : "s"}`;
+export const treasureLabel = (character) => `treasure to ${nameOf(character)}`;
+export const SHORT_REST = "Short Rest";
+export const LONG_REST = "Long Rest";
+
+// Members a change is named by when its caller gave no name; derived numbers and stamps are not.
+const MEMBER_WORDS = Object.freeze({
+  currentHp: "HP",
+  focus: "Focus",
+  activeConditions: "conditions",
+  inventory: "equipment",
+  equippedItems: "equipment",
+  attacks: "attacks",
+  coins: "coins",
+  skills: "skills",
+  followers: "followers",
+  name: "name",
+  notes: "notes",
+});
+const IGNORED_MEMBERS = new Set(["maxHp", "defense", "updatedAt"]);
+
+const same = (a, b) => a === b || JSON.stringify(a) === JSON.stringify(b);
+
+/** The name of an update of one character from the members it changed. */
+export function describeUpdate(before, after) {
+  const words = new Set();
+  let other = false;
+  for (const key of new Set([...Object.keys(before ?? {}), ...Object.keys(after ?? {})])) {
+    if (IGNORED_MEMBERS.has(key) || same(before?.[key], after?.[key])) continue;
+    if (MEMBER_WORDS[key]) words.add(MEMBER_WORDS[key]);
+    else other = true;
+  }
+  if (words.size === 1 && !other) return `${[...words][0]} of ${nameOf(after ?? before)}`;
+  return `change to ${nameOf(after ?? before)}`;
+}
+
+export const emptyHistory = () => ({ version: HISTORY_VERSION, undo: [], redo: [] });
+
+const idOf = (character) => (character && typeof character === "object" ? character.id : undefined);
+const idsOf = (roster) => roster.map(idOf);
+
+/**
+ * The change from one roster (and active id) to the next, or null when nothing changed.
+ * Unchanged characters are recognised by identity first, then by their JSON text.
+ */
+export function diffRosters(before, after, activeBefore, activeAfter, label) {
+  const previous = new Map(before.map((character) => [idOf(character), character]));
+  const next = new Map(after.map((character) => [idOf(character), character]));
+  const chars = {};
+  for (const [id, record] of previous) {
+    const later = next.get(id);
+    if (later === undefined) chars[id] = [record, null];
+    else if (!same(record, later)) chars[id] = [record, later];
+  }
+  for (const [id, record] of next) if (!previous.has(id)) chars[id] = [null, record];
+  const change = { label, chars };
+  const order = [idsOf(before), idsOf(after)];
+  if (!same(order[0], order[1])) change.order = order;
+  if ((activeBefore ?? null) !== (activeAfter ?? null)) change.active = [activeBefore ?? null, activeAfter ?? null];
+  if (Object.keys(chars).length === 0 && !change.order && !change.active) return null;
+  return change;
+}
+
+/** Drops the oldest changes until at most MAX_CHANGES remain and the JSON text fits `maxChars`. */
+export function bounded(history, maxChars = MAX_HISTORY_CHARS) {
+  let undo = history.undo.slice(-MAX_CHANGES);
+  let redo = history.redo.slice(-MAX_CHANGES);
+  const size = () => JSON.stringify({ version: HISTORY_VERSION, undo, redo }).length;
+  // The oldest undo steps go first, then the redo steps farthest from now.
+  while (size() > maxChars && undo.length > 0) undo = undo.slice(1);
+  while (size() > maxChars && redo.length > 0) redo = redo.slice(1);
+  return { version: HISTORY_VERSION, undo, redo };
+}
+
+/** A new change on top: the redo branch is cut. */
+export function push(history, change, maxChars) {
+  if (!change) return history;
+  return bounded({ ...history, undo: [...history.undo, change], redo: [] }, maxChars);
+}
+
+/**
+ * Folds a repair of one character into the newest change (its after side takes the repaired
+ * record), so undo still returns to the state before the player's change.
+ */
+export function foldRepair(history, before, after) {
+  const top = history.undo.at(-1);
+  const id = idOf(after);
+  if (!top || id === undefined) return history;
+  const chars = { ...top.chars, [id]: [top.chars[id] ? top.chars[id][0] : before, after] };
+  return { ...history, undo: [...history.undo.slice(0, -1), { ...top, chars }] };
+}
+
+// The roster with one side of a change put back: touched characters take that side's record (or
+// leave), the order is that side's where it was recorded; characters the change did not touch
+// stay as they are now (another window may have added some), in their current places.
+function applySide(roster, change, side) {
+  const byId = new Map(roster.map((character) => [idOf(character), character]));
+  for (const [id, pair] of Object.entries(change.chars)) {
+    if (pair[side] === null) byId.delete(id);
+    else byId.set(id, pair[side]);
+  }
+  let ids;
+  if (change.order) {
+    const wanted = change.order[side].filter((id) => byId.has(id));
+    const rest = idsOf(roster).filter((id) => byId.has(id) && !wanted.includes(id));
+    ids = [...wanted, ...rest];
+  } else {
+    ids = idsOf(roster).filter((id) => byId.has(id));
+    for (const id of byId.keys()) if (!ids.includes(id)) ids.push(id);
+  }
+  return ids.map((id) => byId.get(id));
+}
+
+function chooseActive(roster, change, side, currentActive) {
+  const has = (id) => id !== null && id !== undefined && roster.some((character) => idOf(character) === id);
+  if (change.active && has(change.active[side])) return change.active[side];
+  if (has(currentActive)) return currentActive;
+  return idOf(roster[0]) ?? "";
+}
+
+/**
+ * Takes the newest change back. Answers { history, roster, activeId, label } or null when there
+ * is nothing to undo (or it would leave no character).
+ */
+export function undo(history, roster, currentActive) {
+  return step(history, roster, currentActive, "undo", "redo", 0);
+}
+
+/** Makes the newest undone change again; the same answer as undo. */
+export function redo(history, roster, currentActive) {
+  return step(history, roster, currentActive, "redo", "undo", 1);
+}
+
+function step(history, roster, currentActive, from, to, side) {
+  const change = history[from].at(-1);
+  if (!change) return null;
+  const next = applySide(roster, change, side);
+  if (next.length === 0) return null;
+  return {
+    history: { ...history, [from]: history[from].slice(0, -1), [to]: [...history[to], change] },
+    roster: next,
+    activeId: chooseActive(next, change, side, currentActive),
+    label: change.label,
+  };
+}
+
+const isChange = (change) =>
+  change !== null && typeof change === "object" && typeof change.label === "string" &&
+  change.chars !== null && typeof change.chars === "object" && !Array.isArray(change.chars) &&
+  Object.values(change.chars).every((pair) => Array.isArray(pair) && pair.length === 2) &&
+  (change.order === undefined || (Array.isArray(change.order) && change.order.length === 2 && change.order.every(Array.isArray))) &&
+  (change.active === undefined || (Array.isArray(change.active) && change.active.length === 2));
+
+/** The history held in a JSON text, or null when the text is not one. */
+export function parseHistory(text) {
+  let data;
+  try {
+    data = JSON.parse(text);
+  } catch {
+    return null;
+  }
+  if (data === null || typeof data !== "object" || data.version !== HISTORY_VERSION) return null;
+  if (!Array.isArray(data.undo) || !Array.isArray(data.redo)) return null;
+  if (!data.undo.every(isChange) || !data.redo.every(isChange)) return null;
+  return { version: HISTORY_VERSION, undo: data.undo, redo: data.redo };
+}
+
+/** The titles of the two buttons. */
+export function historyTitles(history) {
+  const undoLabel = history.undo.at(-1)?.label;
+  const redoLabel = history.redo.at(-1)?.label;
+  return {
+    canUndo: Boolean(undoLabel),
+    canRedo: Boolean(redoLabel),
+    undo: undoLabel ? undoTitle(undoLabel) : NOTHING_TO_UNDO,
+    redo: redoLabel ? redoTitle(redoLabel) : NOTHING_TO_REDO,
+  };
+}
