@@ -1,0 +1,177 @@
+import { describe, test } from "node:test";
+import assert from "node:assert/strict";
+
+import { createDom, installDomGlobals, scriptDialogs } from "../support/dom.mjs";
+import { importFresh, settle } from "../support/modules.mjs";
+import { createRecordedFetch } from "../helpers/recordedFetch.js";
+import { classLevels, makeCharacter } from "../fixtures/characters.js";
+
+const CHARACTERS_KEY = "vaelmoor_characters_v1";
+const ACTIVE_KEY = "vaelmoor_active_char_id";
+const HISTORY_KEY = "vaelmoor_history_v1";
+
+const stored = (id, name, extra = {}) =>
+  makeCharacter({ id, name, race: "Elf", totalLevel: 2, classLevels: classLevels({ Rogue: 2 }), maxHp: undefined, focus: 1, ...extra });
+
+// The application in a fresh document over `storage` (key → text): a reload or a restart is a
+// second mount over the first one's storage, with every module loaded anew.
+async function mount(t, { storage = {}, dialogs = {}, responder } = {}) {
+  const dom = createDom();
+  const restore = installDomGlobals(dom.window);
+  const fetch = createRecordedFetch(responder);
+  const savedFetch = globalThis.fetch;
+  globalThis.fetch = fetch;
+  t.after(async () => {
+    globalThis.fetch = savedFetch;
+    restore();
+    await dom.close();
+  });
+  for (const [key, value] of Object.entries(storage)) dom.window.localStorage.setItem(key, value);
+  const asked = scriptDialogs(dom.window, dialogs);
+  const [react, { default: App }, storageModule] = await importFresh("react", "src/App.js", "src/persistence/storage.js");
+  react.__mount(dom.root, react.createElement(App));
+  await settle();
+  const root = dom.root;
+  const button = (text) => [...root.querySelectorAll("button")].find((b) => b.textContent.trim().endsWith(text));
+  const click = async (element) => {
+    assert.ok(element, "the element to click exists");
+    element.dispatchEvent(new dom.window.MouseEvent("click", { bubbles: true }));
+    await settle();
+  };
+  const key = async (init, target = dom.document.body) => {
+    target.dispatchEvent(new dom.window.KeyboardEvent("keydown", { bubbles: true, cancelable: true, ...init }));
+    await settle();
+  };
+  const snapshot = () => {
+    storageModule.flushPendingSaves();
+    const all = {};
+    for (let i = 0; i < dom.window.localStorage.length; i += 1) {
+      const name = dom.window.localStorage.key(i);
+      all[name] = dom.window.localStorage.getItem(name);
+    }
+    return all;
+  };
+  const roster = () => JSON.parse(snapshot()[CHARACTERS_KEY]);
+  const lastAppSave = async () => {
+    await storageModule.whenSaveFileSettled();
+    return fetch.to("/__app_save").at(-1)?.body;
+  };
+  const undoButton = () => button("Undo");
+  const redoButton = () => button("Redo");
+  const shown = () => root.querySelector("button[aria-haspopup=menu]").textContent;
+  return { dom, root, fetch, asked, button, click, key, snapshot, roster, lastAppSave, undoButton, redoButton, shown };
+}
+
+const twoCharacters = () => ({
+  [CHARACTERS_KEY]: JSON.stringify([stored("c1", "Aria"), stored("c2", "Bram")]),
+  [ACTIVE_KEY]: "c2",
+});
+
+async function deleteActive(app) {
+  await app.click(app.root.querySelector("button[aria-haspopup=menu]"));
+  await app.click(app.button("Delete current character"));
+  await app.click(app.button("Yes, delete"));
+}
+
+describe("undo and redo in the application", () => {
+  test("with no history both buttons are there, disabled, saying there is nothing to do", async (t) => {
+    const app = await mount(t, { storage: twoCharacters() });
+    assert.equal(app.undoButton().disabled, true);
+    assert.equal(app.undoButton().title, "Nothing to undo");
+    assert.equal(app.redoButton().title, "Nothing to redo");
+  });
+
+  test("undo of a delete brings the character back, selected, in the save file too; redo deletes again", async (t) => {
+    const app = await mount(t, { storage: twoCharacters() });
+    const before = app.roster();
+    await deleteActive(app);
+    assert.deepEqual(app.roster().map((c) => c.name), ["Aria"]);
+    assert.equal(app.undoButton().title, "Undo: delete Bram");
+
+    await app.click(app.undoButton());
+    assert.equal(JSON.stringify(app.roster()), JSON.stringify(before));
+    assert.match(app.shown(), /Bram/);
+    assert.equal(app.snapshot()[ACTIVE_KEY], "c2");
+    const save = await app.lastAppSave();
+    assert.deepEqual(save.characters.map((c) => c.name), ["Aria", "Bram"]);
+    assert.equal(save.activeCharacterId, "c2");
+    assert.deepEqual(Object.keys(save), ["version", "characters", "treasureVault", "activeCharacterId", "savedAt"]);
+    assert.equal(app.redoButton().title, "Redo: delete Bram");
+
+    await app.click(app.redoButton());
+    assert.deepEqual(app.roster().map((c) => c.name), ["Aria"]);
+    assert.match(app.shown(), /Aria/);
+  });
+
+  test("a delete is undone after a reload and after a restart over the same storage", async (t) => {
+    const first = await mount(t, { storage: twoCharacters() });
+    const before = first.roster();
+    await deleteActive(first);
+    const kept = first.snapshot();
+    const second = await mount(t, { storage: kept });
+    assert.equal(second.undoButton().title, "Undo: delete Bram");
+    await second.click(second.undoButton());
+    assert.equal(JSON.stringify(second.roster()), JSON.stringify(before));
+    assert.match(second.shown(), /Bram/);
+  });
+
+  test("Long Rest and HP are named; Ctrl+Z and Ctrl+Shift+Z work outside text fields only", async (t) => {
+    const app = await mount(t, { storage: { [CHARACTERS_KEY]: JSON.stringify([stored("c1", "Aria", { currentHp: 3 })]) }, dialogs: {} });
+    const start = app.roster();
+    await app.click(app.root.querySelector('button[title="Lose 1 HP"]'));
+    assert.equal(app.undoButton().title, "Undo: HP of Aria");
+    await app.click(app.button("Long Rest (8h)"));
+    assert.equal(app.undoButton().title, "Undo: Long Rest");
+    const rested = app.roster();
+
+    const field = app.dom.document.createElement("input");
+    app.root.append(field);
+    await app.key({ key: "z", ctrlKey: true }, field);
+    assert.equal(JSON.stringify(app.roster()), JSON.stringify(rested), "a text field keeps its own undo");
+
+    await app.key({ key: "z", ctrlKey: true });
+    await app.key({ key: "Z", metaKey: true, shiftKey: false });
+    assert.equal(JSON.stringify(app.roster()), JSON.stringify(start));
+    assert.equal(app.undoButton().disabled, true);
+    await app.key({ key: "Z", ctrlKey: true, shiftKey: true });
+    await app.key({ key: "z", metaKey: true, shiftKey: true });
+    assert.equal(JSON.stringify(app.roster()), JSON.stringify(rested));
+  });
+
+  test("create and import are named and undone", async (t) => {
+    const app = await mount(t, { storage: twoCharacters() });
+    await app.click(app.root.querySelector("button[aria-haspopup=menu]"));
+    await app.click(app.button("Generate Random Character (Lv 1)"));
+    const created = app.roster()[0];
+    assert.equal(app.undoButton().title, `Undo: create ${created.name}`);
+
+    const input = app.root.querySelector("#vaelmoor-import-all");
+    const backup = { characters: [stored("b1", "Dara"), stored("b2", "Edda")], treasureVault: [] };
+    Object.defineProperty(input, "files", { value: [{ name: "b.json", text: async () => JSON.stringify(backup) }], configurable: true });
+    // As in a browser: input, then change.
+    input.dispatchEvent(new app.dom.window.Event("input", { bubbles: true }));
+    input.dispatchEvent(new app.dom.window.Event("change", { bubbles: true }));
+    for (let i = 0; i < 5; i += 1) await settle();
+    assert.deepEqual(app.asked, [["alert", "2 character(s) and 0 Vault item(s) added without replacing existing data."]]);
+    assert.equal(app.undoButton().title, "Undo: import of 2 characters");
+    await app.click(app.undoButton());
+    assert.deepEqual(app.roster().map((c) => c.id), [created.id, "c1", "c2"]);
+    await app.click(app.undoButton());
+    assert.deepEqual(app.roster().map((c) => c.id), ["c1", "c2"]);
+    assert.match(app.shown(), /Bram/, "the selection before the create");
+  });
+
+  test("an unreadable history is kept aside and reset; the roster loads as usual", async (t) => {
+    const app = await mount(t, { storage: { ...twoCharacters(), [HISTORY_KEY]: "{not json" } });
+    t.mock.method(console, "warn", () => {});
+    const all = app.snapshot();
+    const rescued = Object.keys(all).filter((name) => name.startsWith("vaelmoor_history_v1_unreadable_"));
+    assert.equal(rescued.length, 1);
+    assert.equal(all[rescued[0]], "{not json");
+    assert.equal(app.undoButton().title, "Nothing to undo");
+    assert.match(app.shown(), /Bram/);
+    await deleteActive(app);
+    assert.equal(app.undoButton().title, "Undo: delete Bram");
+    assert.equal(JSON.parse(app.snapshot()[HISTORY_KEY]).undo.length, 1);
+  });
+});
