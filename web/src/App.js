@@ -8,6 +8,7 @@ import { DiceRollerModal } from "./components/dice/DiceRollerModal.js";
 import { EquipmentShopModal } from "./components/equipment/EquipmentShopModal.js";
 import { Navbar } from "./components/app/Navbar.js";
 import { SaveStatusBanner } from "./components/app/SaveStatusBanner.js";
+import { RestoreBackupDialog } from "./components/app/RestoreBackupDialog.js";
 import { CHANGED_IN_OTHER_WINDOW, DELETED_IN_OTHER_WINDOW } from "./persistence/saveStatus.js";
 import { CharacterCreatorModal } from "./components/creator/CharacterCreatorModal.js";
 import { LevelUpModal } from "./components/levelUp/LevelUpModal.js";
@@ -45,6 +46,7 @@ export default function App() {
   const [equipmentOpenKey, setEquipmentOpenKey] = useState(0);
   const [recentRolls, setRecentRolls] = useState([]);
   const [externalRollTrigger, setExternalRollTrigger] = useState(null);
+  const [isRestoreOpen, setIsRestoreOpen] = useState(false);
   // The creator and level up start afresh at every opening: the key is their instance.
   const [creator, setCreator] = useState({ open: false, key: 0 });
   const [levelUp, setLevelUp] = useState({ open: false, key: 0 });
@@ -89,6 +91,7 @@ export default function App() {
     commitRoster(result.roster);
     if (result.activeId !== live.activeId) selectActive(result.activeId);
   };
+  const restore = { isOpen: isRestoreOpen, open: () => setIsRestoreOpen(true), close: () => setIsRestoreOpen(false) };
   const history = { titles: historyTitles, onUndo: () => stepHistory("undo"), onRedo: () => stepHistory("redo") };
   useUndoKeys(history);
 
@@ -157,6 +160,7 @@ export default function App() {
     building,
     equipment,
     history,
+    restore,
   };
   return appScreens(view);
 
@@ -269,6 +273,7 @@ function appScreens({
   building,
   equipment,
   history,
+  restore,
 }) {
   return h(
   "div",
@@ -287,6 +292,7 @@ function appScreens({
     onOpenEquipment: equipment.open,
     onOpenDiceRoller: openDiceRoller,
     onCharactersReload: reloadCharacters,
+    onOpenRestore: restore.open,
     history,
   }),
   h(SaveStatusBanner, { notice, onDismissNotice: () => setNotice(null) }),
@@ -349,6 +355,7 @@ function appScreens({
     onClearExternalTrigger: () => setExternalRollTrigger(null),
   }),
   ...building.screens,
+  h(RestoreBackupDialog, { isOpen: restore.isOpen, onClose: restore.close, onRestored: reloadCharacters }),
 );
 }
 

@@ -1,66 +1,12 @@
 import { describe, test } from "node:test";
 import assert from "node:assert/strict";
 
-import { createDom, installDomGlobals, scriptDialogs } from "../support/dom.mjs";
-import { importFresh, settle } from "../support/modules.mjs";
-import { createRecordedFetch } from "../helpers/recordedFetch.js";
+import { settle } from "../support/modules.mjs";
+import { ACTIVE_KEY, CHARACTERS_KEY, HISTORY_KEY, mountRoot as mount } from "../helpers/rootApp.js";
 import { classLevels, makeCharacter } from "../fixtures/characters.js";
-
-const CHARACTERS_KEY = "vaelmoor_characters_v1";
-const ACTIVE_KEY = "vaelmoor_active_char_id";
-const HISTORY_KEY = "vaelmoor_history_v1";
 
 const stored = (id, name, extra = {}) =>
   makeCharacter({ id, name, race: "Elf", totalLevel: 2, classLevels: classLevels({ Rogue: 2 }), maxHp: undefined, focus: 1, ...extra });
-
-// The application in a fresh document over `storage` (key → text): a reload or a restart is a
-// second mount over the first one's storage, with every module loaded anew.
-async function mount(t, { storage = {}, dialogs = {}, responder } = {}) {
-  const dom = createDom();
-  const restore = installDomGlobals(dom.window);
-  const fetch = createRecordedFetch(responder);
-  const savedFetch = globalThis.fetch;
-  globalThis.fetch = fetch;
-  t.after(async () => {
-    globalThis.fetch = savedFetch;
-    restore();
-    await dom.close();
-  });
-  for (const [key, value] of Object.entries(storage)) dom.window.localStorage.setItem(key, value);
-  const asked = scriptDialogs(dom.window, dialogs);
-  const [react, { default: App }, storageModule] = await importFresh("react", "src/App.js", "src/persistence/storage.js");
-  react.__mount(dom.root, react.createElement(App));
-  await settle();
-  const root = dom.root;
-  const button = (text) => [...root.querySelectorAll("button")].find((b) => b.textContent.trim().endsWith(text));
-  const click = async (element) => {
-    assert.ok(element, "the element to click exists");
-    element.dispatchEvent(new dom.window.MouseEvent("click", { bubbles: true }));
-    await settle();
-  };
-  const key = async (init, target = dom.document.body) => {
-    target.dispatchEvent(new dom.window.KeyboardEvent("keydown", { bubbles: true, cancelable: true, ...init }));
-    await settle();
-  };
-  const snapshot = () => {
-    storageModule.flushPendingSaves();
-    const all = {};
-    for (let i = 0; i < dom.window.localStorage.length; i += 1) {
-      const name = dom.window.localStorage.key(i);
-      all[name] = dom.window.localStorage.getItem(name);
-    }
-    return all;
-  };
-  const roster = () => JSON.parse(snapshot()[CHARACTERS_KEY]);
-  const lastAppSave = async () => {
-    await storageModule.whenSaveFileSettled();
-    return fetch.to("/__app_save").at(-1)?.body;
-  };
-  const undoButton = () => button("Undo");
-  const redoButton = () => button("Redo");
-  const shown = () => root.querySelector("button[aria-haspopup=menu]").textContent;
-  return { dom, root, fetch, asked, button, click, key, snapshot, roster, lastAppSave, undoButton, redoButton, shown };
-}
 
 const twoCharacters = () => ({
   [CHARACTERS_KEY]: JSON.stringify([stored("c1", "Aria"), stored("c2", "Bram")]),

@@ -1,7 +1,7 @@
 // The header: brand, roster menu (select, create, delete), the view and tool buttons, the dice
 // sound switch and the file actions that export to and import from the saves folder.
 import { createElement as h, useState } from "react";
-import { BookOpen, ChevronDown, Dices, Download, FileText, HeartPulse, Shield, ShoppingBag, Trash2, Upload, UserPlus, Users } from "lucide-react";
+import { BookOpen, ChevronDown, Dices, Download, FileText, HeartPulse, RefreshCw, Shield, ShoppingBag, Trash2, Upload, UserPlus, Users } from "lucide-react";
 import {
   addAllFromJson,
   addVaultFromJson,
@@ -16,6 +16,7 @@ import { dialogAttributes, useDialog } from "../shared/useDialog.js";
 import { confirmWith, tell } from "../../rules/core/ask.js";
 import { importLabel } from "../../rules/character/history.js";
 import { HistoryButtons } from "./HistoryButtons.js";
+import { RESTORE_BUTTON_TITLE, RESTORE_TITLE } from "../../persistence/hostBackups.js";
 
 export const PDF_BUTTON_TITLE = "Preview and Save the current character as PDF";
 export const READ_FAILED_MESSAGE = "Import failed: Could not read the selected file.";
@@ -174,7 +175,7 @@ function RosterMenu({ characters, activeId, askingDelete, onAskDelete, onSelect,
 }
 
 // On a phone the file actions fold away behind their own button, so the header stays small.
-function FileActions({ activeCharacter, onCharactersReload, open }) {
+function FileActions({ activeCharacter, onCharactersReload, onOpenRestore, open }) {
   const choose = (kind) => () => globalThis.document.getElementById(IMPORT_INPUTS[kind].id)?.click();
 
   const importCharacter = async (event) => {
@@ -232,6 +233,9 @@ function FileActions({ activeCharacter, onCharactersReload, open }) {
     h("button", { type: "button", className: FILE_BUTTON, title: "Export Vault JSON to saves folder", onClick: exportVault }, h(Download), "Export Vault"),
     h("button", { type: "button", className: FILE_BUTTON, title: "Merge a full backup with current characters and Vault", onClick: choose("all") }, h(Upload), "Import All"),
     h("button", { type: "button", className: FILE_BUTTON, title: "Export all characters and Vault as one JSON file in saves folder", onClick: exportAll }, h(Download), "Export All"),
+    onOpenRestore
+      ? h("button", { type: "button", className: FILE_BUTTON, title: RESTORE_BUTTON_TITLE, onClick: onOpenRestore }, h(RefreshCw), RESTORE_TITLE)
+      : null,
     fileInput("character", importCharacter),
     fileInput("vault", importVault),
     fileInput("all", importAll),
@@ -277,6 +281,7 @@ export function Navbar({
   onOpenDiceRoller,
   onOpenPrint,
   onCharactersReload,
+  onOpenRestore,
   history,
 }) {
   const [menuOpen, setMenuOpen] = useState(false);
@@ -385,7 +390,7 @@ export function Navbar({
           h(filesOpen ? ChevronDown : Download),
           "Import / Export",
         ),
-        h(FileActions, { activeCharacter: active, onCharactersReload, open: filesOpen }),
+        h(FileActions, { activeCharacter: active, onCharactersReload, onOpenRestore, open: filesOpen }),
       ),
     ),
   );

@@ -23,6 +23,7 @@ export const createLabel = (character) => `create ${nameOf(character)}`;
 export const deleteLabel = (character) => `delete ${nameOf(character)}`;
 export const levelUpLabel = (character) => `level up ${nameOf(character)} to level ${character?.totalLevel ?? "?"}`;
 export const importLabel = (count) => `import of ${count} character${count === 1 ? "" : "s"}`;
+export const restoreLabel = (count) => `restore of ${count} character${count === 1 ? "" : "s"} from a backup`;
 export const treasureLabel = (character) => `treasure to ${nameOf(character)}`;
 export const SHORT_REST = "Short Rest";
 export const LONG_REST = "Long Rest";
