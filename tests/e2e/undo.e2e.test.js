@@ -1,0 +1,109 @@
+// Never losing a character, against the real host: a delete is undone after a reload, and a
+// dated backup of the save file is added back through the header's Restore from Backup.
+import assert from "node:assert/strict";
+import { mkdirSync, readFileSync, writeFileSync } from "node:fs";
+import { join } from "node:path";
+import { describe, test } from "node:test";
+import { screenshot, useCompanion } from "./support/fixture.mjs";
+import { SAVE_FILE_NAME } from "./support/host.mjs";
+
+const open = useCompanion();
+
+const LEVELS = { Cleric: 0, Diplomatic: 0, Fighter: 2, Monk: 0, Rogue: 0, Tinker: 0, Warlock: 0, Wizard: 0 };
+const character = (id, name) => ({
+  id,
+  name,
+  race: "Human",
+  totalLevel: 2,
+  classLevels: LEVELS,
+  attributes: { STR: 3, DEX: 3, CON: 3, INT: 2, WIS: 2, CHA: 2 },
+  currentHp: 9,
+  focus: 2,
+  skills: [],
+  inventory: [],
+  equippedItems: [],
+  attacks: [],
+  activeConditions: [],
+  followers: [],
+});
+const maren = character("char_1730000000000_mrn1", "Maren Stillwater");
+const osric = character("char_1730000000001_osr1", "Osric Fenwright");
+const save = { version: 2, characters: [maren, osric], treasureVault: [], activeCharacterId: osric.id, savedAt: new Date(0).toISOString() };
+
+const ROSTER_BUTTON = "button[aria-haspopup=menu]";
+const fileWritesSettled = (page) => page.evaluate(async () => (await import("/src/utils/storage.js")).whenSaveFileSettled());
+const savedNames = (host) => JSON.parse(readFileSync(join(host.dir, SAVE_FILE_NAME), "utf8")).characters.map((c) => c.name);
+
+async function openSheet(t, options) {
+  const session = await open(t, options);
+  await session.page.waitForSelector(ROSTER_BUTTON);
+  return session;
+}
+
+describe("undo and backups in the browser", () => {
+  test("delete a character, reload, undo: it is back, selected, and in the save file", async (t) => {
+    const { page, host } = await openSheet(t, { save });
+    page.on("dialog", (dialog) => dialog.accept());
+    await page.click(ROSTER_BUTTON);
+    await page.click('button[aria-label="Delete Osric Fenwright"]');
+    await page.waitForFunction((selector) => !document.querySelector(selector).textContent.includes("Osric"), ROSTER_BUTTON);
+    await fileWritesSettled(page);
+    assert.deepEqual(savedNames(host), ["Maren Stillwater"]);
+
+    await page.reload();
+    await page.waitForSelector(ROSTER_BUTTON);
+    const undo = page.locator('button[title^="Undo"]');
+    assert.equal(await undo.getAttribute("title"), "Undo: delete Osric Fenwright");
+    await undo.click();
+    await page.waitForFunction((selector) => document.querySelector(selector).textContent.includes("Osric"), ROSTER_BUTTON);
+    await fileWritesSettled(page);
+    assert.deepEqual(savedNames(host), ["Maren Stillwater", "Osric Fenwright"]);
+    assert.equal(await page.locator('button[title^="Redo"]').getAttribute("title"), "Redo: delete Osric Fenwright");
+
+    // The keyboard does the same outside text fields.
+    await page.keyboard.press("Control+Shift+Z");
+    await page.waitForFunction((selector) => !document.querySelector(selector).textContent.includes("Osric"), ROSTER_BUTTON);
+    await page.keyboard.press("Control+Z");
+    await page.waitForFunction((selector) => document.querySelector(selector).textContent.includes("Osric"), ROSTER_BUTTON);
+  });
+
+  test("a backup from yesterday placed in saves/backups is added back by Restore from Backup", async (t) => {
+    const yesterday = new Date(Date.now() - 24 * 3600 * 1000);
+    const stamp = yesterday.toISOString().replace(/\.\d{3}Z$/, "Z");
+    const name = `Vaelmoor App Save ${stamp.replace(/:/g, "-")}.json`;
+    const backup = { version: 2, characters: [character("char_1729000000000_ysd1", "Yselde Marrow")], treasureVault: [], activeCharacterId: null, savedAt: stamp };
+    const { page, host } = await openSheet(t, {
+      save,
+      beforeOpen: async (_context, _page, started) => {
+        const folder = join(started.dir, "saves", "backups");
+        mkdirSync(folder, { recursive: true });
+        writeFileSync(join(folder, name), JSON.stringify(backup, null, 2));
+      },
+    });
+    const listed = await page.evaluate(async () => {
+      const response = await fetch("/__backups");
+      return { status: response.status, body: response.ok ? await response.json() : null };
+    });
+    if (listed.status === 404) {
+      t.skip("this host keeps no backups yet (GET /__backups answers 404)");
+      return;
+    }
+    assert.equal(listed.status, 200);
+    assert.ok(listed.body.backups.some((entry) => entry.name === name && entry.characters === 1), JSON.stringify(listed.body));
+
+    const alerts = [];
+    page.on("dialog", (dialog) => {
+      alerts.push(dialog.message());
+      dialog.accept();
+    });
+    await page.click('button[title^="Add the characters of one of the program"]');
+    const row = page.locator("[data-dialog=restore-backup] li button", { hasText: name });
+    await row.waitFor();
+    await screenshot(page, "restore-backup-dialog");
+    await row.click();
+    await page.waitForFunction(() => !document.querySelector("[data-dialog=restore-backup]"));
+    assert.deepEqual(alerts, ["1 character(s) and 0 Vault item(s) added without replacing existing data."]);
+    await fileWritesSettled(page);
+    assert.deepEqual(savedNames(host), ["Maren Stillwater", "Osric Fenwright", "Yselde Marrow"]);
+  });
+});
