@@ -62,6 +62,40 @@ export function saveHistory(history) {
   return kept;
 }
 
+/**
+ * Makes room in a full storage for the roster, which matters more than its history: drops the
+ * oldest half of the history (all of it when little is left). False when there was none to drop.
+ */
+export function releaseHistorySpace() {
+  let text;
+  try {
+    text = localStore().getItem(HISTORY_KEY);
+  } catch {
+    return false;
+  }
+  if (text === null || text === undefined) return false;
+  const history = parseHistory(text);
+  const steps = history ? history.undo.length + history.redo.length : 0;
+  try {
+    if (steps <= 1) localStore().removeItem(HISTORY_KEY);
+    else {
+      localStore().setItem(HISTORY_KEY, JSON.stringify({
+        ...history,
+        undo: history.undo.slice(Math.ceil(history.undo.length / 2)),
+        redo: history.redo.slice(Math.ceil(history.redo.length / 2)),
+      }));
+    }
+  } catch {
+    try {
+      localStore().removeItem(HISTORY_KEY);
+    } catch {
+      return false;
+    }
+  }
+  tellListeners(loadHistory());
+  return true;
+}
+
 /** Records a change (null: nothing changed); the redo branch is cut. */
 export const recordChange = (change, maxChars) => {
   if (change) saveHistory(push(loadHistory(), change, maxChars));

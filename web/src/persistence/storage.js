@@ -17,6 +17,7 @@ import {
 import { reportStorageRefused, reportStorageWritten } from "./saveStatus.js";
 import { normalizeCharacterEquipment } from "./repairs.js";
 import { recordProblem } from "./repairs/fields.js";
+import { releaseHistorySpace } from "./history.js";
 import { keepUnreadableCharacters, syncSaveFile, whenSaveFileSettled as whenFileWritesSettled } from "./saveFile.js";
 
 export { createDefaultCharacter, getActiveCharacterId, normalizeCharacterEquipment };
@@ -36,13 +37,18 @@ function mirrorOrNew() {
 // Stores a list's JSON text; false when local storage refused it (the player is told by the
 // save-status banner; the caller decides what still happens).
 function storeList(key, list, json, failureMessage) {
-  try {
-    if (Array.isArray(list)) storeListJson(key, json);
-    else localStore().setItem(key, json);
-  } catch (error) {
-    console.error(failureMessage, error);
-    reportStorageRefused();
-    return false;
+  for (;;) {
+    try {
+      if (Array.isArray(list)) storeListJson(key, json);
+      else localStore().setItem(key, json);
+      break;
+    } catch (error) {
+      // The undo history gives way to the data it is the history of.
+      if (releaseHistorySpace()) continue;
+      console.error(failureMessage, error);
+      reportStorageRefused();
+      return false;
+    }
   }
   reportStorageWritten();
   return true;
@@ -83,10 +89,19 @@ function saveListIfStored(key, member, list, failureMessage) {
   let json;
   try {
     json = JSON.stringify(list);
-    storeListJson(key, json);
   } catch (error) {
     console.error(failureMessage, error);
     return false;
+  }
+  for (;;) {
+    try {
+      storeListJson(key, json);
+      break;
+    } catch (error) {
+      if (releaseHistorySpace()) continue;
+      console.error(failureMessage, error);
+      return false;
+    }
   }
   reportStorageWritten();
   aheadOfStorage[member] = false;

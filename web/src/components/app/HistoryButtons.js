@@ -1,5 +1,6 @@
 // The header's Undo and Redo buttons, and Ctrl+Z / Ctrl+Shift+Z (Cmd on macOS, Ctrl+Y too)
-// while the focus is not in a text field, where the keys belong to the text.
+// while the focus is not in a text field, where the keys belong to the text, and no modal
+// screen is open.
 import { createElement as h, useEffect, useState } from "react";
 
 const BUTTON =
@@ -34,6 +35,8 @@ export function useUndoKeys(history) {
     const onKey = (event) => {
       const step = undoKeyOf(event);
       if (!step || event.defaultPrevented || isTextField(event.target)) return;
+      // An open modal screen works on the record it was opened with: the roster waits for it.
+      if (doc.querySelector('[aria-modal="true"]')) return;
       event.preventDefault();
       if (step === "undo") holder.history.onUndo();
       else holder.history.onRedo();

@@ -258,7 +258,9 @@ function SoundSwitch() {
       onClick: toggle,
     },
     h("span", { "aria-hidden": "true", className: muted ? "text-stone-400" : "text-amber-400" }, "\u266A"),
-    muted ? "Dice sound: off" : "Dice sound: on",
+    // On a phone the note alone says what the switch is, so the row keeps Undo and Redo beside it.
+    h("span", { className: "sr-only sm:not-sr-only" }, "Dice sound: "),
+    muted ? "off" : "on",
   );
 }
 

@@ -30,6 +30,10 @@ export function RestoreBackupDialog({ isOpen, onClose, onRestored }) {
     if (isOpen) load();
     else holder.request += 1;
   }, [isOpen]);
+  // Once the list is in, the keyboard starts on the newest backup that can be added.
+  useEffect(() => {
+    if (state.phase === "list") globalThis.document?.querySelector(`[data-dialog="${DIALOG_ID}"] li button`)?.focus();
+  }, [state.phase]);
   if (!isOpen) return null;
 
   const choose = async (entry) => {
