@@ -5,7 +5,7 @@ import { mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { describe, test } from "node:test";
 import { screenshot, useCompanion } from "./support/fixture.mjs";
-import { SAVE_FILE_NAME } from "./support/host.mjs";
+import { SAVE_FILE_NAME, startHost } from "./support/host.mjs";
 
 const open = useCompanion();
 
@@ -41,7 +41,7 @@ async function openSheet(t, options) {
 }
 
 describe("undo and backups in the browser", () => {
-  test("delete a character, reload, undo: it is back, selected, and in the save file", async (t) => {
+  test("delete a character, reload, restart the program, undo: it is back, selected, and in the save file", async (t) => {
     const { page, host } = await openSheet(t, { save });
     page.on("dialog", (dialog) => dialog.accept());
     await page.click(ROSTER_BUTTON);
@@ -54,10 +54,19 @@ describe("undo and backups in the browser", () => {
     await page.waitForSelector(ROSTER_BUTTON);
     const undo = page.locator('button[title^="Undo"]');
     assert.equal(await undo.getAttribute("title"), "Undo: delete Osric Fenwright");
+
+    // And after the program itself was restarted.
+    await host.stop({ keepFolder: true });
+    const restarted = await startHost({ folder: host.dir });
+    t.after(() => restarted.stop());
+    assert.equal(restarted.url, host.url, "the same address, so the same browser storage");
+    await page.reload();
+    await page.waitForSelector(ROSTER_BUTTON);
+    assert.equal(await undo.getAttribute("title"), "Undo: delete Osric Fenwright");
     await undo.click();
     await page.waitForFunction((selector) => document.querySelector(selector).textContent.includes("Osric"), ROSTER_BUTTON);
     await fileWritesSettled(page);
-    assert.deepEqual(savedNames(host), ["Maren Stillwater", "Osric Fenwright"]);
+    assert.deepEqual(savedNames(restarted), ["Maren Stillwater", "Osric Fenwright"]);
     assert.equal(await page.locator('button[title^="Redo"]').getAttribute("title"), "Redo: delete Osric Fenwright");
 
     // The keyboard does the same outside text fields.

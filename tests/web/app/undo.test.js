@@ -4,6 +4,8 @@ import assert from "node:assert/strict";
 import { settle } from "../support/modules.mjs";
 import { ACTIVE_KEY, CHARACTERS_KEY, HISTORY_KEY, mountRoot as mount } from "../helpers/rootApp.js";
 import { classLevels, makeCharacter } from "../fixtures/characters.js";
+import { mountApp } from "../helpers/appPage.js";
+import { seeded } from "../helpers/dice.js";
 
 const stored = (id, name, extra = {}) =>
   makeCharacter({ id, name, race: "Elf", totalLevel: 2, classLevels: classLevels({ Rogue: 2 }), maxHp: undefined, focus: 1, ...extra });
@@ -119,5 +121,21 @@ describe("undo and redo in the application", () => {
     await deleteActive(app);
     assert.equal(app.undoButton().title, "Undo: delete Bram");
     assert.equal(JSON.parse(app.snapshot()[HISTORY_KEY]).undo.length, 1);
+  });
+
+  test("a level up is named and undone to the record before it", async (t) => {
+    const aria = makeCharacter({ id: "c1", name: "Aria", totalLevel: 2, classLevels: classLevels({ Fighter: 2 }), maxHp: undefined });
+    const app = await mountApp(t, { characters: [aria] });
+    const before = JSON.stringify(app.storedRoster());
+    await app.click(app.button("Level Up / Advancement"));
+    await app.wait();
+    app.dice.setRandomSource(seeded(8));
+    await app.click(app.button("Auto Level Up (Random)"));
+    app.dice.setRandomSource();
+    assert.equal(app.storedRoster()[0].totalLevel, 3);
+    const undoButton = app.button("Undo");
+    assert.equal(undoButton.title, "Undo: level up Aria to level 3");
+    await app.click(undoButton);
+    assert.equal(JSON.stringify(app.storedRoster()), before);
   });
 });
