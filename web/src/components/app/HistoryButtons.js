@@ -52,7 +52,7 @@ export function HistoryButtons({ history }) {
   const button = (label, glyph, title, enabled, onClick) =>
     h(
       "button",
-      { type: "button", className: BUTTON, title, "aria-label": title, disabled: !enabled, onClick: enabled ? onClick : undefined },
+      { type: "button", className: BUTTON, title, disabled: !enabled, onClick: enabled ? onClick : undefined },
       h("span", { "aria-hidden": "true", className: "text-sm leading-none" }, glyph),
       label,
     );
