@@ -18,7 +18,7 @@ import {
 } from "./rules/character/pipeline.js";
 import { announceVaultChanged } from "./persistence/backups.js";
 import {
-  REPAIR_CHANGE, createLabel, deleteLabel, describeUpdate, diffRosters, levelUpLabel, redo, treasureLabel, undo,
+  REPAIR_CHANGE, createLabel, deleteLabel, describeUpdate, diffRosters, levelUpLabel, redo, treasureLabel, undo, withVault,
 } from "./rules/character/history.js";
 import { currentTitles, loadHistory, onHistoryChange, recordChange, recordRepair, saveHistory } from "./persistence/history.js";
 import { useUndoKeys } from "./components/app/HistoryButtons.js";
@@ -74,9 +74,11 @@ export default function App() {
     live.activeId = id;
     setActiveId(id);
   };
-  // A change of the player's: committed like any other, and recorded for undo.
-  const commitChange = (roster, label, activeAfter = live.activeId) => {
-    const change = diffRosters(live.roster, roster, live.activeId, activeAfter, label);
+  // A change of the player's: committed like any other, and recorded for undo, with what it did
+  // to the vault when `vault` ({ before, after }) is given.
+  const commitChange = (roster, label, activeAfter = live.activeId, vault = null) => {
+    let change = diffRosters(live.roster, roster, live.activeId, activeAfter, label);
+    if (vault) change = withVault(change, vault.before, vault.after, label);
     commitRoster(roster);
     if (activeAfter !== live.activeId) selectActive(activeAfter);
     recordChange(change);
@@ -85,11 +87,15 @@ export default function App() {
   useEffect(() => onHistoryChange(setHistoryTitles), []);
   // Undo and redo put one side of a recorded change back through the same commit and save path.
   const stepHistory = (direction) => {
-    const result = (direction === "undo" ? undo : redo)(loadHistory(), live.roster, live.activeId);
+    const result = (direction === "undo" ? undo : redo)(loadHistory(), live.roster, live.activeId, loadTreasureVault);
     if (!result) return;
     saveHistory(result.history);
     commitRoster(result.roster);
     if (result.activeId !== live.activeId) selectActive(result.activeId);
+    if (result.vault) {
+      saveTreasureVault(result.vault);
+      announceVaultChanged();
+    }
   };
   const restore = { isOpen: isRestoreOpen, open: () => setIsRestoreOpen(true), close: () => setIsRestoreOpen(false) };
   const history = { titles: historyTitles, onUndo: () => stepHistory("undo"), onRedo: () => stepHistory("redo") };
@@ -176,13 +182,14 @@ function rosterActions({ live, commitRoster, commitChange, setActiveView }) {
     if (!updated || typeof updated !== "object") return;
     const previous = live.roster.find((character) => character?.id === updated.id);
     const result = applyCharacterUpdate(live.roster, loadTreasureVault, updated);
+    const vault = result.vaultChanged ? { before: loadTreasureVault(), after: result.vault } : null;
     if (result.roster !== live.roster) {
       const after = result.roster.find((character) => character?.id === updated.id);
       if (label === REPAIR_CHANGE) {
         commitRoster(result.roster);
         recordRepair(previous, after);
       } else {
-        commitChange(result.roster, typeof label === "string" && label ? label : describeUpdate(previous, after));
+        commitChange(result.roster, typeof label === "string" && label ? label : describeUpdate(previous, after), undefined, vault);
       }
     }
     if (result.vaultChanged) {
@@ -206,10 +213,12 @@ function rosterActions({ live, commitRoster, commitChange, setActiveView }) {
     const result = deleteFromRoster(live.roster, live.activeId, id, createRandomCharacter);
     commitChange(result.roster, deleteLabel(deleted), result.activeId);
   };
-  // After an import has stored its characters: `label` names it for undo.
-  const reloadCharacters = (label) => {
+  // After an import has stored its characters: `label` names it for undo; `vaultBefore` is the
+  // vault before it, when it added treasures too.
+  const reloadCharacters = (label, vaultBefore) => {
     const roster = loadDerivedRoster();
-    commitChange(roster, typeof label === "string" && label ? label : "import", roster[0]?.id ?? "");
+    const vault = Array.isArray(vaultBefore) ? { before: vaultBefore, after: loadTreasureVault() } : null;
+    commitChange(roster, typeof label === "string" && label ? label : "import", roster[0]?.id ?? "", vault);
   };
   const handleTransferTreasure = (entry, characterId) => {
     const target = live.roster.find((character) => character?.id === characterId);

@@ -74,8 +74,10 @@ describe("Restore from Backup", () => {
     assert.equal(roster[0].id, "c1");
     assert.ok(roster.slice(1).every((c) => !["old1", "old2"].includes(c.id)));
     assert.equal(app.undoButton().title, "Undo: restore of 2 characters from a backup");
+    assert.deepEqual(JSON.parse(app.snapshot()["vaelmoor_treasure_vault_v1"]).map((entry) => entry.name), ["Crown"]);
     await app.click(app.undoButton());
     assert.deepEqual(app.roster().map((c) => c.name), ["Aria"]);
+    assert.deepEqual(JSON.parse(app.snapshot()["vaelmoor_treasure_vault_v1"]), []);
   });
 
   test("a backup holding a bare list of characters adds them through the character import", async (t) => {

@@ -7,6 +7,7 @@ import { classLevels, makeCharacter } from "../fixtures/characters.js";
 import { mountApp } from "../helpers/appPage.js";
 import { seeded } from "../helpers/dice.js";
 
+const VAULT_KEY = "vaelmoor_treasure_vault_v1";
 const stored = (id, name, extra = {}) =>
   makeCharacter({ id, name, race: "Elf", totalLevel: 2, classLevels: classLevels({ Rogue: 2 }), maxHp: undefined, focus: 1, ...extra });
 
@@ -87,23 +88,32 @@ describe("undo and redo in the application", () => {
   });
 
   test("create and import are named and undone", async (t) => {
-    const app = await mount(t, { storage: twoCharacters() });
+    const lantern = { id: "v0", name: "Lantern of the Drowned Saint" };
+    const app = await mount(t, { storage: { ...twoCharacters(), [VAULT_KEY]: JSON.stringify([lantern]) } });
     await app.click(app.root.querySelector("button[aria-haspopup=menu]"));
     await app.click(app.button("Generate Random Character (Lv 1)"));
     const created = app.roster()[0];
     assert.equal(app.undoButton().title, `Undo: create ${created.name}`);
 
     const input = app.root.querySelector("#vaelmoor-import-all");
-    const backup = { characters: [stored("b1", "Dara"), stored("b2", "Edda")], treasureVault: [] };
+    const backup = { characters: [stored("b1", "Dara"), stored("b2", "Edda")], treasureVault: [{ id: "v1", name: "Crown" }] };
     Object.defineProperty(input, "files", { value: [{ name: "b.json", text: async () => JSON.stringify(backup) }], configurable: true });
     // As in a browser: input, then change.
     input.dispatchEvent(new app.dom.window.Event("input", { bubbles: true }));
     input.dispatchEvent(new app.dom.window.Event("change", { bubbles: true }));
     for (let i = 0; i < 5; i += 1) await settle();
-    assert.deepEqual(app.asked, [["alert", "2 character(s) and 0 Vault item(s) added without replacing existing data."]]);
+    assert.deepEqual(app.asked, [["alert", "2 character(s) and 1 Vault item(s) added without replacing existing data."]]);
     assert.equal(app.undoButton().title, "Undo: import of 2 characters");
+    const vault = () => JSON.parse(app.snapshot()[VAULT_KEY]).map((entry) => entry.name);
+    assert.deepEqual(vault(), ["Lantern of the Drowned Saint", "Crown"]);
     await app.click(app.undoButton());
     assert.deepEqual(app.roster().map((c) => c.id), [created.id, "c1", "c2"]);
+    assert.deepEqual(vault(), ["Lantern of the Drowned Saint"], "the import's treasures go with it");
+    assert.deepEqual((await app.lastAppSave()).treasureVault.map((entry) => entry.name), ["Lantern of the Drowned Saint"]);
+    await app.click(app.redoButton());
+    assert.deepEqual(vault(), ["Lantern of the Drowned Saint", "Crown"]);
+    assert.equal(app.roster().length, 5);
+    await app.click(app.undoButton());
     await app.click(app.undoButton());
     assert.deepEqual(app.roster().map((c) => c.id), ["c1", "c2"]);
     assert.match(app.shown(), /Bram/, "the selection before the create");

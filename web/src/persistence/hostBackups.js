@@ -2,7 +2,7 @@
 // the import rules (a full-backup file adds its characters and treasures, a bare list of
 // characters adds those; nothing is replaced).
 import { addAllFromJson, backupVaultNotStored } from "./backups.js";
-import { importCharacters } from "./storage.js";
+import { importCharacters, loadTreasureVault } from "./storage.js";
 import { HOST_UNREACHABLE_REASON } from "./saveStatus.js";
 import { restoreLabel } from "../rules/character/history.js";
 
@@ -69,8 +69,8 @@ export function describeBackup(entry, locale) {
 }
 
 /**
- * Adds the named backup through the import rules. Answers { message, label } (the player's
- * message and the undo label); throws with the sentence for the player, having changed nothing.
+ * Adds the named backup through the import rules. Answers { message, label, vaultBefore } (the
+ * player's message, the undo label and, for a full backup, the vault before it); throws with the sentence for the player, having changed nothing.
  */
 export async function restoreBackup(name) {
   let response;
@@ -96,6 +96,7 @@ export async function restoreBackup(name) {
     const added = importCharacters(text);
     return { message: "Character imported successfully!", label: restoreLabel(added) };
   }
+  const vaultBefore = loadTreasureVault();
   let result;
   try {
     result = addAllFromJson(text);
@@ -105,5 +106,5 @@ export async function restoreBackup(name) {
   const message = result.treasureNotStored
     ? backupVaultNotStored(result.characters, result.treasureNotStored)
     : `${result.characters} character(s) and ${result.treasure} Vault item(s) added without replacing existing data.`;
-  return { message, label: restoreLabel(result.characters) };
+  return { message, label: restoreLabel(result.characters), vaultBefore };
 }

@@ -2,7 +2,7 @@ import { describe, test } from "node:test";
 import assert from "node:assert/strict";
 
 import {
-  MAX_CHANGES, describeUpdate, diffRosters, emptyHistory, foldRepair, historyTitles, parseHistory, push, redo, undo,
+  MAX_CHANGES, describeUpdate, diffRosters, withVault, emptyHistory, foldRepair, historyTitles, parseHistory, push, redo, undo,
 } from "../../../../web/src/rules/character/history.js";
 import { makeCharacter } from "../../fixtures/characters.js";
 
@@ -60,6 +60,21 @@ describe("undo and redo of each kind of change", () => {
     const undone = undo(history, [cora, aria, bram], "c3");
     assert.deepEqual(undone.roster.map((c) => c.id), ["c1", "c3"]);
     assert.equal(undone.activeId, "c3");
+  });
+
+  test("a change's vault part: undo takes out what it added and puts back what it removed, in place; other entries stay", () => {
+    const gem = { id: "v1", name: "Gem" };
+    const elixir = { id: "v2", name: "Elixir", elixirCreatorId: "c1" };
+    const crown = { id: "v3", name: "Crown" };
+    const idol = { id: "v4", name: "Idol" };
+    const change = withVault(diffRosters([aria], [{ ...aria, focus: 0 }], "c1", "c1", "Focus of Aria"), [gem, elixir, idol], [gem, idol, crown], "x");
+    assert.deepEqual(change.vault, { added: [crown], removed: [[1, elixir]] });
+    const history = reloaded(push(emptyHistory(), change));
+    const later = { id: "v5", name: "Later" };
+    const undone = undo(history, [{ ...aria, focus: 0 }], "c1", () => [gem, idol, crown, later]);
+    assert.deepEqual(undone.vault, [gem, elixir, idol, later]);
+    assert.deepEqual(redo(undone.history, undone.roster, "c1", () => undone.vault).vault, [gem, idol, later, crown]);
+    assert.equal(undo(push(emptyHistory(), diffRosters([aria], [bram], "c1", "c2", "d")), [bram], "c2", () => [gem]).vault, undefined);
   });
 
   test("a new change cuts the redo branch", () => {

@@ -11,7 +11,7 @@ import {
   vaultJson,
 } from "../../persistence/backups.js";
 import { isDiceSoundMuted, setDiceSoundMuted } from "../../sound/diceSound.js";
-import { exportCharactersJson, importCharacters } from "../../persistence/storage.js";
+import { exportCharactersJson, importCharacters, loadTreasureVault } from "../../persistence/storage.js";
 import { dialogAttributes, useDialog } from "../shared/useDialog.js";
 import { confirmWith, tell } from "../../rules/core/ask.js";
 import { importLabel } from "../../rules/character/history.js";
@@ -205,8 +205,9 @@ function FileActions({ activeCharacter, onCharactersReload, onOpenRestore, open 
     const text = await takeChosenFile(event);
     if (text === null) return;
     try {
+      const vaultBefore = loadTreasureVault();
       const result = addAllFromJson(text);
-      onCharactersReload(importLabel(result.characters));
+      onCharactersReload(importLabel(result.characters), vaultBefore);
       if (result.treasureNotStored) tell(backupVaultNotStored(result.characters, result.treasureNotStored));
       else tell(`${result.characters} character(s) and ${result.treasure} Vault item(s) added without replacing existing data.`);
     } catch (error) {

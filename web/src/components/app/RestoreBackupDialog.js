@@ -11,7 +11,7 @@ const DIALOG_ID = "restore-backup";
 const ROW = "flex w-full flex-col items-start gap-0.5 rounded-lg border border-stone-700 bg-stone-800/70 px-3 py-2 text-left text-sm text-stone-200 transition-colors hover:border-amber-600 disabled:cursor-wait disabled:opacity-60";
 const ROW_UNREADABLE = "flex w-full flex-col items-start gap-0.5 rounded-lg border border-red-900/70 bg-stone-950 px-3 py-2 text-left text-sm text-stone-400";
 
-/** Props: isOpen, onClose, onRestored (undo label), after the import stored its characters. */
+/** Props: isOpen, onClose, onRestored (undo label, vault before), after the import stored its characters. */
 export function RestoreBackupDialog({ isOpen, onClose, onRestored }) {
   const [state, setState] = useState({ phase: "closed" });
   const [holder] = useState(() => ({ request: 0 }));
@@ -48,7 +48,7 @@ export function RestoreBackupDialog({ isOpen, onClose, onRestored }) {
     }
     close();
     tell(result.message);
-    onRestored?.(result.label);
+    onRestored?.(result.label, result.vaultBefore);
   };
 
   let body;

@@ -86,6 +86,42 @@ export function diffRosters(before, after, activeBefore, activeAfter, label) {
   return change;
 }
 
+/**
+ * What a change did to the vault: the entries it added and the ones it removed (with their
+ * places), or null when it did neither. Entries are told apart by their ids.
+ */
+export function diffVaults(before, after) {
+  const beforeIds = new Set(before.map(idOf));
+  const afterIds = new Set(after.map(idOf));
+  const added = after.filter((entry) => !beforeIds.has(idOf(entry)));
+  const removed = before.map((entry, index) => [index, entry]).filter(([, entry]) => !afterIds.has(idOf(entry)));
+  return added.length || removed.length ? { added, removed } : null;
+}
+
+/** A change with the vault's part added (when the vault changed too). */
+export function withVault(change, vaultBefore, vaultAfter, label) {
+  const vault = Array.isArray(vaultBefore) && Array.isArray(vaultAfter) ? diffVaults(vaultBefore, vaultAfter) : null;
+  if (!vault) return change;
+  return { ...(change ?? { label, chars: {} }), vault };
+}
+
+// The vault with one side of a change put back; entries other changes made stay where they are.
+function applyVaultSide(vault, change, side) {
+  const { added, removed } = change.vault;
+  if (side === 0) {
+    const addedIds = new Set(added.map(idOf));
+    const next = vault.filter((entry) => !addedIds.has(idOf(entry)));
+    for (const [index, entry] of removed) {
+      if (!next.some((kept) => idOf(kept) === idOf(entry))) next.splice(Math.min(index, next.length), 0, entry);
+    }
+    return next;
+  }
+  const removedIds = new Set(removed.map(([, entry]) => idOf(entry)));
+  const next = vault.filter((entry) => !removedIds.has(idOf(entry)));
+  for (const entry of added) if (!next.some((kept) => idOf(kept) === idOf(entry))) next.push(entry);
+  return next;
+}
+
 /** Drops the oldest changes until at most MAX_CHANGES remain and the JSON text fits `maxChars`. */
 export function bounded(history, maxChars = MAX_HISTORY_CHARS) {
   let undo = history.undo.slice(-MAX_CHANGES);
@@ -147,26 +183,30 @@ function chooseActive(roster, change, side, currentActive) {
  * Takes the newest change back. Answers { history, roster, activeId, label } or null when there
  * is nothing to undo (or it would leave no character).
  */
-export function undo(history, roster, currentActive) {
-  return step(history, roster, currentActive, "undo", "redo", 0);
+export function undo(history, roster, currentActive, readVault) {
+  return step(history, roster, currentActive, readVault, "undo", "redo", 0);
 }
 
 /** Makes the newest undone change again; the same answer as undo. */
-export function redo(history, roster, currentActive) {
-  return step(history, roster, currentActive, "redo", "undo", 1);
+export function redo(history, roster, currentActive, readVault) {
+  return step(history, roster, currentActive, readVault, "redo", "undo", 1);
 }
 
-function step(history, roster, currentActive, from, to, side) {
+// `readVault` gives the vault as it is now; it is read only for a change that touched the vault,
+// and the answer then carries the vault to store as `vault`.
+function step(history, roster, currentActive, readVault, from, to, side) {
   const change = history[from].at(-1);
   if (!change) return null;
   const next = applySide(roster, change, side);
   if (next.length === 0) return null;
-  return {
+  const result = {
     history: { ...history, [from]: history[from].slice(0, -1), [to]: [...history[to], change] },
     roster: next,
     activeId: chooseActive(next, change, side, currentActive),
     label: change.label,
   };
+  if (change.vault && typeof readVault === "function") result.vault = applyVaultSide(readVault(), change, side);
+  return result;
 }
 
 const isChange = (change) =>
@@ -174,7 +214,10 @@ const isChange = (change) =>
   change.chars !== null && typeof change.chars === "object" && !Array.isArray(change.chars) &&
   Object.values(change.chars).every((pair) => Array.isArray(pair) && pair.length === 2) &&
   (change.order === undefined || (Array.isArray(change.order) && change.order.length === 2 && change.order.every(Array.isArray))) &&
-  (change.active === undefined || (Array.isArray(change.active) && change.active.length === 2));
+  (change.active === undefined || (Array.isArray(change.active) && change.active.length === 2)) &&
+  (change.vault === undefined || (change.vault !== null && typeof change.vault === "object" &&
+    Array.isArray(change.vault.added) && Array.isArray(change.vault.removed) &&
+    change.vault.removed.every((pair) => Array.isArray(pair) && pair.length === 2 && Number.isInteger(pair[0]))));
 
 /** The history held in a JSON text, or null when the text is not one. */
 export function parseHistory(text) {
