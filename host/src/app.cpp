@@ -35,6 +35,7 @@ std::shared_ptr<App> newApp(const std::filesystem::path& baseDir, Timings timing
   app->savePath = baseDir / "Vaelmoor App Save.json";
   app->savesDir = baseDir / "saves";
   app->timings = timings;
+  app->backups = std::make_unique<Backups>(app->savePath, app->savesDir / "backups");
   return app;
 }
 

@@ -10,6 +10,8 @@
 #include <mutex>
 #include <optional>
 
+#include "backups.h"
+
 namespace vaelmoor {
 
 using Clock = std::chrono::steady_clock;
@@ -44,6 +46,7 @@ struct App {
   Timings timings;
 
   std::mutex saveMu;  // every read and write of the save file, every export write
+  std::unique_ptr<Backups> backups;  // dated copies of the save file; used under saveMu
 
   std::mutex mu;  // guards the two times below
   std::optional<Clock::time_point> lastSeen;  // last heartbeat

@@ -144,6 +144,10 @@ std::unique_ptr<http::BodyReader> Routes::dispatch(const http::Request& req, boo
       reader = beginAppSave(app_, req, bodyReadable, res);
     } else if (path == "/__export") {
       reader = beginExport(app_, req, bodyReadable, res);
+    } else if (path == "/__backups") {
+      reader = beginBackupList(app_, req, res);
+    } else if (path == "/__backup") {
+      reader = beginBackupRead(app_, req, res);
     } else if (path == "/__save_pdf_native" || path == "/__render_pdf") {
       retired(res);
     } else {

@@ -28,6 +28,43 @@ SaveShape checkSaveBody(std::string_view body) {
                                                                : SaveShape::MissingArrays;
 }
 
+namespace {
+
+// The elements of the array whose raw text is `raw`, or nothing when it is not a valid array.
+std::optional<std::size_t> arrayLength(std::string_view raw) {
+  std::size_t pos = json::skipSpace(raw, 0);
+  if (pos >= raw.size() || raw[pos] != '[') return std::nullopt;
+  pos = json::skipSpace(raw, pos + 1);
+  if (pos < raw.size() && raw[pos] == ']') return 0;
+  for (std::size_t n = 1;; ++n) {
+    pos = json::scanValue(raw, pos);
+    if (pos == json::npos) return std::nullopt;
+    pos = json::skipSpace(raw, pos);
+    if (pos >= raw.size()) return std::nullopt;
+    if (raw[pos] == ']') return n;
+    if (raw[pos] != ',') return std::nullopt;
+    pos = json::skipSpace(raw, pos + 1);
+  }
+}
+
+}  // namespace
+
+std::optional<std::size_t> rosterSize(std::string_view bytes) {
+  const std::size_t start = json::skipSpace(bytes, 0);
+  if (start < bytes.size() && bytes[start] == '[') {
+    if (!json::isValid(bytes)) return std::nullopt;
+    return arrayLength(bytes.substr(start));
+  }
+  std::string_view characters;
+  const std::size_t end = json::forEachMember(bytes, start, [&](const std::string& key,
+                                                                std::string_view raw) {
+    if (key == "characters") characters = raw;
+    return true;
+  });
+  if (end == json::npos || json::skipSpace(bytes, end) != bytes.size()) return std::nullopt;
+  return arrayLength(characters);
+}
+
 }  // namespace vaelmoor
 
 namespace vaelmoor {
@@ -110,13 +147,27 @@ void SaveScanner::endString() {
   st_ = St::Colon;
 }
 
-void SaveScanner::valueDone() { st_ = open_.empty() ? St::End : St::After; }
+void SaveScanner::valueDone() {
+  if (open_.size() < 2) inCharacters_ = false;  // the array itself ended (or never began)
+  st_ = open_.empty() ? St::End : St::After;
+}
+
+// A value starts inside an array: one more character when that array is `characters`.
+void SaveScanner::elementStarts() {
+  if (inCharacters_ && open_.size() == 2) ++characterCount_;
+}
 
 void SaveScanner::startValue(char c) {
   if (memberPending_) {
     memberPending_ = false;
-    if (member_ == Member::Characters) charactersArray_ = c == '[';
+    if (member_ == Member::Characters) {
+      charactersArray_ = c == '[';
+      inCharacters_ = charactersArray_;
+      characterCount_ = 0;  // a repeated member: the last one counts
+    }
     if (member_ == Member::TreasureVault) vaultArray_ = c == '[';
+  } else if (!open_.empty() && open_.back() == '[') {
+    elementStarts();
   }
   switch (c) {
     case '{':
@@ -211,6 +262,7 @@ bool SaveScanner::feed(std::string_view chunk) {
           // The usual case, a key or a string right after the comma, without a round trip.
           if (p + 1 < end && p[1] == '"') {
             ++p;
+            if (!object) elementStarts();
             startString(object);
           } else {
             st_ = object ? St::Key : St::Value;

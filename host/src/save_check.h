@@ -1,6 +1,8 @@
 #pragma once
 // The shape check of a portable save body, done while scanning (no document is built).
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,6 +15,11 @@ enum class SaveShape {
 };
 
 SaveShape checkSaveBody(std::string_view body);
+
+// The number of characters in a save file's bytes: the members of `characters` of an object
+// (which must be an array), or the elements of a bare array (the old form of the file).
+// Nothing when the bytes are neither.
+std::optional<std::size_t> rosterSize(std::string_view bytes);
 
 // True when the raw JSON value, white space trimmed, is not empty and begins with '['.
 bool isJSONArray(std::string_view raw);
@@ -29,6 +36,8 @@ class SaveScanner {
   bool feed(std::string_view chunk);
   // The verdict once every piece was fed.
   SaveShape finish() const;
+  // The number of members of `characters` (its last occurrence), once the verdict is Ok.
+  std::size_t characters() const { return characterCount_; }
 
  private:
   enum class St : unsigned char {
@@ -40,6 +49,7 @@ class SaveScanner {
   enum class Member : unsigned char { Other, Characters, TreasureVault };
 
   void startValue(char c);
+  void elementStarts();
   void valueDone();
   void keyChar(unsigned value);
   void startString(bool key);
@@ -56,6 +66,8 @@ class SaveScanner {
   bool memberPending_ = false;  // the next value is a member of the top-level object
   bool charactersArray_ = false;
   bool vaultArray_ = false;
+  bool inCharacters_ = false;  // inside the top-level `characters` array
+  std::size_t characterCount_ = 0;
   unsigned hexLeft_ = 0;
   unsigned cp_ = 0;
   const char* literal_ = nullptr;

@@ -11,6 +11,7 @@
 #include "platform/platform.h"
 #include "safe_name.h"
 #include "save_check.h"
+#include "static_tree.h"
 
 namespace vaelmoor {
 namespace {
@@ -98,7 +99,9 @@ class SaveBodyReader final : public http::BodyReader {
     std::string err;
     {
       std::lock_guard lock(app_->saveMu);
+      app_->backups->beforeReplace(scanner_.characters());
       err = write_.commit();
+      if (err.empty()) app_->backups->replaced(scanner_.characters());
     }
     if (!err.empty()) return errorReply(res, 500, "Cannot write save file: " + err);
     jsonReply(res, 200, nlohmann::json{{"ok", true}});
@@ -139,6 +142,102 @@ std::unique_ptr<http::BodyReader> beginAppSave(const std::shared_ptr<App>& app,
     return nullptr;
   }
   return std::make_unique<SaveBodyReader>(app);
+}
+
+namespace {
+
+// Backups are only read: neither lock is taken, so a save never waits for a listing. A backup
+// appears by a rename (whole or not at all) and one pruned meanwhile is simply left out.
+class BackupListReader final : public http::BodyReader {
+ public:
+  explicit BackupListReader(std::filesystem::path folder) : folder_(std::move(folder)) {}
+  void append(std::string_view) override {}
+  void finish(http::Response& res) override {
+    nlohmann::json list = nlohmann::json::array();
+    for (const auto& entry : listBackups(folder_)) {
+      nlohmann::json item{{"name", entry.name},
+                          {"savedAt", isoTime(entry.stamp.time)},
+                          {"size", entry.size}};
+      if (entry.characters) {
+        item["characters"] = *entry.characters;
+      } else {
+        item["unreadable"] = true;
+      }
+      list.push_back(std::move(item));
+    }
+    jsonReply(res, 200, nlohmann::json{{"backups", std::move(list)}});
+  }
+
+ private:
+  std::filesystem::path folder_;
+};
+
+class BackupFileReader final : public http::BodyReader {
+ public:
+  explicit BackupFileReader(std::filesystem::path path) : path_(std::move(path)) {}
+  void append(std::string_view) override {}
+  void finish(http::Response& res) override {
+    std::error_code ec;
+    std::optional<std::string> data;
+    if (!std::filesystem::is_symlink(path_, ec)) data = readWholeFile(path_);
+    if (!data) return errorReply(res, 404, "No such backup.");
+    res.status = 200;
+    setHeader(res, "Cache-Control", "no-store");
+    setBody(res, std::move(*data), "application/json; charset=utf-8");
+  }
+
+ private:
+  std::filesystem::path path_;
+};
+
+}  // namespace
+
+std::optional<std::string> queryValue(const http::Request& req, std::string_view key) {
+  const std::string query = rawQuery(req);
+  std::string_view rest = query;
+  auto decode = [](std::string_view text) {
+    std::string plus(text);
+    for (char& c : plus) {
+      if (c == '+') c = ' ';
+    }
+    return http::decodePath(plus);
+  };
+  if (query.empty()) return std::nullopt;
+  for (;;) {
+    const std::size_t amp = rest.find('&');
+    const std::string_view pair = rest.substr(0, amp);
+    const std::size_t eq = pair.find('=');
+    if (decode(pair.substr(0, eq)) == key) {
+      return eq == std::string_view::npos ? std::string() : decode(pair.substr(eq + 1));
+    }
+    if (amp == std::string_view::npos) break;
+    rest.remove_prefix(amp + 1);
+  }
+  return std::nullopt;
+}
+
+std::unique_ptr<http::BodyReader> beginBackupList(const std::shared_ptr<App>& app,
+                                                  const http::Request& req, http::Response& res) {
+  if (req.method != "GET") {
+    errorReply(res, 405, "Method not allowed.");
+    return nullptr;
+  }
+  return std::make_unique<BackupListReader>(app->backups->folder());
+}
+
+std::unique_ptr<http::BodyReader> beginBackupRead(const std::shared_ptr<App>& app,
+                                                  const http::Request& req, http::Response& res) {
+  if (req.method != "GET") {
+    errorReply(res, 405, "Method not allowed.");
+    return nullptr;
+  }
+  // Only a name exactly as the list writes it: no separator, no "..", nothing else to reach.
+  const auto name = queryValue(req, "name");
+  if (!name || !parseBackupName(*name)) {
+    errorReply(res, 404, "No such backup.");
+    return nullptr;
+  }
+  return std::make_unique<BackupFileReader>(app->backups->folder() / pathFromUtf8(*name));
 }
 
 std::unique_ptr<http::BodyReader> beginExport(const std::shared_ptr<App>& app,

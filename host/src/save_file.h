@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -31,6 +32,18 @@ std::unique_ptr<http::BodyReader> beginExport(const std::shared_ptr<App>& app,
 
 // The export once its whole body is in; `bodyReadable` false: refused unread.
 void handleExport(App& app, std::string_view body, bool bodyReadable, http::Response& res);
+
+// "/__backups", GET only: the backups, newest first, with their time, size and characters;
+// a file that is not a readable save is listed as unreadable. Read on a worker.
+std::unique_ptr<http::BodyReader> beginBackupList(const std::shared_ptr<App>& app,
+                                                  const http::Request& req, http::Response& res);
+
+// "/__backup?name=<file name>", GET only: one backup's bytes, for a name of the list only.
+std::unique_ptr<http::BodyReader> beginBackupRead(const std::shared_ptr<App>& app,
+                                                  const http::Request& req, http::Response& res);
+
+// The decoded value of the first `key` parameter of the request's query ('+' is a blank).
+std::optional<std::string> queryValue(const http::Request& req, std::string_view key);
 
 // Removes temporary files that a crashed writer of ours left in `folder` (those of processes
 // still running are left alone).

@@ -1,0 +1,240 @@
+#include "backups.h"
+
+#include <algorithm>
+#include <exception>
+#include <fstream>
+#include <set>
+
+#include "atomic_write.h"
+#include "log.h"
+#include "paths.h"
+#include "platform/platform.h"
+#include "save_check.h"
+
+namespace vaelmoor {
+namespace {
+
+using namespace std::chrono;
+
+constexpr std::string_view kStem = "Vaelmoor App Save ";
+constexpr std::string_view kExtension = ".json";
+constexpr int kMaxCopy = 999999;
+
+std::string twoDigits(unsigned v) {
+  return {static_cast<char>('0' + v / 10 % 10), static_cast<char>('0' + v % 10)};
+}
+
+// "2026-12-30", "08", "15", "00" with the given separators.
+std::string formatTime(UtcSeconds time, char timeSeparator) {
+  const auto day = floor<days>(time);
+  const year_month_day date{day};
+  const hh_mm_ss clock{time - day};
+  const int year = static_cast<int>(date.year());
+  std::string out = std::to_string(year);
+  while (out.size() < 4) out.insert(out.begin(), '0');
+  out += '-' + twoDigits(static_cast<unsigned>(date.month())) + '-' +
+         twoDigits(static_cast<unsigned>(date.day())) + 'T' +
+         twoDigits(static_cast<unsigned>(clock.hours().count())) + timeSeparator +
+         twoDigits(static_cast<unsigned>(clock.minutes().count())) + timeSeparator +
+         twoDigits(static_cast<unsigned>(clock.seconds().count())) + 'Z';
+  return out;
+}
+
+// The number made of exactly `n` digits at `pos`, or -1.
+int digitsAt(std::string_view text, std::size_t pos, std::size_t n) {
+  if (pos + n > text.size()) return -1;
+  int v = 0;
+  for (std::size_t i = pos; i < pos + n; ++i) {
+    if (text[i] < '0' || text[i] > '9') return -1;
+    v = v * 10 + (text[i] - '0');
+  }
+  return v;
+}
+
+std::optional<std::string> readWholeFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  if (!in) return std::nullopt;
+  const auto size = static_cast<std::size_t>(in.tellg());
+  std::string data(size, '\0');
+  in.seekg(0);
+  if (!in.read(data.data(), static_cast<std::streamsize>(size))) return std::nullopt;
+  return data;
+}
+
+// Our own backups only: a link with a backup's name could lead out of the folder.
+template <class Fn>
+void forEachBackupFile(const std::filesystem::path& folder, Fn fn) {
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
+       it.increment(ec)) {
+    std::error_code statEc;
+    if (!it->is_regular_file(statEc) || it->is_symlink(statEc)) continue;
+    const std::string name = utf8FromPath(it->path().filename());
+    if (auto stamp = parseBackupName(name)) fn(name, *stamp, it->path());
+  }
+}
+
+}  // namespace
+
+std::string backupFileName(const BackupStamp& stamp) {
+  std::string name = std::string(kStem) + formatTime(stamp.time, '-');
+  if (stamp.copy > 1) name += " (" + std::to_string(stamp.copy) + ")";
+  return name + std::string(kExtension);
+}
+
+std::string isoTime(UtcSeconds time) { return formatTime(time, ':'); }
+
+std::optional<BackupStamp> parseBackupName(std::string_view name) {
+  // "Vaelmoor App Save " "2026-12-30T08-15-00Z" [" (2)"] ".json"
+  if (!name.starts_with(kStem) || !name.ends_with(kExtension)) return std::nullopt;
+  const std::size_t at = kStem.size();
+  if (name.size() < at + 20 + kExtension.size()) return std::nullopt;
+  const std::string_view t = name.substr(at, 20);
+  if (t[4] != '-' || t[7] != '-' || t[10] != 'T' || t[13] != '-' || t[16] != '-' || t[19] != 'Z') {
+    return std::nullopt;
+  }
+  const int y = digitsAt(t, 0, 4), mo = digitsAt(t, 5, 2), d = digitsAt(t, 8, 2);
+  const int h = digitsAt(t, 11, 2), mi = digitsAt(t, 14, 2), s = digitsAt(t, 17, 2);
+  if (y < 0 || mo < 0 || d < 0 || h < 0 || h > 23 || mi < 0 || mi > 59 || s < 0 || s > 59) {
+    return std::nullopt;
+  }
+  const year_month_day date{year{y}, month{static_cast<unsigned>(mo)},
+                            day{static_cast<unsigned>(d)}};
+  if (!date.ok()) return std::nullopt;
+  BackupStamp stamp;
+  stamp.time = sys_days{date} + hours{h} + minutes{mi} + seconds{s};
+
+  std::string_view rest = name.substr(at + 20, name.size() - at - 20 - kExtension.size());
+  if (!rest.empty()) {
+    // " (2)": a number from 2 up, without leading zeros.
+    if (rest.size() < 4 || !rest.starts_with(" (") || !rest.ends_with(')')) return std::nullopt;
+    const std::string_view digits = rest.substr(2, rest.size() - 3);
+    if (digits.size() > 6 || digits[0] == '0') return std::nullopt;
+    const int copy = digitsAt(digits, 0, digits.size());
+    if (copy < 2) return std::nullopt;
+    stamp.copy = copy;
+  }
+  return stamp;
+}
+
+bool backupDue(std::optional<UtcSeconds> lastBackup, UtcSeconds now,
+               std::optional<std::size_t> oldCharacters, std::optional<std::size_t> newCharacters,
+               const BackupSchedule& schedule) {
+  if (oldCharacters && newCharacters && *newCharacters < *oldCharacters) return true;
+  if (!lastBackup) return true;
+  // A clock set back would otherwise hold every backup off until it caught up again.
+  return now < *lastBackup || now - *lastBackup >= schedule.interval;
+}
+
+std::vector<BackupStamp> backupsToDelete(std::vector<BackupStamp> stamps, UtcSeconds now,
+                                         const BackupSchedule& schedule) {
+  std::sort(stamps.begin(), stamps.end(), std::greater<>());
+  const auto today = floor<days>(now);
+  std::set<sys_days> daysKept;
+  std::vector<BackupStamp> drop;
+  for (std::size_t i = 0; i < stamps.size(); ++i) {
+    const auto day = floor<days>(stamps[i].time);
+    const bool recentDay = day <= today && (today - day).count() < schedule.keepDays;
+    // Newest first: the first one seen of a day is that day's newest.
+    const bool dayKeeper = recentDay && daysKept.insert(day).second;
+    if (i < schedule.keepNewest || dayKeeper) continue;
+    drop.push_back(stamps[i]);
+  }
+  return drop;
+}
+
+std::vector<BackupEntry> listBackups(const std::filesystem::path& folder) {
+  std::vector<BackupEntry> out;
+  forEachBackupFile(folder, [&](const std::string& name, const BackupStamp& stamp,
+                                const std::filesystem::path& path) {
+    // Deleted since the folder was read (a newer backup pruned it): not listed.
+    auto bytes = readWholeFile(path);
+    if (!bytes) return;
+    out.push_back(BackupEntry{name, stamp, bytes->size(), rosterSize(*bytes)});
+  });
+  std::sort(out.begin(), out.end(),
+            [](const BackupEntry& a, const BackupEntry& b) { return a.stamp > b.stamp; });
+  return out;
+}
+
+Backups::Backups(std::filesystem::path saveFile, std::filesystem::path folder,
+                 BackupSchedule schedule, Now now)
+    : saveFile_(std::move(saveFile)),
+      folder_(std::move(folder)),
+      schedule_(schedule),
+      now_(std::move(now)) {}
+
+void Backups::beforeReplace(std::optional<std::size_t> newCharacters) {
+  try {
+    std::error_code ec, sizeEc, timeEc;
+    if (!std::filesystem::is_regular_file(saveFile_, ec)) return;  // nothing to keep yet
+    const auto size = std::filesystem::file_size(saveFile_, sizeEc);
+    const auto written = std::filesystem::last_write_time(saveFile_, timeEc);
+    const auto now = floor<seconds>(now_());
+    if (!lastBackupKnown_) {
+      // The newest backup of an earlier run counts too.
+      forEachBackupFile(folder_, [&](const std::string&, const BackupStamp& stamp,
+                                     const std::filesystem::path&) {
+        if (!lastBackup_ || stamp.time > *lastBackup_) lastBackup_ = stamp.time;
+      });
+      if (lastBackup_ && *lastBackup_ > now) lastBackup_ = now;
+      lastBackupKnown_ = true;
+    }
+    std::optional<std::string> bytes;
+    std::optional<std::size_t> oldCharacters;
+    if (current_ && !sizeEc && !timeEc && current_->size == size && current_->written == written) {
+      oldCharacters = current_->characters;
+    } else {
+      bytes = readWholeFile(saveFile_);
+      if (!bytes) return logLine("backup: cannot read the save file to keep a copy");
+      oldCharacters = rosterSize(*bytes);
+    }
+    if (!backupDue(lastBackup_, now, oldCharacters, newCharacters, schedule_)) return;
+    if (!bytes) bytes = readWholeFile(saveFile_);
+    if (!bytes) return logLine("backup: cannot read the save file to keep a copy");
+    keep(*bytes, now);
+  } catch (const std::exception& e) {
+    logLine(std::string("backup: ") + e.what());
+  }
+}
+
+void Backups::keep(const std::string& bytes, UtcSeconds now) {
+  // Tried once per interval even when it fails, so a broken folder does not slow every save.
+  lastBackup_ = now;
+  if (auto err = platform::makeDirs(folder_); !err.empty()) {
+    return logLine("backup: cannot create the backups folder: " + err);
+  }
+  BackupStamp stamp{now, 1};
+  std::error_code ec;
+  while (std::filesystem::exists(folder_ / pathFromUtf8(backupFileName(stamp)), ec) &&
+         stamp.copy < kMaxCopy) {
+    ++stamp.copy;
+  }
+  const std::string name = backupFileName(stamp);
+  if (auto err = writeAtomic(folder_, folder_ / pathFromUtf8(name), bytes); !err.empty()) {
+    return logLine("backup: cannot write " + name + ": " + err);
+  }
+  prune(now);
+}
+
+void Backups::prune(UtcSeconds now) {
+  std::vector<BackupStamp> stamps;
+  forEachBackupFile(folder_, [&](const std::string&, const BackupStamp& stamp,
+                                 const std::filesystem::path&) { stamps.push_back(stamp); });
+  for (const auto& stamp : backupsToDelete(std::move(stamps), now, schedule_)) {
+    platform::removeQuietly(folder_ / pathFromUtf8(backupFileName(stamp)));
+  }
+}
+
+void Backups::replaced(std::optional<std::size_t> characters) {
+  std::error_code sizeEc, timeEc;
+  Known known{characters, std::filesystem::file_size(saveFile_, sizeEc),
+              std::filesystem::last_write_time(saveFile_, timeEc)};
+  if (sizeEc || timeEc) {
+    current_.reset();
+  } else {
+    current_ = known;
+  }
+}
+
+}  // namespace vaelmoor

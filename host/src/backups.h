@@ -1,0 +1,97 @@
+#pragma once
+// Dated copies of the save file in saves/backups: before the save file is replaced, the file
+// it replaces is kept as "Vaelmoor App Save 2026-12-30T08-15-00Z.json" (UTC), at most once per
+// interval and always when the new save has fewer characters. The newest copies and one per
+// day of the last days are kept, the rest deleted. A failing backup never stops a save.
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vaelmoor {
+
+using WallClock = std::chrono::system_clock;
+using UtcSeconds = std::chrono::sys_seconds;
+
+// The product's values; tests pass their own.
+struct BackupSchedule {
+  std::chrono::seconds interval = std::chrono::minutes(10);
+  std::size_t keepNewest = 30;
+  int keepDays = 30;  // one per UTC day, today included
+};
+
+// What a backup's file name says: its UTC second, and 1, 2, 3... for copies in that second.
+struct BackupStamp {
+  UtcSeconds time;
+  int copy = 1;
+  auto operator<=>(const BackupStamp&) const = default;
+};
+
+// "Vaelmoor App Save 2026-12-30T08-15-00Z.json", with " (2)" before ".json" for copy 2.
+std::string backupFileName(const BackupStamp& stamp);
+// The stamp of a name written exactly as backupFileName writes it; nothing for any other name
+// (so no path, no "..", no other file of the folder ever passes).
+std::optional<BackupStamp> parseBackupName(std::string_view name);
+// "2026-12-30T08:15:00Z".
+std::string isoTime(UtcSeconds time);
+
+// Whether the file about to be replaced is kept: none kept yet, the last one an interval old
+// or more, or fewer characters in the new save than in the old file (when both are known).
+bool backupDue(std::optional<UtcSeconds> lastBackup, UtcSeconds now,
+               std::optional<std::size_t> oldCharacters, std::optional<std::size_t> newCharacters,
+               const BackupSchedule& schedule);
+
+// The backups to delete from `stamps`: all but the newest `keepNewest` and the newest of each
+// of the last `keepDays` UTC days up to `now`.
+std::vector<BackupStamp> backupsToDelete(std::vector<BackupStamp> stamps, UtcSeconds now,
+                                         const BackupSchedule& schedule);
+
+struct BackupEntry {
+  std::string name;
+  BackupStamp stamp;
+  std::uint64_t size = 0;
+  std::optional<std::size_t> characters;  // nothing: the file is not a readable save
+};
+
+// The backups in `folder`, newest first; other files are left out. A missing folder has none.
+std::vector<BackupEntry> listBackups(const std::filesystem::path& folder);
+
+class Backups {
+ public:
+  using Now = std::function<WallClock::time_point()>;
+  Backups(std::filesystem::path saveFile, std::filesystem::path folder,
+          BackupSchedule schedule = {}, Now now = [] { return WallClock::now(); });
+
+  const std::filesystem::path& folder() const { return folder_; }
+
+  // Under the save lock, right before the save file is replaced by a save of `newCharacters`
+  // characters: keeps the old file when due. Failures are logged, never thrown.
+  void beforeReplace(std::optional<std::size_t> newCharacters);
+  // Once the save file was replaced: its character count, so the next save need not read it.
+  void replaced(std::optional<std::size_t> characters);
+
+ private:
+  void keep(const std::string& bytes, UtcSeconds now);
+  void prune(UtcSeconds now);
+
+  std::filesystem::path saveFile_, folder_;
+  BackupSchedule schedule_;
+  Now now_;
+  std::optional<UtcSeconds> lastBackup_;
+  bool lastBackupKnown_ = false;  // read from the folder once
+  // The save file as we last wrote it, to tell when someone else changed it.
+  struct Known {
+    std::optional<std::size_t> characters;
+    std::uintmax_t size = 0;
+    std::filesystem::file_time_type written;
+  };
+  std::optional<Known> current_;
+};
+
+}  // namespace vaelmoor
