@@ -51,14 +51,33 @@ int digitsAt(std::string_view text, std::size_t pos, std::size_t n) {
   return v;
 }
 
-std::optional<std::string> readWholeFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
+struct ScannedFile {
+  std::uint64_t size = 0;
+  std::optional<std::size_t> characters;
+};
+
+// Reads a save file in pieces (a save may be 32 MiB: never held whole), counting its
+// characters and handing each piece to `each` when given. Nothing when it cannot be read.
+std::optional<ScannedFile> scanFile(const std::filesystem::path& path,
+                                    const std::function<void(std::string_view)>& each = {}) {
+  std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
-  const auto size = static_cast<std::size_t>(in.tellg());
-  std::string data(size, '\0');
-  in.seekg(0);
-  if (!in.read(data.data(), static_cast<std::streamsize>(size))) return std::nullopt;
-  return data;
+  SaveScanner scanner(true);
+  bool scanning = true;
+  ScannedFile out;
+  std::vector<char> piece(256 * 1024);
+  while (in) {
+    in.read(piece.data(), static_cast<std::streamsize>(piece.size()));
+    const auto n = static_cast<std::size_t>(in.gcount());
+    if (n == 0) break;
+    const std::string_view bytes(piece.data(), n);
+    out.size += n;
+    if (scanning) scanning = scanner.feed(bytes);
+    if (each) each(bytes);
+  }
+  if (in.bad()) return std::nullopt;
+  if (scanning) out.characters = scanner.roster();
+  return out;
 }
 
 // Our own backups only: a link with a backup's name could lead out of the folder.
@@ -148,9 +167,9 @@ std::vector<BackupEntry> listBackups(const std::filesystem::path& folder) {
   forEachBackupFile(folder, [&](const std::string& name, const BackupStamp& stamp,
                                 const std::filesystem::path& path) {
     // Deleted since the folder was read (a newer backup pruned it): not listed.
-    auto bytes = readWholeFile(path);
-    if (!bytes) return;
-    out.push_back(BackupEntry{name, stamp, bytes->size(), rosterSize(*bytes)});
+    auto scanned = scanFile(path);
+    if (!scanned) return;
+    out.push_back(BackupEntry{name, stamp, scanned->size, scanned->characters});
   });
   std::sort(out.begin(), out.end(),
             [](const BackupEntry& a, const BackupEntry& b) { return a.stamp > b.stamp; });
@@ -180,25 +199,22 @@ void Backups::beforeReplace(std::optional<std::size_t> newCharacters) {
       if (lastBackup_ && *lastBackup_ > now) lastBackup_ = now;
       lastBackupKnown_ = true;
     }
-    std::optional<std::string> bytes;
     std::optional<std::size_t> oldCharacters;
     if (current_ && !sizeEc && !timeEc && current_->size == size && current_->written == written) {
       oldCharacters = current_->characters;
     } else {
-      bytes = readWholeFile(saveFile_);
-      if (!bytes) return logLine("backup: cannot read the save file to keep a copy");
-      oldCharacters = rosterSize(*bytes);
+      // Changed by someone else, or not written by this run yet.
+      auto scanned = scanFile(saveFile_);
+      if (!scanned) return logLine("backup: cannot read the save file to keep a copy");
+      oldCharacters = scanned->characters;
     }
-    if (!backupDue(lastBackup_, now, oldCharacters, newCharacters, schedule_)) return;
-    if (!bytes) bytes = readWholeFile(saveFile_);
-    if (!bytes) return logLine("backup: cannot read the save file to keep a copy");
-    keep(*bytes, now);
+    if (backupDue(lastBackup_, now, oldCharacters, newCharacters, schedule_)) keep(now);
   } catch (const std::exception& e) {
     logLine(std::string("backup: ") + e.what());
   }
 }
 
-void Backups::keep(const std::string& bytes, UtcSeconds now) {
+void Backups::keep(UtcSeconds now) {
   // Tried once per interval even when it fails, so a broken folder does not slow every save.
   lastBackup_ = now;
   if (auto err = platform::makeDirs(folder_); !err.empty()) {
@@ -211,9 +227,15 @@ void Backups::keep(const std::string& bytes, UtcSeconds now) {
     ++stamp.copy;
   }
   const std::string name = backupFileName(stamp);
-  if (auto err = writeAtomic(folder_, folder_ / pathFromUtf8(name), bytes); !err.empty()) {
-    return logLine("backup: cannot write " + name + ": " + err);
+  AtomicWrite write(folder_, folder_ / pathFromUtf8(name));
+  std::string err;
+  if (!scanFile(saveFile_, [&](std::string_view bytes) { write.append(bytes); })) {
+    write.abandon();
+    err = "cannot read the save file";
+  } else {
+    err = write.commit();
   }
+  if (!err.empty()) return logLine("backup: cannot write " + name + ": " + err);
   prune(now);
 }
 

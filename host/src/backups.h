@@ -77,7 +77,7 @@ class Backups {
   void replaced(std::optional<std::size_t> characters);
 
  private:
-  void keep(const std::string& bytes, UtcSeconds now);
+  void keep(UtcSeconds now);
   void prune(UtcSeconds now);
 
   std::filesystem::path saveFile_, folder_;

@@ -28,41 +28,10 @@ SaveShape checkSaveBody(std::string_view body) {
                                                                : SaveShape::MissingArrays;
 }
 
-namespace {
-
-// The elements of the array whose raw text is `raw`, or nothing when it is not a valid array.
-std::optional<std::size_t> arrayLength(std::string_view raw) {
-  std::size_t pos = json::skipSpace(raw, 0);
-  if (pos >= raw.size() || raw[pos] != '[') return std::nullopt;
-  pos = json::skipSpace(raw, pos + 1);
-  if (pos < raw.size() && raw[pos] == ']') return 0;
-  for (std::size_t n = 1;; ++n) {
-    pos = json::scanValue(raw, pos);
-    if (pos == json::npos) return std::nullopt;
-    pos = json::skipSpace(raw, pos);
-    if (pos >= raw.size()) return std::nullopt;
-    if (raw[pos] == ']') return n;
-    if (raw[pos] != ',') return std::nullopt;
-    pos = json::skipSpace(raw, pos + 1);
-  }
-}
-
-}  // namespace
-
 std::optional<std::size_t> rosterSize(std::string_view bytes) {
-  const std::size_t start = json::skipSpace(bytes, 0);
-  if (start < bytes.size() && bytes[start] == '[') {
-    if (!json::isValid(bytes)) return std::nullopt;
-    return arrayLength(bytes.substr(start));
-  }
-  std::string_view characters;
-  const std::size_t end = json::forEachMember(bytes, start, [&](const std::string& key,
-                                                                std::string_view raw) {
-    if (key == "characters") characters = raw;
-    return true;
-  });
-  if (end == json::npos || json::skipSpace(bytes, end) != bytes.size()) return std::nullopt;
-  return arrayLength(characters);
+  SaveScanner scanner(true);
+  scanner.feed(bytes);
+  return scanner.roster();
 }
 
 }  // namespace vaelmoor
@@ -148,13 +117,13 @@ void SaveScanner::endString() {
 }
 
 void SaveScanner::valueDone() {
-  if (open_.size() < 2) inCharacters_ = false;  // the array itself ended (or never began)
+  if (open_.size() < countDepth_) inCharacters_ = false;  // the array itself ended
   st_ = open_.empty() ? St::End : St::After;
 }
 
 // A value starts inside an array: one more character when that array is `characters`.
 void SaveScanner::elementStarts() {
-  if (inCharacters_ && open_.size() == 2) ++characterCount_;
+  if (inCharacters_ && open_.size() == countDepth_) ++characterCount_;
 }
 
 void SaveScanner::startValue(char c) {
@@ -217,8 +186,15 @@ bool SaveScanner::feed(std::string_view chunk) {
     bool consumed = true;
     switch (st_) {
       case St::Start:
-        if (c == '{') startValue(c);
-        else if (!isBlank(c)) st_ = St::Fail;
+        if (c == '{') {
+          startValue(c);
+        } else if (c == '[' && countBareArray_) {
+          startValue(c);
+          bareArray_ = inCharacters_ = true;
+          countDepth_ = 1;
+        } else if (!isBlank(c)) {
+          st_ = St::Fail;
+        }
         break;
       case St::KeyOrClose:
         if (c == '}') {
@@ -350,6 +326,11 @@ bool SaveScanner::feed(std::string_view chunk) {
     ++p;
   }
   return st_ != St::Fail;
+}
+
+std::optional<std::size_t> SaveScanner::roster() const {
+  if (st_ != St::End || !(bareArray_ || charactersArray_)) return std::nullopt;
+  return characterCount_;
 }
 
 SaveShape SaveScanner::finish() const {

@@ -32,12 +32,19 @@ namespace vaelmoor {
 // of state and the nesting stack, never the body.
 class SaveScanner {
  public:
+  SaveScanner() = default;
+  // `countBareArray`: a top-level array is scanned too (the old form of the save file), for
+  // roster(); finish() still refuses it.
+  explicit SaveScanner(bool countBareArray) : countBareArray_(countBareArray) {}
   // False once the body can no longer be a valid object (the rest need not be fed).
   bool feed(std::string_view chunk);
   // The verdict once every piece was fed.
   SaveShape finish() const;
   // The number of members of `characters` (its last occurrence), once the verdict is Ok.
   std::size_t characters() const { return characterCount_; }
+  // Once every piece was fed: the characters of a complete object with a `characters` array,
+  // or the elements of a bare array when counted; nothing otherwise.
+  std::optional<std::size_t> roster() const;
 
  private:
   enum class St : unsigned char {
@@ -66,7 +73,10 @@ class SaveScanner {
   bool memberPending_ = false;  // the next value is a member of the top-level object
   bool charactersArray_ = false;
   bool vaultArray_ = false;
-  bool inCharacters_ = false;  // inside the top-level `characters` array
+  bool countBareArray_ = false;
+  bool bareArray_ = false;
+  bool inCharacters_ = false;  // inside the array whose elements are counted
+  std::size_t countDepth_ = 2;  // the nesting depth of that array's elements
   std::size_t characterCount_ = 0;
   unsigned hexLeft_ = 0;
   unsigned cp_ = 0;

@@ -1,0 +1,283 @@
+// The backup schedule with a driven clock: names, the interval and roster-shrink rules,
+// retention, and the counting of characters they rely on.
+
+#include "backups.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "save_check.h"
+#include "temp_dir.h"
+
+namespace vaelmoor {
+namespace {
+
+using namespace std::chrono;
+using test::readFile;
+using test::TempDir;
+using test::writeFile;
+
+// 2026-12-30 plus the given time of day.
+UtcSeconds dec30(int h, int m = 0, int s = 0) {
+  return sys_days{year{2026} / 12 / 30} + hours{h} + minutes{m} + seconds{s};
+}
+
+TEST(BackupName, IsWrittenAndReadBackExactly) {
+  const struct {
+    BackupStamp stamp;
+    std::string name;
+  } rows[] = {
+      {{dec30(8, 15, 0), 1}, "Vaelmoor App Save 2026-12-30T08-15-00Z.json"},
+      {{dec30(23, 59, 59), 2}, "Vaelmoor App Save 2026-12-30T23-59-59Z (2).json"},
+      {{sys_days{year{2028} / 2 / 29}, 12}, "Vaelmoor App Save 2028-02-29T00-00-00Z (12).json"},
+  };
+  for (const auto& row : rows) {
+    EXPECT_EQ(backupFileName(row.stamp), row.name);
+    const auto parsed = parseBackupName(row.name);
+    ASSERT_TRUE(parsed) << row.name;
+    EXPECT_EQ(*parsed, row.stamp) << row.name;
+  }
+  EXPECT_EQ(isoTime(dec30(8, 15, 0)), "2026-12-30T08:15:00Z");
+}
+
+TEST(BackupName, RefusesEveryOtherName) {
+  for (const char* name : {
+           "Vaelmoor App Save.json",
+           "Vaelmoor App Save 2026-12-30T08:15:00Z.json",
+           "Vaelmoor App Save 2026-12-30T08-15-00.json",
+           "Vaelmoor App Save 2026-12-30T08-15-00Z.JSON",
+           "vaelmoor app save 2026-12-30T08-15-00Z.json",
+           "Vaelmoor App Save 2026-13-01T08-15-00Z.json",
+           "Vaelmoor App Save 2027-02-29T08-15-00Z.json",
+           "Vaelmoor App Save 2026-12-30T24-00-00Z.json",
+           "Vaelmoor App Save 2026-12-30T08-15-00Z (1).json",
+           "Vaelmoor App Save 2026-12-30T08-15-00Z (02).json",
+           "Vaelmoor App Save 2026-12-30T08-15-00Z ().json",
+           "Vaelmoor App Save 2026-12-30T08-15-00Z(2).json",
+           "Vaelmoor App Save 2026-12-30T08-15-00Z.json.tmp",
+           "Vaelmoor App Save 2026-12-30T08-15-00Z/../x.json",
+           "../Vaelmoor App Save 2026-12-30T08-15-00Z.json",
+           "Vaelmoor App Save 2026-12-30T08-15-00Z (2)/../../a.json",
+           " Vaelmoor App Save 2026-12-30T08-15-00Z.json",
+       }) {
+    EXPECT_FALSE(parseBackupName(name)) << name;
+  }
+}
+
+TEST(RosterSize, CountsCharactersOfBothFormsAndNothingElse) {
+  const struct {
+    std::string bytes;
+    std::optional<std::size_t> count;
+  } rows[] = {
+      {R"({"characters":[],"treasureVault":[]})", 0},
+      {R"({"characters":[{"name":"Orrin","tags":[1,[2]]},{"name":"Ysolde"}],"treasureVault":[{}]})", 2},
+      {R"( { "version": 2, "characters" : [ "a" , "b", "c" ] } )", 3},
+      // A repeated member: the last one counts, as in the shape check.
+      {R"({"characters":[1,2,3],"treasureVault":[],"characters":[1]})", 1},
+      {R"([{"name":"Orrin"},{"name":"Ysolde"},{"name":"Brand"}])", 3},  // the old bare array
+      {"[]", 0},
+      {R"({"characters":{},"treasureVault":[]})", std::nullopt},
+      {R"({"treasureVault":[]})", std::nullopt},
+      {R"({"characters":[{"name":"Orrin"},)", std::nullopt},  // cut short
+      {R"([{"name":"Orrin"},])", std::nullopt},
+      {"\"text\"", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const auto& row : rows) {
+    EXPECT_EQ(rosterSize(row.bytes), row.count) << row.bytes;
+    // Fed in pieces of any size, as files and request bodies are.
+    for (std::size_t piece : {std::size_t{1}, std::size_t{3}}) {
+      SaveScanner scanner(true);
+      for (std::size_t i = 0; i < row.bytes.size(); i += piece) {
+        scanner.feed(std::string_view(row.bytes).substr(i, piece));
+      }
+      EXPECT_EQ(scanner.roster(), row.count) << row.bytes << " in pieces of " << piece;
+    }
+  }
+}
+
+TEST(BackupDue, FollowsTheIntervalAndTheRosterShrinkRule) {
+  const BackupSchedule schedule;
+  const auto now = dec30(12);
+  const struct {
+    std::optional<UtcSeconds> last;
+    std::optional<std::size_t> oldCount, newCount;
+    bool due;
+    const char* why;
+  } rows[] = {
+      {std::nullopt, 3, 3, true, "no backup yet"},
+      {now - minutes(10), 3, 3, true, "ten minutes since the last"},
+      {now - minutes(9) - seconds(59), 3, 4, false, "less than ten minutes"},
+      {now - seconds(1), 3, 2, true, "fewer characters"},
+      {now, 1, 0, true, "fewer characters, same second"},
+      {now - seconds(1), std::nullopt, 0, false, "an unreadable old file cannot shrink"},
+      {now + hours(1), 3, 3, true, "the clock was set back"},
+  };
+  for (const auto& row : rows) {
+    EXPECT_EQ(backupDue(row.last, now, row.oldCount, row.newCount, schedule), row.due) << row.why;
+  }
+}
+
+TEST(BackupRetention, KeepsTheNewestThirtyAndOnePerDayForThirtyDays) {
+  const BackupSchedule schedule;
+  const auto now = dec30(12);
+  auto minutesAgo = [&](int n) { return BackupStamp{now - minutes(n), 1}; };
+  auto daysAgo = [&](int n, int hour) {
+    return BackupStamp{floor<days>(now) - days(n) + hours(hour), 1};
+  };
+  struct Row {
+    const char* what;
+    std::vector<BackupStamp> stamps;
+    std::vector<BackupStamp> deleted;  // newest first
+  };
+  std::vector<Row> rows;
+  {
+    Row r{"31 today: the oldest goes", {}, {}};
+    for (int i = 0; i < 31; ++i) r.stamps.push_back(minutesAgo(i));
+    r.deleted = {minutesAgo(30)};
+    rows.push_back(r);
+  }
+  {
+    Row r{"31 in one second: copy 1 is the oldest", {}, {}};
+    for (int i = 1; i <= 31; ++i) r.stamps.push_back({now, i});
+    r.deleted = {{now, 1}};
+    rows.push_back(r);
+  }
+  {
+    Row r{"one a day for 40 days: the 10 oldest go", {}, {}};
+    for (int i = 0; i < 40; ++i) r.stamps.push_back(daysAgo(i, 9));
+    for (int i = 30; i < 40; ++i) r.deleted.push_back(daysAgo(i, 9));
+    rows.push_back(r);
+  }
+  {
+    Row r{"30 today, then the newest of each earlier day within 30 days", {}, {}};
+    for (int i = 0; i < 30; ++i) r.stamps.push_back(minutesAgo(i));
+    for (int hour : {8, 18, 13}) r.stamps.push_back(daysAgo(1, hour));
+    r.stamps.push_back(daysAgo(29, 1));
+    r.stamps.push_back(daysAgo(29, 0));
+    r.stamps.push_back(daysAgo(30, 23));
+    r.deleted = {daysAgo(1, 13), daysAgo(1, 8), daysAgo(29, 0), daysAgo(30, 23)};
+    rows.push_back(r);
+  }
+  {
+    Row r{"few backups: nothing goes, however old", {daysAgo(400, 1), daysAgo(31, 1)}, {}};
+    rows.push_back(r);
+  }
+  for (const auto& row : rows) {
+    EXPECT_EQ(backupsToDelete(row.stamps, now, schedule), row.deleted) << row.what;
+  }
+}
+
+// The backups of one folder as the save file is replaced again and again.
+class BackupSequence : public ::testing::Test {
+ protected:
+  std::string body(int characters, const std::string& mark) {
+    std::string b = "{\"savedAt\":\"" + mark + "\",\"characters\":[";
+    for (int i = 0; i < characters; ++i) b += std::string(i ? "," : "") + "{\"name\":\"Orrin\"}";
+    return b + "],\"treasureVault\":[]}";
+  }
+  // What the save path does: keep a copy if due, replace the file, note its roster.
+  void save(const std::string& bytes) {
+    backups->beforeReplace(rosterSize(bytes));
+    writeFile(savePath, bytes);
+    backups->replaced(rosterSize(bytes));
+  }
+  std::vector<std::string> names() {
+    std::vector<std::string> out;
+    if (!std::filesystem::exists(folder)) return out;
+    for (const auto& e : std::filesystem::directory_iterator(folder)) {
+      out.push_back(e.path().filename().string());
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+  void restart() {
+    backups = std::make_unique<Backups>(savePath, folder, BackupSchedule{}, [this] {
+      return WallClock::time_point(now);
+    });
+  }
+
+  TempDir dir;
+  std::filesystem::path savePath = dir.path() / "Vaelmoor App Save.json";
+  std::filesystem::path folder = dir.path() / "saves" / "backups";
+  UtcSeconds now = dec30(8);
+  std::unique_ptr<Backups> backups;
+};
+
+TEST_F(BackupSequence, KeepsTheReplacedFileWhenDue) {
+  restart();
+  const std::string none;
+  const struct {
+    int minute;
+    int second;
+    int characters;
+    std::string expect;  // the backup this save made ("" none), holding the previous body
+    bool restartFirst = false;
+    bool changedOutside = false;  // another program rewrote the file with 5 characters first
+  } steps[] = {
+      {0, 0, 2, none},  // no file to keep yet
+      {1, 0, 3, "Vaelmoor App Save 2026-12-30T08-01-00Z.json"},  // the first backup
+      {5, 0, 3, none},
+      {6, 0, 1, "Vaelmoor App Save 2026-12-30T08-06-00Z.json"},  // fewer characters
+      {7, 0, 1, none},
+      {16, 0, 1, "Vaelmoor App Save 2026-12-30T08-16-00Z.json"},  // ten minutes on
+      {16, 0, 0, "Vaelmoor App Save 2026-12-30T08-16-00Z (2).json"},  // fewer, same second
+      {17, 0, 0, none, true},  // a new run knows the last backup from the folder
+      {19, 0, 4, "Vaelmoor App Save 2026-12-30T08-19-00Z.json", false, true},  // 5 → 4
+      {29, 0, 9, "Vaelmoor App Save 2026-12-30T08-29-00Z.json", true},
+  };
+  std::string previous;
+  std::vector<std::string> expected;
+  int n = 0;
+  for (const auto& step : steps) {
+    SCOPED_TRACE("step " + std::to_string(n));
+    now = dec30(8, step.minute, step.second);
+    if (step.restartFirst) restart();
+    if (step.changedOutside) {
+      previous = body(5, "outside " + std::to_string(n));
+      writeFile(savePath, previous);
+    }
+    const std::string next = body(step.characters, "save " + std::to_string(n++));
+    save(next);
+    if (!step.expect.empty()) {
+      expected.push_back(step.expect);
+      std::sort(expected.begin(), expected.end());
+      EXPECT_EQ(readFile(folder / step.expect), previous);
+    }
+    EXPECT_EQ(names(), expected);
+    EXPECT_EQ(readFile(savePath), next);
+    previous = next;
+  }
+}
+
+TEST_F(BackupSequence, RotatesToTheNewestThirtyWhenTheRosterKeepsShrinking) {
+  restart();
+  for (int i = 0; i < 80; ++i) {
+    now = dec30(9) + seconds(i);
+    save(body(i % 2 ? 1 : 2, std::to_string(i)));  // every other save has fewer characters
+  }
+  // Saves 1, 3, ... 79 made 40 backups (of saves 0, 2, ... 78); those of saves 21 to 79 stay.
+  const auto kept = names();
+  ASSERT_EQ(kept.size(), 30u);
+  EXPECT_EQ(kept.front(), "Vaelmoor App Save 2026-12-30T09-00-21Z.json");
+  EXPECT_EQ(kept.back(), "Vaelmoor App Save 2026-12-30T09-01-19Z.json");
+  EXPECT_EQ(readFile(folder / kept.back()), body(2, "78"));
+}
+
+TEST_F(BackupSequence, AFailingBackupNeitherThrowsNorStopsTheSave) {
+  restart();
+  save(body(2, "first"));
+  std::filesystem::create_directories(folder.parent_path());
+  writeFile(folder, "a file where the backups folder should be");
+  now += minutes(1);
+  EXPECT_NO_THROW(save(body(1, "second")));
+  EXPECT_EQ(readFile(savePath), body(1, "second"));
+  EXPECT_EQ(readFile(folder), "a file where the backups folder should be");
+}
+
+}  // namespace
+}  // namespace vaelmoor
