@@ -70,6 +70,7 @@ int main(int argc, char** argv) {
   const auto app = newApp(baseDir);
   removeStaleTemps(app->baseDir);
   removeStaleTemps(app->savesDir);
+  removeStaleTemps(app->backups->folder());
 
   const StaticTree tree(webTree());
   Routes routes(app, tree, port);

@@ -90,5 +90,87 @@ TEST(KillTest, TheSaveFileIsAlwaysOneCompleteBody) {
   }
 }
 
+// Saves that keep shrinking the roster make a backup each, and rotation deletes the oldest:
+// killed at any moment, the save file is one of the bodies, every backup is one of the bodies
+// too, and the next start leaves no temporary file in either folder.
+TEST(KillTest, BackupsAndTheirRotationAreNeverTorn) {
+  std::vector<std::string> bodies;
+  for (int i = 0; i < 6; ++i) {
+    // Many characters, then few, in turn: every second save shrinks the roster.
+    const int characters = i % 2 ? 1 + i : 2000 + 700 * i;
+    std::string body = "{\"version\":2,\"savedAt\":\"body-" + std::to_string(i) + "\",\"characters\":[";
+    for (int c = 0; c < characters; ++c) {
+      body += std::string(c ? "," : "") +
+              "{\"name\":\"Orrin Blackbarrow\",\"notes\":\"Keeper of the drowned roads' map.\"}";
+    }
+    bodies.push_back(body + "],\"treasureVault\":[]}");
+  }
+  const std::set<std::string> sent(bodies.begin(), bodies.end());
+  std::mt19937 rng(20261230);
+  std::uniform_int_distribution<int> delayMs(20, 200);
+  TempDir dir;
+  std::filesystem::copy_file(VAELMOOR_EXE, dir.path() / "vaelmoor-companion");
+  const auto savePath = dir.path() / "Vaelmoor App Save.json";
+  const auto backups = dir.path() / "saves" / "backups";
+  const EnvChanges env{{"LOCALAPPDATA", (dir.path() / "appdata").string()}};
+  int saves = 0;
+  std::size_t mostBackups = 0;
+
+  for (int round = 0; round < 25; ++round) {
+    Process host(dir.path() / "vaelmoor-companion", {"-no-browser"}, env);
+    auto address = host.readLine(10s);
+    ASSERT_TRUE(address) << host.stderrText();
+    const int port = std::stoi(address->substr(std::string("http://127.0.0.1:").size()));
+
+    std::atomic<bool> stop{false};
+    std::atomic<int> ok{0};
+    std::thread writer([&, round] {
+      httplib::Client client("127.0.0.1", port);
+      client.set_read_timeout(5, 0);
+      for (std::size_t i = static_cast<std::size_t>(round); !stop; ++i) {
+        auto res = client.Post("/__app_save", bodies[i % bodies.size()], "application/json");
+        if (!res) break;  // killed
+        if (res->status == 200) ++ok;
+      }
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(delayMs(rng)));
+    host.kill(SIGKILL);
+    ASSERT_EQ(host.wait(5s), 128 + SIGKILL);
+    stop = true;
+    writer.join();
+    saves += ok;
+
+    if (std::filesystem::exists(savePath)) {
+      ASSERT_TRUE(sent.count(readFile(savePath))) << "torn save file after round " << round;
+    } else {
+      ASSERT_EQ(saves, 0) << "the save file is gone after round " << round;
+    }
+    std::size_t count = 0;
+    if (std::filesystem::exists(backups)) {
+      for (const auto& e : std::filesystem::directory_iterator(backups)) {
+        const std::string name = e.path().filename().string();
+        if (name.starts_with(".vaelmoor-save-")) continue;  // a crashed write's, cleared below
+        ++count;
+        ASSERT_TRUE(sent.count(readFile(e.path()))) << "torn backup " << name << " after round " << round;
+      }
+    }
+    mostBackups = std::max(mostBackups, count);
+  }
+  RecordProperty("acceptedSaves", saves);
+  // Enough backups were made for rotation to delete some; killed between a backup and its
+  // rotation, one more may stay until the next.
+  EXPECT_GE(saves, 60);
+  EXPECT_GE(mostBackups, 30u);
+  EXPECT_LE(mostBackups, 31u);
+
+  Process last(dir.path() / "vaelmoor-companion", {"-no-browser"}, env);
+  ASSERT_TRUE(last.readLine(10s));
+  for (const auto& folder : {dir.path(), backups}) {
+    for (const auto& e : std::filesystem::directory_iterator(folder)) {
+      EXPECT_FALSE(e.path().filename().string().starts_with(".vaelmoor-save-")) << e.path();
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vaelmoor::test

@@ -1,0 +1,252 @@
+// Dated backups of the save file and the two paths that list and return them, against the
+// real executable.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "host_process.h"
+#include "raw_http.h"
+
+namespace vaelmoor::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+const std::string kNoSuchBackup = "{\"error\":\"No such backup.\"}\n";
+
+std::string saveBody(int characters, const std::string& mark) {
+  std::string b = "{\"version\":2,\"savedAt\":\"" + mark + "\",\"characters\":[";
+  for (int i = 0; i < characters; ++i) {
+    b += std::string(i ? "," : "") + "{\"name\":\"Brand of the Ashen Vale\",\"level\":3}";
+  }
+  return b + "],\"treasureVault\":[]}";
+}
+
+// What encodeURIComponent makes of a name.
+std::string percentEncoded(const std::string& text) {
+  static const char* hex = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char c : text) {
+    if (std::isalnum(c) || std::string_view("-_.!~*'()").find(static_cast<char>(c)) !=
+                               std::string_view::npos) {
+      out += static_cast<char>(c);
+    } else {
+      out += '%';
+      out += hex[c >> 4];
+      out += hex[c & 15];
+    }
+  }
+  return out;
+}
+
+std::string get(const Host& host, const std::string& target, const std::string& method = "GET",
+                const std::string& hostHeader = "") {
+  const std::string name =
+      hostHeader.empty() ? "127.0.0.1:" + std::to_string(host.port()) : hostHeader;
+  return rawExchange(host.port(), method + " " + target + " HTTP/1.1\r\nHost: " + name +
+                                      "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+}
+
+std::vector<std::string> backupNames(const Host& host) {
+  std::vector<std::string> names;
+  const auto folder = host.savesDir() / "backups";
+  if (!std::filesystem::is_directory(folder)) return names;
+  for (const auto& e : std::filesystem::directory_iterator(folder)) {
+    names.push_back(e.path().filename().string());
+  }
+  return names;
+}
+
+const std::string kOld = "Vaelmoor App Save 2026-12-29T21-40-05Z.json";
+const std::string kBare = "Vaelmoor App Save 2026-12-30T08-15-00Z.json";
+const std::string kBroken = "Vaelmoor App Save 2026-12-30T08-15-00Z (2).json";
+const std::string kLinkOut = "Vaelmoor App Save 2026-12-28T00-00-00Z.json";
+const std::string kFolder = "Vaelmoor App Save 2026-12-31T00-00-00Z.json";
+const std::string kBareBytes = "[{\"name\":\"Orrin\"},{\"name\":\"Ysolde\"},{\"name\":\"Wren\"}]";
+const std::string kBrokenBytes = "{\"characters\":[{\"name\":\"Orr";
+
+// Three backups (one not a readable save) among files that are not backups.
+void prepareBackups(const std::filesystem::path& folder) {
+  const auto dir = folder / "saves" / "backups";
+  std::filesystem::create_directories(dir / kFolder);
+  writeFile(folder / "Vaelmoor App Save.json", saveBody(4, "current"));
+  writeFile(dir / kOld, saveBody(2, "yesterday"));
+  writeFile(dir / kBare, kBareBytes);
+  writeFile(dir / kBroken, kBrokenBytes);
+  writeFile(dir / "notes.txt", "not a backup");
+  writeFile(dir / "Vaelmoor App Save 2026-12-30T08-15-00Z (1).json", saveBody(1, "foreign"));
+  writeFile(dir / "Vaelmoor App Save.json", saveBody(1, "foreign"));
+  std::filesystem::create_symlink("../../Vaelmoor App Save.json", dir / kLinkOut);
+}
+
+TEST(BackupPaths, ListNewestFirstAndReturnEachBackupByteForByte) {
+  Host host({.prepare = prepareBackups});
+  const std::string reply = get(host, "/__backups");
+  EXPECT_EQ(statusOf(reply), 200) << reply;
+  auto entry = [](const std::string& name, const std::string& savedAt, std::size_t size,
+                  const std::string& characters) {
+    return "{" + (characters.empty() ? "" : "\"characters\":" + characters + ",") + "\"name\":\"" +
+           name + "\",\"savedAt\":\"" + savedAt + "\",\"size\":" + std::to_string(size) +
+           (characters.empty() ? ",\"unreadable\":true" : "") + "}";
+  };
+  EXPECT_EQ(bodyOf(reply),
+            "{\"backups\":[" + entry(kBroken, "2026-12-30T08:15:00Z", kBrokenBytes.size(), "") +
+                "," + entry(kBare, "2026-12-30T08:15:00Z", kBareBytes.size(), "3") + "," +
+                entry(kOld, "2026-12-29T21:40:05Z", saveBody(2, "yesterday").size(), "2") +
+                "]}\n");
+  EXPECT_EQ(headerOf(reply, "Content-Type"), "application/json; charset=utf-8");
+  EXPECT_EQ(headerOf(reply, "Cache-Control"), "no-store");
+  EXPECT_EQ(headerOf(reply, "X-Content-Type-Options"), "nosniff");
+
+  const struct {
+    std::string name;
+    std::string bytes;
+  } files[] = {{kOld, saveBody(2, "yesterday")}, {kBare, kBareBytes}, {kBroken, kBrokenBytes}};
+  for (const auto& f : files) {
+    const std::string got = get(host, "/__backup?name=" + percentEncoded(f.name));
+    EXPECT_EQ(statusOf(got), 200) << f.name;
+    EXPECT_EQ(bodyOf(got), f.bytes) << f.name;
+    EXPECT_EQ(headerOf(got, "Content-Type"), "application/json; charset=utf-8");
+    EXPECT_EQ(headerOf(got, "Cache-Control"), "no-store");
+    EXPECT_EQ(headerOf(got, "X-Content-Type-Options"), "nosniff");
+  }
+  // A form-encoded blank works too.
+  std::string plus = kOld;
+  for (char& c : plus) {
+    if (c == ' ') c = '+';
+  }
+  EXPECT_EQ(bodyOf(get(host, "/__backup?x=1&name=" + plus)), saveBody(2, "yesterday"));
+}
+
+TEST(BackupPaths, ANameThatIsNotAListedBackupIsNotFound) {
+  Host host({.prepare = prepareBackups});
+  const std::string names[] = {
+      "",
+      "../Vaelmoor App Save.json",
+      "Vaelmoor App Save.json",
+      "notes.txt",
+      "/etc/passwd",
+      "saves/backups/" + kBare,
+      "./" + kBare,
+      kBare + "/../../Vaelmoor App Save.json",
+      "..\\" + kBare,
+      kBare + std::string(1, '\0'),
+      " " + kBare,
+      kLinkOut,  // a link with a backup's name, leading out of the folder
+      kFolder,   // a folder with a backup's name
+      "Vaelmoor App Save 2026-12-30T08-15-00Z (1).json",
+      "Vaelmoor App Save 2020-01-01T00-00-00Z.json",  // well formed, but no such file
+  };
+  for (const auto& name : names) {
+    const std::string reply = get(host, "/__backup?name=" + percentEncoded(name));
+    EXPECT_EQ(statusOf(reply), 404) << name;
+    EXPECT_EQ(bodyOf(reply), kNoSuchBackup) << name;
+    EXPECT_EQ(headerOf(reply, "Content-Type"), "application/json; charset=utf-8");
+  }
+  for (const std::string target : {std::string("/__backup"), "/__backup?nam=" + percentEncoded(kBare),
+                                   "/__backup?name=" + percentEncoded(percentEncoded(kBare)),
+                                   std::string("/__backup?name=..%2F..%2FVaelmoor%20App%20Save.json")}) {
+    const std::string reply = get(host, target);
+    EXPECT_EQ(statusOf(reply), 404) << target;
+    EXPECT_EQ(bodyOf(reply), kNoSuchBackup) << target;
+  }
+}
+
+TEST(BackupPaths, AreGetOnlyAndBehindTheGuard) {
+  Host host({.prepare = prepareBackups});
+  const std::string read = "/__backup?name=" + percentEncoded(kBare);
+  const std::string port = std::to_string(host.port());
+  const struct {
+    std::string method, target, hostHeader;
+    int status;
+    std::string body;
+  } rows[] = {
+      {"POST", "/__backups", "", 405, "{\"error\":\"Method not allowed.\"}\n"},
+      {"PUT", read, "", 405, "{\"error\":\"Method not allowed.\"}\n"},
+      {"DELETE", read, "", 405, "{\"error\":\"Method not allowed.\"}\n"},
+      {"HEAD", "/__backups", "", 405, ""},
+      {"GET", "/__backups", "evil.example:" + port, 403,
+       "{\"error\":\"Requests must be addressed to this computer's loopback address.\"}\n"},
+      {"GET", read, "evil.example:" + port, 403,
+       "{\"error\":\"Requests must be addressed to this computer's loopback address.\"}\n"},
+      {"GET", "/__backups/", "", 404, "404 page not found\n"},
+  };
+  for (const auto& row : rows) {
+    const std::string reply = get(host, row.target, row.method, row.hostHeader);
+    EXPECT_EQ(statusOf(reply), row.status) << row.method << " " << row.target;
+    if (row.method != "HEAD") EXPECT_EQ(bodyOf(reply), row.body) << row.method << " " << row.target;
+    EXPECT_EQ(headerOf(reply, "X-Content-Type-Options"), "nosniff");
+  }
+  // The guard's origin rule runs before the route's own method rule.
+  const std::string reply = rawExchange(
+      host.port(), "POST /__backups HTTP/1.1\r\nHost: 127.0.0.1:" + port +
+                       "\r\nOrigin: http://evil.example\r\nContent-Length: 0\r\n\r\n");
+  EXPECT_EQ(statusOf(reply), 403);
+  EXPECT_EQ(bodyOf(reply), "{\"error\":\"Cross-origin writes are not allowed.\"}\n");
+}
+
+TEST(BackupPaths, AMissingFolderListsNothing) {
+  Host host;
+  const std::string reply = get(host, "/__backups");
+  EXPECT_EQ(statusOf(reply), 200);
+  EXPECT_EQ(bodyOf(reply), "{\"backups\":[]}\n");
+}
+
+TEST(Backups, ASaveWithFewerCharactersKeepsTheFileItReplaces) {
+  Host host;
+  auto client = host.client();
+  const std::string bodies[] = {saveBody(2, "a"), saveBody(1, "b"), saveBody(1, "c"),
+                                saveBody(3, "d")};
+  const auto before = std::chrono::system_clock::now();
+  for (const auto& body : bodies) {
+    auto res = client->Post("/__app_save", body, "application/json");
+    ASSERT_TRUE(res);
+    ASSERT_EQ(res->status, 200);
+    EXPECT_EQ(readFile(host.savePath()), body);
+  }
+  // The first save had nothing to keep; the second kept the first; the next two came within
+  // ten minutes and did not shrink the roster.
+  const auto names = backupNames(host);
+  ASSERT_EQ(names.size(), 1u);
+  EXPECT_EQ(readFile(host.savesDir() / "backups" / names[0]), bodies[0]);
+
+  // Named after the UTC time it was made.
+  const auto after = std::chrono::system_clock::now();
+  std::tm utc{};
+  ASSERT_NE(strptime(names[0].c_str(), "Vaelmoor App Save %Y-%m-%dT%H-%M-%SZ.json", &utc), nullptr)
+      << names[0];
+  const auto made = std::chrono::system_clock::from_time_t(timegm(&utc));
+  EXPECT_GE(made, std::chrono::floor<std::chrono::seconds>(before)) << names[0];
+  EXPECT_LE(made, after) << names[0];
+
+  const std::string reply = get(host, "/__backups");
+  EXPECT_NE(bodyOf(reply).find("\"characters\":2,\"name\":\"" + names[0] + "\""),
+            std::string::npos)
+      << bodyOf(reply);
+}
+
+TEST(Backups, AFailingBackupIsLoggedAndTheSaveGoesOn) {
+  Host host({.prepare = [](const std::filesystem::path& folder) {
+    std::filesystem::create_directories(folder / "saves");
+    writeFile(folder / "saves" / "backups", "a file where the backups folder should be");
+  }});
+  auto client = host.client();
+  for (const auto& body : {saveBody(2, "a"), saveBody(1, "b")}) {
+    auto res = client->Post("/__app_save", body, "application/json");
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 200);
+    EXPECT_EQ(res->body, "{\"ok\":true}\n");
+    EXPECT_EQ(readFile(host.savePath()), body);
+  }
+  const std::string log = readFile(host.folder() / "appdata" / "Vaelmoor Companion" / "crash.log");
+  EXPECT_NE(log.find("backup: cannot create the backups folder"), std::string::npos) << log;
+  EXPECT_EQ(bodyOf(get(host, "/__backups")), "{\"backups\":[]}\n");
+}
+
+}  // namespace
+}  // namespace vaelmoor::test
