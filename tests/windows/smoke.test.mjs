@@ -260,6 +260,38 @@ describe(`VaelmoorCompanion.exe under Wine, in "${folderName}"`, { skip: skipWin
     assert.ok(readFileSync(savePath).equals(Buffer.from(saves[1])), "a refused save changed the file");
   });
 
+  test("keeps the replaced save in saves\\backups and lists and returns it", async () => {
+    // The save test above replaced its first save: the first backup holds it.
+    const list = async () => {
+      const res = await http(base, "/__backups");
+      assert.equal(res.status, 200, res.bytes.toString());
+      assert.equal(res.headers.get("content-type"), "application/json; charset=utf-8");
+      return JSON.parse(res.bytes).backups;
+    };
+    const first = await list();
+    assert.equal(first.length, 1, JSON.stringify(first));
+    assert.match(first[0].name, /^Vaelmoor App Save \d{4}-\d\d-\d\dT\d\d-\d\d-\d\dZ\.json$/);
+    assert.equal(first[0].characters, 0);
+
+    // Fewer characters than the file it replaces: kept at once, within the ten minutes.
+    const before = readFileSync(join(dirs.folder, "Vaelmoor App Save.json"));
+    const res = await http(base, "/__app_save", { method: "POST", body: '{"characters":[],"treasureVault":[]}' });
+    assert.equal(res.status, 200, res.bytes.toString());
+    const second = await list();
+    assert.equal(second.length, 2, JSON.stringify(second));
+    assert.equal(second[0].characters, 1);
+    assert.equal(second[1].name, first[0].name);
+    const back = await http(base, `/__backup?name=${encodeURIComponent(second[0].name)}`);
+    assert.equal(back.status, 200);
+    assert.ok(back.bytes.equals(before), "the backup is not the replaced file");
+    assert.ok(readFileSync(join(dirs.folder, "saves", "backups", second[0].name)).equals(before));
+    assert.deepEqual(readdirSync(join(dirs.folder, "saves", "backups")).filter((n) => n.endsWith(".tmp")), []);
+
+    const outside = await http(base, `/__backup?name=${encodeURIComponent("..\\Vaelmoor App Save.json")}`);
+    assert.equal(outside.status, 404);
+    assert.equal(outside.bytes.toString(), '{"error":"No such backup."}\n');
+  });
+
   test("writes exports into saves\\ and never opens a device for a reserved name", async () => {
     const cases = [
       { request: { kind: "character", characterName: "CON", totalLevel: 3 }, fileName: "_CON.json" },
@@ -278,7 +310,8 @@ describe(`VaelmoorCompanion.exe under Wine, in "${folderName}"`, { skip: skipWin
       assert.ok(reply.path.endsWith(`\\${folderName}\\saves\\${fileName}`), reply.path);
       assert.equal(readFileSync(join(dirs.folder, "saves", fileName), "utf8"), content);
     }
-    assert.deepEqual(readdirSync(join(dirs.folder, "saves")).sort(), cases.map((c) => c.fileName).sort());
+    const exported = readdirSync(join(dirs.folder, "saves")).filter((n) => n !== "backups");
+    assert.deepEqual(exported.sort(), cases.map((c) => c.fileName).sort());
   });
 
   test("opens its crash log under the user's LOCALAPPDATA", () => {
