@@ -1,11 +1,13 @@
 // libFuzzer target: the JSON scanner and the save-body shape check.
 // Properties: no crash or sanitizer report on any input; everything a strict parser accepts
 // is accepted (the scanner is only more lenient, about surrogate escapes and raw bytes in
-// strings); a body that passes the shape check is valid JSON and an object.
+// strings); a body that passes the shape check is valid JSON and an object; the roster count
+// agrees with the strict parser's.
 
 #include <cstdint>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string_view>
 
 #include "json_scan.h"
@@ -36,5 +38,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!scanner.feed(text.substr(at, piece))) break;
   }
   if (scanner.finish() != shape) std::abort();
+
+  // The roster count: the same in pieces, and the strict parser's own count where it parses.
+  const auto roster = rosterSize(text);
+  if (shape == SaveShape::Ok && roster != scanner.characters()) std::abort();
+  if (comparable && nlohmann::json::accept(text)) {
+    const auto doc = nlohmann::json::parse(text);
+    std::optional<std::size_t> expected;
+    if (doc.is_array()) expected = doc.size();
+    if (doc.is_object() && doc.contains("characters") && doc["characters"].is_array()) {
+      expected = doc["characters"].size();
+    }
+    if (roster != expected) std::abort();
+  }
   return 0;
 }
