@@ -270,7 +270,7 @@ export const VAELMOOR_BESTIARY = Object.freeze([
   { id: "pixie", name: "Pixie", category: "Fey", type: "living", hp: 1, attacks: "[M] 1", isFlying: true, spacesPerMovement: 8,
     specialFeatures: ["Tiny: it can hide in a flower or a pocket."],
     skills: ["1/day each: Sleep (TN 4), Invisibility and Illusion [Wizard's skills]"],
-    description: "A finger-high fairy on dragonfly wings, giggling as it leaves a trail of glittering dust." },
+    description: "A finger-high fairy on butterfly wings, giggling as it leaves a trail of glittering dust." },
   { id: "purple_worm", name: "Purple worm", type: "living", hp: 50, attacks: "[M] 6 [STR or Swallowed], [M] 4 (True) [CON or Poisoned]", senses: "Darkvision",
     size: "Colossal", spacesPerMovement: 6,
     specialFeatures: ["Tunneler: it burrows through solid rock, leaving a tunnel behind.", "Digestion: a Swallowed creature takes 4 Acid damage at the start of each activation."],
@@ -288,7 +288,7 @@ export const VAELMOOR_BESTIARY = Object.freeze([
     description: "A mountain of armoured scales and horns that wakes once in a generation and leaves only ruins in its wake." },
   { id: "treant", name: "Treant", category: "Plant", type: "living", hp: 30, attacks: "[M] 5/5, [R] 6 [STR or Prone]",
     resistances: ["Normal", "Cold"], vulnerabilities: ["Fire"], size: "Huge", spacesPerMovement: 6,
-    specialFeatures: ["Animate trees: 1/day: it wakes up to two trees within 20 spaces, which fight as Awakened trees for an hour."],
+    specialFeatures: ["1/day: Animate trees: it wakes up to two trees within 20 spaces, which fight as Awakened trees for an hour."],
     description: "An ancient shepherd of the forest, a walking oak with a mossy beard and eyes of amber sap." },
   { id: "troll", name: "Troll", category: "Giant", type: "living", hp: 16, attacks: "[M] 3/3/4", senses: "Darkvision",
     vulnerabilities: ["Fire", "Acid"], size: "Large", spacesPerMovement: 6,
@@ -413,7 +413,7 @@ export const VAELMOOR_BESTIARY = Object.freeze([
     skills: ["2/day each: Sleep, Charm and Illusion (TN 4) [Wizard's skills]", "1/day: Swarm [Cleric]"],
     description: "A crooked old woman with iron teeth and warts on her nose, stirring a cauldron that smells of children's nightmares." },
   { id: "harpy", name: "Harpy", type: "living", hp: 5, attacks: "[M] 2/2", isFlying: true, spacesPerMovement: 8,
-    specialFeatures: ["Luring song: 2/day: every creature within 20 spaces that hears it and fails a WIS test (TN 3) is Charmed and walks toward it."],
+    specialFeatures: ["2/day: Luring song: every creature within 20 spaces that hears it and fails a WIS test (TN 3) is Charmed and walks toward it."],
     description: "A filthy creature with a woman's head, vulture wings and talons, singing beautifully from the cliffs." },
   { id: "kobold", name: "Kobold", type: "living", hp: 1, attacks: "[M] 1, [R] 1", senses: "Darkvision",
     vulnerabilities: ["Cold"],
@@ -507,3 +507,6 @@ export const VAELMOOR_BESTIARY = Object.freeze([
     skills: ["at will: Challenge (TN 4) [Fighter's skill]"], isEvenfall: true,
     description: "A hulking armour of black stone and void-light, without face or voice, that stands between its master and every blow." },
 ]);
+
+// The conversion into a follower record is a rule; it is offered here beside the table too.
+export { convertMonsterToFollower } from "../rules/followers/bestiary.js";
