@@ -21,7 +21,20 @@ export const BESTIARY_TEXTS = Object.freeze({
   bondActive: "Telepathic Bond active: you share thoughts with your followers until your next long rest.",
   noFollowers: "You do not have any followers in your party yet.",
   recruited: "Recruited!",
+  nicknameTitle: "Nome Personalizzato / Custom Nickname",
+  nicknameLabel: "Nome del Follower / Nickname",
+  nicknameHint: "Lascia vuoto per usare il nome originale. / Leave it empty to show the creature's own name.",
+  nicknameRemove: "Rimuovi Nickname",
+  nicknameSave: "Save Name",
+  customTitle: "Add Custom Follower",
 });
+
+/** The example in the nickname field: "es. Sparky" for the mechling, "es. Azazel" for an imp. */
+export function nicknamePlaceholder(follower) {
+  if (follower?.id === MECHLING_FOLLOWER_ID || lower(follower?.baseName) === "mechling") return "es. Sparky";
+  if (/\bimp\b/.test(lower(follower?.baseName || follower?.name))) return "es. Azazel";
+  return "es. Ombra";
+}
 
 export const bondRefusedText = (character) =>
   `Insufficient Focus: 2 Focus required to activate Telepathic Bond (you have ${character.focus ?? 0} Focus).`;
