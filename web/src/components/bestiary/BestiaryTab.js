@@ -11,7 +11,7 @@ import { sendRoll } from "../sheet/rollRoute.js";
 import { BUTTON_PRIMARY } from "../sheet/ui.js";
 import { BADGE, CARD, FEATURE_BUTTON, FILTER_OFF, FILTER_ON, FlashMessage, StatLine, useFlash } from "./ui.js";
 
-export const CARD_BATCH = 18;
+export const CARD_BATCH = 6;
 const KIND_LABELS = { living: "Living", "non-living": "Non-living", undead: "Undead" };
 const TYPE_IMMUNITY_LABELS = { undead: "Undead type immunities", "non-living": "Non-living type immunities" };
 
@@ -31,7 +31,7 @@ function MonsterCard({ monster, character, recruited, onRecruit, onUseFeature })
   const evenfall = monster.isEvenfall || monster.category === "Evenfall";
   return h(
     "article",
-    { className: CARD, "data-monster": monster.id, style: { contentVisibility: "auto", containIntrinsicSize: "auto 420px" } },
+    { className: CARD, "data-monster": monster.id },
     h(
       "div",
       { className: "flex items-start justify-between gap-2" },
@@ -39,7 +39,7 @@ function MonsterCard({ monster, character, recruited, onRecruit, onUseFeature })
         "div",
         { className: "min-w-0" },
         h("h3", { className: "text-base font-bold text-amber-100" }, monster.name),
-        h("p", { className: "text-xs text-stone-400" }, [KIND_LABELS[monster.type], monster.category, monster.size].filter(Boolean).join(" · ")),
+        h("p", { className: "text-xs text-stone-400" }, [KIND_LABELS[monster.type], monster.category !== KIND_LABELS[monster.type] ? monster.category : null, monster.size].filter(Boolean).join(" · ")),
       ),
       h("span", { className: "shrink-0 rounded-lg border border-red-900 bg-red-950/50 px-2 py-1 text-sm font-bold text-red-100" }, `${monsterHp(monster, character)} HP`),
     ),
@@ -95,7 +95,7 @@ export function BestiaryTab({ monsters, character, onUpdateCharacter, onTriggerE
     if (!sentinel) return undefined;
     const observer = new IntersectionObserver((entries) => {
       if (entries.some((entry) => entry.isIntersecting)) setShown((count) => count + CARD_BATCH);
-    }, { rootMargin: "800px 0px" });
+    }, { rootMargin: "300px 0px" });
     observer.observe(sentinel);
     return () => observer.disconnect();
   }, [visible.length, matches.length]);
