@@ -4,6 +4,7 @@
 import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
 import { join } from "node:path";
+import { createRequire } from "node:module";
 import { describe, test } from "node:test";
 import { screenshot, useCompanion } from "./support/fixture.mjs";
 import { SAVE_FILE_NAME } from "./support/host.mjs";
@@ -33,6 +34,19 @@ const sela = {
 };
 
 const save = { version: 2, characters: [sela], treasureVault: [], activeCharacterId: sela.id, savedAt: new Date(0).toISOString() };
+
+const AXE_SCRIPT = createRequire(import.meta.url).resolve("axe-core/axe.min.js");
+
+async function seriousFindings(page, label) {
+  await page.addScriptTag({ path: AXE_SCRIPT });
+  const results = await page.evaluate(async () => {
+    const { violations } = await globalThis.axe.run(document, { resultTypes: ["violations"] });
+    return violations
+      .filter((violation) => violation.impact === "serious" || violation.impact === "critical")
+      .map((violation) => `${violation.id} (${violation.impact}): ${violation.nodes.slice(0, 3).map((node) => node.target.join(" ")).join(" | ")}`);
+  });
+  return results.map((line) => `${label}: ${line}`);
+}
 
 const button = (scope, name) => scope.getByRole("button", { name, exact: true });
 const countLine = (page) => page.locator("[data-bestiary-count]");
@@ -90,7 +104,7 @@ describe("bestiary", () => {
 
     await page.getByRole("tab", { name: "Active Followers (1)" }).click();
     await follower(page).getByText("7 / 7 HP").waitFor();
-    await button(follower(page), "Evenfall Hound: lose 1 HP").click();
+    await button(follower(page), "Evenfall Hound: -1 HP").click();
     await follower(page).getByText("6 / 7 HP").waitFor();
     await button(follower(page), "Set a nickname for Evenfall Hound").click();
     const dialog = page.getByRole("dialog", { name: "Nome Personalizzato / Custom Nickname" });
@@ -113,4 +127,22 @@ describe("bestiary", () => {
     await follower(page).getByText("6 / 7 HP").waitFor();
     assert.deepEqual(pageErrors, []);
   });
+
+  for (const [name, viewport] of [["desktop", { width: 1400, height: 900 }], ["phone", { width: 390, height: 844 }]]) {
+    test(`both tabs pass the accessibility audit and never widen the page (${name})`, async (t) => {
+      const withFollower = { ...sela, followers: [{ id: "follower_wolf_1", name: "Fang", baseName: "Wolf", customName: "Fang", type: "living", currentHp: 2, maxHp: 5, attacks: "[M] 3 [STR or Prone]", isMount: false, isFlying: false, spacesPerMovement: 8 }] };
+      const { page } = await open(t, { save: { ...save, characters: [withFollower] } });
+      await page.setViewportSize(viewport);
+      await page.waitForSelector('[aria-label="Current hit points"]');
+      await showBestiaryView(page);
+      await button(page, "Add Custom Follower").click();
+      const findings = await seriousFindings(page, "followers");
+      await page.getByRole("tab", { name: "Complete Bestiary (134)" }).click();
+      await page.locator('[data-monster="acolyte"]').waitFor();
+      findings.push(...(await seriousFindings(page, "bestiary")));
+      await screenshot(page, `bestiary-${name}`);
+      assert.deepEqual(findings, []);
+      assert.equal(await page.evaluate(() => document.documentElement.scrollWidth - document.documentElement.clientWidth), 0);
+    });
+  }
 });
