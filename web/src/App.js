@@ -3,6 +3,7 @@
 import { createElement as h, useEffect, useState } from "react";
 import { Dices } from "lucide-react";
 import { CharacterSheetView } from "./components/sheet/CharacterSheetView.js";
+import { BestiarySection } from "./components/bestiary/BestiarySection.js";
 import { ConditionsModal } from "./components/conditions/ConditionsModal.js";
 import { DiceRollerModal } from "./components/dice/DiceRollerModal.js";
 import { EquipmentShopModal } from "./components/equipment/EquipmentShopModal.js";
@@ -32,7 +33,7 @@ import {
 } from "./persistence/storage.js";
 
 // The views whose screens exist; the header shows a button for each.
-const VIEWS = Object.freeze(["sheet"]);
+const VIEWS = Object.freeze(["sheet", "bestiary"]);
 
 const loadDerivedRoster = () => loadCharacters().map(applyDerivedStats);
 
@@ -320,6 +321,14 @@ function appScreens({
           onTriggerExternalRoll: handleTriggerExternalRoll,
           onAddRoll: handleAddRoll,
           partyCharacters: characters,
+        })
+      : null,
+    activeView === "bestiary"
+      ? h(BestiarySection, {
+          character: activeCharacter,
+          onUpdateCharacter: handleUpdateCharacter,
+          onTriggerExternalRoll: handleTriggerExternalRoll,
+          onAddRoll: handleAddRoll,
         })
       : null,
   ),
