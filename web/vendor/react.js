@@ -491,17 +491,11 @@ function captureInterfaceState(root) {
     }
     scrolled.push({ element, path: positionPath(root, element), top, left });
   }
+  // Only the element and where it stood: its selection is read after the render, and only when
+  // the node was moved or replaced (reading it now would force a layout on every keystroke).
   let focus = null;
   const active = root.ownerDocument.activeElement;
   if (active && active !== root && root.contains(active)) {
-    let selectionStart = null;
-    let selectionEnd = null;
-    try {
-      selectionStart = active.selectionStart;
-      selectionEnd = active.selectionEnd;
-    } catch {
-      // Some input types have no text selection.
-    }
     focus = {
       element: active,
       path: positionPath(root, active),
@@ -509,22 +503,29 @@ function captureInterfaceState(root) {
       type: active.type,
       id: active.id,
       name: active.name || "",
-      selectionStart,
-      selectionEnd,
     };
   }
   return { scrolled, focus };
 }
 
-function focusWithSelection(element, focus) {
+function selectionOf(element) {
+  try {
+    return { start: element.selectionStart, end: element.selectionEnd };
+  } catch {
+    // Some input types have no text selection.
+    return { start: null, end: null };
+  }
+}
+
+function focusWithSelection(element, selection) {
   try {
     element.focus({ preventScroll: true });
   } catch {
     element.focus();
   }
-  if (typeof focus.selectionStart === "number") {
+  if (typeof selection.start === "number") {
     try {
-      element.setSelectionRange(focus.selectionStart, focus.selectionEnd);
+      element.setSelectionRange(selection.start, selection.end);
     } catch {
       // The element may no longer take a text selection.
     }
@@ -543,9 +544,11 @@ function restoreInterfaceState(root, { scrolled, focus }) {
     scrolledElements.add(replacement);
   }
   if (!focus || root.ownerDocument.activeElement === focus.element) return;
+  // A moved node keeps its own selection; a replaced one still holds the last one it had.
+  const selection = selectionOf(focus.element);
   if (root.contains(focus.element)) {
     // Kept but moved (a keyed reorder): moving a node takes the focus away from it.
-    focusWithSelection(focus.element, focus);
+    focusWithSelection(focus.element, selection);
     return;
   }
   if (!FOCUSABLE_TAGS.has(focus.tagName)) return;
@@ -553,7 +556,7 @@ function restoreInterfaceState(root, { scrolled, focus }) {
   if (!element || element.tagName !== focus.tagName || element.type !== focus.type) return;
   if (focus.id && element.id !== focus.id) return;
   if (focus.name && element.name !== focus.name) return;
-  focusWithSelection(element, focus);
+  focusWithSelection(element, selection);
 }
 
 function renderRoot() {
