@@ -250,8 +250,10 @@ function followOtherWindows({ live, sync, commitRoster, setNotice }) {
     if (!theirs) setNotice(DELETED_IN_OTHER_WINDOW);
     else if (JSON.stringify(theirs) !== JSON.stringify(shown)) setNotice(CHANGED_IN_OTHER_WINDOW);
   };
-  globalThis.addEventListener("storage", onStorage);
-  return () => globalThis.removeEventListener("storage", onStorage);
+  const target = globalThis.window;
+  if (!target || typeof target.addEventListener !== "function") return undefined;
+  target.addEventListener("storage", onStorage);
+  return () => target.removeEventListener("storage", onStorage);
 }
 
 // With an empty roster the root offers only a fresh random character.

@@ -102,7 +102,8 @@ describe("undo and redo in the application", () => {
     input.dispatchEvent(new app.dom.window.Event("input", { bubbles: true }));
     input.dispatchEvent(new app.dom.window.Event("change", { bubbles: true }));
     for (let i = 0; i < 5; i += 1) await settle();
-    assert.deepEqual(app.asked, [["alert", "2 character(s) and 1 Vault item(s) added without replacing existing data."]]);
+    // The random character may itself ask a racial question; only the import's report matters here.
+    assert.deepEqual(app.asked.filter(([kind]) => kind === "alert"), [["alert", "2 character(s) and 1 Vault item(s) added without replacing existing data."]]);
     assert.equal(app.undoButton().title, "Undo: import of 2 characters");
     const vault = () => JSON.parse(app.snapshot()[VAULT_KEY]).map((entry) => entry.name);
     assert.deepEqual(vault(), ["Lantern of the Drowned Saint", "Crown"]);
