@@ -2,7 +2,7 @@
 // stylesheet sources, plus the generated /styles.css (Tailwind CLI) and /vendor/jspdf.js (esbuild).
 // The host embeds exactly this folder, and the end-to-end tests run against it.
 import { execFileSync, spawnSync } from "node:child_process";
-import { cpSync, mkdirSync, rmSync, statSync } from "node:fs";
+import { cpSync, existsSync, mkdirSync, readFileSync, rmSync, statSync, writeFileSync } from "node:fs";
 import { createRequire } from "node:module";
 import { dirname, isAbsolute, relative, resolve, sep } from "node:path";
 import { fileURLToPath, pathToFileURL } from "node:url";
@@ -88,6 +88,45 @@ function buildFavicon(out) {
   });
 }
 
+// Every module the application loads at start, found by walking its static imports from
+// /src/main.js. The page names them all up front, so the browser fetches them side by side instead
+// of discovering them one level of imports at a time.
+const STATIC_IMPORT = /(?:^|[;\s])(?:import|export)\s*(?:[\w*{}\s,$]+\s*from\s*)?["']([^"']+)["']/g;
+
+export function startupModules(servedDir) {
+  const page = readFileSync(resolve(servedDir, "index.html"), "utf8");
+  const mapText = /<script type="importmap">([\s\S]*?)<\/script>/.exec(page);
+  const bare = mapText ? JSON.parse(mapText[1]).imports : {};
+  const found = new Set();
+  const queue = ["/src/main.js"];
+  while (queue.length > 0) {
+    const served = queue.shift();
+    const source = readFileSync(resolve(servedDir, "." + served), "utf8");
+    for (const match of source.matchAll(STATIC_IMPORT)) {
+      const specifier = match[1];
+      let target = null;
+      if (Object.hasOwn(bare, specifier)) target = bare[specifier];
+      else if (specifier.startsWith("./") || specifier.startsWith("../")) target = new URL(specifier, `http://page${served}`).pathname;
+      else if (specifier.startsWith("/")) target = specifier;
+      if (!target || found.has(target) || target === "/src/main.js") continue;
+      if (!existsSync(resolve(servedDir, "." + target))) continue; // a word in a comment, not a file
+      found.add(target);
+      queue.push(target);
+    }
+  }
+  return [...found].sort();
+}
+
+function addModulePreloads(out) {
+  const file = resolve(out, "index.html");
+  const page = readFileSync(file, "utf8");
+  const links = startupModules(out).map((path) => `<link rel="modulepreload" href="${path}">`).join("\n");
+  // Right after the import map: a module fetch may not start before it.
+  const staged = page.replace(/(<script type="importmap">[\s\S]*?<\/script>\n)/, `$1${links}\n`);
+  if (staged === page) throw new Error("index.html has no import map to place the module preloads after");
+  writeFileSync(file, staged);
+}
+
 function kilobytes(file) {
   return (statSync(file).size / 1024).toFixed(0) + " KB";
 }
@@ -97,6 +136,7 @@ async function main() {
   rmSync(out, { recursive: true, force: true });
   mkdirSync(out, { recursive: true });
   copyServedFiles(out);
+  addModulePreloads(out);
   buildStylesheet(out);
   await buildJsPdf(out);
   buildFavicon(out);

@@ -28,6 +28,17 @@ describe("web build", () => {
     assert.ok(!existsSync(join(out, "styles")), "stylesheet sources are not served");
   });
 
+  test("the staged page preloads every module the start loads, right after the import map", () => {
+    const page = readFileSync(join(out, "index.html"), "utf8");
+    const preloads = [...page.matchAll(/<link rel="modulepreload" href="([^"]+)">/g)].map((match) => match[1]);
+    for (const path of ["/src/App.js", "/vendor/react.js", "/vendor/react-dom-props.js", "/src/persistence/storage.js"]) {
+      assert.ok(preloads.includes(path), `${path} is not preloaded`);
+    }
+    assert.ok(!preloads.includes("/src/main.js"), "the entry module is loaded by its own script");
+    for (const path of preloads) assert.ok(existsSync(join(out, path)), `${path} is preloaded but not served`);
+    assert.ok(page.indexOf("modulepreload") > page.indexOf('<script type="importmap">'));
+  });
+
   test("styles.css holds the utilities the page and modules use, and our own rules", () => {
     const css = readFileSync(join(out, "styles.css"), "utf8");
     for (const selector of [".bg-stone-950", ".antialiased", ".selection\\:bg-amber-600", ".text-amber-500", ".vaelmoor-nav-actions", "body.vaelmoor-pdf-open"]) {
