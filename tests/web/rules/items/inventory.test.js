@@ -2,9 +2,10 @@ import { describe, it } from "node:test";
 import assert from "node:assert/strict";
 
 import {
-  addCustomItem, buyItem, dropItem, equipItem, moveItemToVault, readPrice, readQuantity, sellItem, setItemQuantity,
-  setMainHand, setOffHand, unequipItem,
+  addCustomItem, buyItem, dropItem, readPrice, readQuantity, sellItem, setItemQuantity,
 } from "../../../../web/src/rules/items/inventory.js";
+import { equipItem, setMainHand, setOffHand, unequipItem } from "../../../../web/src/rules/items/equipping.js";
+import { moveItemToVault } from "../../../../web/src/rules/items/vaultTransfer.js";
 import { calculateDefense } from "../../../../web/src/rules/core/rulesEngine.js";
 import { getActiveEffectTexts } from "../../../../web/src/rules/items/itemEffects.js";
 import { restoreEffectsFromReequippedItems } from "../../../../web/src/rules/items/equipmentEffectLifecycle.js";

@@ -4,10 +4,11 @@ import { createElement as h, useState } from "react";
 import { Coins, ShoppingBag, X } from "lucide-react";
 import { confirmWith, tell } from "../../rules/core/ask.js";
 import {
-  INVENTORY_TEXTS, addCustomItem, boughtMessage, buyItem, dropItem, dropQuestion, equipItem, moveItemToVault,
-  movedToVaultMessage, readQuantity, sellItem, sellPrice, setItemQuantity, setMainHand, setOffHand,
-  soldMessage, unequipItem,
+  INVENTORY_TEXTS, addCustomItem, boughtMessage, buyItem, dropItem, dropQuestion, readQuantity, sellItem, sellPrice,
+  setItemQuantity, soldMessage,
 } from "../../rules/items/inventory.js";
+import { equipItem, setMainHand, setOffHand, unequipItem } from "../../rules/items/equipping.js";
+import { moveItemToVault, movedToVaultMessage } from "../../rules/items/vaultTransfer.js";
 import { useConsumable } from "../../rules/items/consumables.js";
 import { latestTeaBatch } from "../../persistence/teaBatches.js";
 import { playDiceSound } from "../../sound/diceSound.js";

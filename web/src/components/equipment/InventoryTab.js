@@ -2,9 +2,9 @@
 import { createElement as h } from "react";
 import { ExternalLink, Plus, Swords } from "lucide-react";
 import { itemEffectTextsOf } from "../../rules/items/itemEffects.js";
-import {
-  HAND_MADE_CATEGORIES, INVENTORY_TEXTS, equippedEntryFor, isEquippable, isTwoHanded, quantityOf, sellPrice, wornShields,
-} from "../../rules/items/inventory.js";
+import { HAND_MADE_CATEGORIES, INVENTORY_TEXTS, sellPrice } from "../../rules/items/inventory.js";
+import { quantityOf } from "../../rules/items/carried.js";
+import { equippedEntryFor, isEquippable, isTwoHanded, wornShields } from "../../rules/items/equipping.js";
 import { consumableKind } from "../../rules/items/consumables.js";
 import { attackList, attackName, weaponCategoryLabel } from "../../rules/items/attacks.js";
 import { isRecord, listOf } from "../../rules/core/records.js";

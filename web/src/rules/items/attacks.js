@@ -3,7 +3,7 @@
 import { UNARMED_ATTACK_ID } from "../../data/equipment.js";
 import { performAttributeTest } from "../core/rulesEngine.js";
 import { isRecord, listOf } from "../core/records.js";
-import { SHIELD_TOKEN_PREFIX } from "./inventory.js";
+import { SHIELD_TOKEN_PREFIX } from "./equipping.js";
 
 export const WEAPON_CATEGORY_LABELS = Object.freeze({
   "bare-hands": "Bare hands",
