@@ -21,7 +21,7 @@ import { announceVaultChanged } from "./persistence/backups.js";
 import {
   REPAIR_CHANGE, createLabel, deleteLabel, describeUpdate, diffRosters, levelUpLabel, redo, treasureLabel, undo, withVault,
 } from "./rules/character/history.js";
-import { currentTitles, loadHistory, onHistoryChange, recordChange, recordRepair, saveHistory } from "./persistence/history.js";
+import { currentTitles, loadHistory, onHistoryChange, recordChangeAfterFrame, recordRepair, saveHistory } from "./persistence/history.js";
 import { useUndoKeys } from "./components/app/HistoryButtons.js";
 import { rolledBy } from "./rules/core/rollEntry.js";
 import { createRandomCharacter } from "./rules/character/randomCharacter.js";
@@ -82,7 +82,7 @@ export default function App() {
     if (vault) change = withVault(change, vault.before, vault.after, label);
     commitRoster(roster);
     if (activeAfter !== live.activeId) selectActive(activeAfter);
-    recordChange(change);
+    recordChangeAfterFrame(change);
   };
   const [historyTitles, setHistoryTitles] = useState(currentTitles);
   useEffect(() => onHistoryChange(setHistoryTitles), []);

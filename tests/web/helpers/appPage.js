@@ -19,7 +19,9 @@ export async function mountApp(t, { characters, dialogs = {} } = {}) {
   });
   if (characters) dom.window.localStorage.setItem(CHARACTERS_KEY, JSON.stringify(characters));
   const asked = scriptDialogs(dom.window, dialogs);
-  const [react, { default: App }, dice, storage] = await importFresh("react", "src/App.js", "src/rules/core/dice.js", "src/persistence/storage.js");
+  const [react, { default: App }, dice, storage, history] = await importFresh(
+    "react", "src/App.js", "src/rules/core/dice.js", "src/persistence/storage.js", "src/persistence/history.js",
+  );
   react.__mount(dom.root, react.createElement(App));
   await settle();
 
@@ -31,6 +33,9 @@ export async function mountApp(t, { characters, dialogs = {} } = {}) {
   const click = async (element) => {
     assert.ok(element, "the element to click exists");
     element.dispatchEvent(new dom.window.MouseEvent("click", { bubbles: true }));
+    await settle();
+    // The undo history of the click is recorded after its frame; the header then shows it.
+    history.flushWaitingChanges();
     await settle();
   };
   const type = async (element, text) => {

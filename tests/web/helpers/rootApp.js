@@ -23,7 +23,15 @@ export async function mountRoot(t, { storage = {}, dialogs = {}, responder } = {
   });
   for (const [key, value] of Object.entries(storage)) dom.window.localStorage.setItem(key, value);
   const asked = scriptDialogs(dom.window, dialogs);
-  const [react, { default: App }, storageModule] = await importFresh("react", "src/App.js", "src/persistence/storage.js");
+  const [react, { default: App }, storageModule, historyModule] = await importFresh(
+    "react", "src/App.js", "src/persistence/storage.js", "src/persistence/history.js",
+  );
+  // After each action, the changes and saves that wait for the next frame are written, and the
+  // header shows the history they make.
+  const written = async () => {
+    historyModule.flushWaitingChanges();
+    await settle();
+  };
   react.__mount(dom.root, react.createElement(App));
   await settle();
   const root = dom.root;
@@ -32,12 +40,15 @@ export async function mountRoot(t, { storage = {}, dialogs = {}, responder } = {
     assert.ok(element, "the element to click exists");
     element.dispatchEvent(new dom.window.MouseEvent("click", { bubbles: true }));
     await settle();
+    await written();
   };
   const key = async (init, target = dom.document.body) => {
     target.dispatchEvent(new dom.window.KeyboardEvent("keydown", { bubbles: true, cancelable: true, ...init }));
     await settle();
+    await written();
   };
   const snapshot = () => {
+    historyModule.flushWaitingChanges();
     storageModule.flushPendingSaves();
     const all = {};
     for (let i = 0; i < dom.window.localStorage.length; i += 1) {

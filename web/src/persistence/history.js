@@ -1,8 +1,9 @@
 // The undo history in local storage, under its own key: it outlives a reload and a restart while
 // the save file keeps only the roster. Every step reads the stored history afresh, so two windows
-// of the companion share one history and each undoes the newest change of either.
+// of the companion share one history and each undoes the newest change of either; the text last
+// read or written here is kept parsed, so an unchanged history is not parsed again.
 import { emptyHistory, foldRepair, historyTitles, parseHistory, push } from "../rules/character/history.js";
-import { localStore } from "./pageStore.js";
+import { afterNextFrame, localStore } from "./pageStore.js";
 
 export const HISTORY_KEY = "vaelmoor_history_v1";
 export const UNREADABLE_HISTORY_PREFIX = "vaelmoor_history_v1_unreadable_";
@@ -24,7 +25,10 @@ function rescue(text) {
   }
 }
 
+let parsed = { text: null, history: null };
+
 export function loadHistory() {
+  flushWaitingChanges();
   let text;
   try {
     text = localStore().getItem(HISTORY_KEY);
@@ -32,8 +36,12 @@ export function loadHistory() {
     return emptyHistory();
   }
   if (text === null || text === undefined) return emptyHistory();
+  if (text === parsed.text) return parsed.history;
   const history = parseHistory(text);
-  if (history) return history;
+  if (history) {
+    parsed = { text, history };
+    return history;
+  }
   console.warn("The undo history could not be read; it was kept aside and started afresh.");
   rescue(text);
   return emptyHistory();
@@ -44,7 +52,9 @@ export function saveHistory(history) {
   let kept = history;
   for (;;) {
     try {
-      localStore().setItem(HISTORY_KEY, JSON.stringify(kept));
+      const text = JSON.stringify(kept);
+      localStore().setItem(HISTORY_KEY, text);
+      parsed = { text, history: kept };
       break;
     } catch (error) {
       if (kept.undo.length + kept.redo.length === 0) {
@@ -100,6 +110,31 @@ export function releaseHistorySpace() {
 export const recordChange = (change, maxChars) => {
   if (change) saveHistory(push(loadHistory(), change, maxChars));
 };
+
+// The application root's changes wait for the frame that answers the click, as its roster saves
+// do: extending and storing a history of up to 2 MB costs far more than the render. Every reader
+// here, and the page going away, records the waiting ones first, in order.
+let waitingChanges = [];
+let flushScheduled = false;
+
+/** Records like recordChange, once the next frame is on screen. */
+export function recordChangeAfterFrame(change) {
+  if (!change) return;
+  waitingChanges.push(change);
+  if (flushScheduled) return;
+  flushScheduled = true;
+  afterNextFrame(flushWaitingChanges);
+}
+
+export function flushWaitingChanges() {
+  flushScheduled = false;
+  if (waitingChanges.length === 0) return;
+  const waiting = waitingChanges;
+  waitingChanges = [];
+  for (const change of waiting) recordChange(change);
+}
+
+if (typeof globalThis.addEventListener === "function") globalThis.addEventListener("pagehide", flushWaitingChanges);
 
 /** Folds an automatic repair of one character into the newest change. */
 export const recordRepair = (before, after) => saveHistory(foldRepair(loadHistory(), before, after));

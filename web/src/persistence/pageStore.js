@@ -56,3 +56,17 @@ export function getActiveCharacterId() {
     return null;
   }
 }
+
+const FRAME_FALLBACK_MS = 100; // hidden pages draw no frames
+
+/** Runs `callback` once the next frame is on screen (or after a short wait where none comes). */
+export function afterNextFrame(callback) {
+  let done = false;
+  const once = () => {
+    if (done) return;
+    done = true;
+    callback();
+  };
+  if (typeof globalThis.requestAnimationFrame === "function") globalThis.requestAnimationFrame(() => setTimeout(once, 0));
+  setTimeout(once, FRAME_FALLBACK_MS);
+}

@@ -12,6 +12,7 @@ import {
   getActiveCharacterId,
   localStore,
   readStoredList,
+  afterNextFrame,
   storeListJson,
 } from "./pageStore.js";
 import { reportStorageRefused, reportStorageWritten } from "./saveStatus.js";
@@ -130,20 +131,8 @@ export const CHARACTERS_NOT_STORED =
 // Nothing is dropped or merged: each change is written, in order, with the time it was made.
 // Every other reader and writer here, and the page going away, writes the waiting ones first.
 
-const FRAME_FALLBACK_MS = 100; // hidden pages draw no frames
 let pendingRosters = [];
 let flushScheduled = false;
-
-function afterNextFrame(callback) {
-  let done = false;
-  const once = () => {
-    if (done) return;
-    done = true;
-    callback();
-  };
-  if (typeof globalThis.requestAnimationFrame === "function") globalThis.requestAnimationFrame(() => setTimeout(once, 0));
-  setTimeout(once, FRAME_FALLBACK_MS);
-}
 
 /** Saves like saveCharacters, once the next frame is on screen; later loads see it at once. */
 export function saveCharactersAfterFrame(list) {
