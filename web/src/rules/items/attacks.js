@@ -4,6 +4,7 @@ import { UNARMED_ATTACK_ID } from "../../data/equipment.js";
 import { performAttributeTest } from "../core/rulesEngine.js";
 import { isRecord, listOf } from "../core/records.js";
 import { SHIELD_TOKEN_PREFIX } from "./equipping.js";
+import { tar } from "../gadgets/shieldsAndElements.js";
 
 export const WEAPON_CATEGORY_LABELS = Object.freeze({
   "bare-hands": "Bare hands",
@@ -64,7 +65,9 @@ export function rollAttack(attack, score, mode = "normal", note = "") {
   const { result, awardFocus } = performAttributeTest(attribute, score, mode, attackRollLabel(attack, score));
   const damageType = attack.damageType || "Normal (Silver on Crit)";
   const details = `${result.details} Damage: ${damageType}.${note ? ` ${note}` : ""}`;
-  return { result: { ...result, details, damageType, attackId: attack.id }, awardFocus };
+  const entry = { ...result, details, damageType, attackId: attack.id };
+  // A gadget weapon with a running element adds its damage to the hit.
+  return { result: attack.elementalDamage ? tar(attack, entry) : entry, awardFocus };
 }
 
 export const isUnarmed = (attack) => attack?.id === UNARMED_ATTACK_ID || attack?.weaponCategory === "bare-hands";
