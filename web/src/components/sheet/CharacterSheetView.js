@@ -38,6 +38,9 @@ import { useDialog } from "../shared/useDialog.js";
 import { sheetActions } from "./sheetActions.js";
 import { BackgroundModal } from "../background/BackgroundModal.js";
 import { AttacksPanel, sendAttackRoll } from "../equipment/AttacksPanel.js";
+import { ClassDialogs } from "./ClassDialogs.js";
+import { isCharacterTinker } from "../../rules/followers/followerRecord.js";
+import { revertWildShape, wildShapeEffectTexts } from "../../rules/wildShape/wildShape.js";
 
 export { canSkillExhaust };
 
@@ -70,6 +73,8 @@ export function CharacterSheetView({
   const [specializationOpen, setSpecializationOpen] = useState(false);
   const [specializationPick, setSpecializationPick] = useState(null);
   const [breakdownOpen, setBreakdownOpen] = useState(false);
+  // The open class dialog: "gadgets", "mechling", "wildShape", "battleSurgery", "fleshImplant".
+  const [classDialog, setClassDialog] = useState(null);
   // The background screen starts from the stored background at every opening.
   const [background, setBackground] = useState({ open: false, key: 0 });
   // Rolls run 200 ms after the click and close over this holder, not over an old record.
@@ -117,12 +122,16 @@ export function CharacterSheetView({
   const defense = displayedDefense(character);
   const armorAndShield = hasArmorAndShield(character);
   const choices = specializationChoices(character);
+  const openClassDialog = (kind) => setClassDialog(kind);
   const effects = {
-    wildShape: isWildShapeActive(character),
+    wildShape: isWildShapeActive(character)
+      ? { texts: wildShapeEffectTexts(character), name: character.wildShape.formName, onRevert: () => update(revertWildShape(character)) }
+      : null,
     conditions: conditionChips(character),
     resistances: resistanceChips(character),
     racial: racialEffectEntries(character),
-    itemTexts: getDisplayActiveEffectTexts(character),
+    // The form's own texts show beside it, not twice.
+    itemTexts: getDisplayActiveEffectTexts(character).filter((text) => !wildShapeEffectTexts(character).includes(text)),
     warlockNames: warlockEffectNames(character),
   };
 
@@ -140,7 +149,8 @@ export function CharacterSheetView({
     breakdownOpen, setBreakdownOpen, shortRestOpen, setShortRestOpen, rechargeChoice,
     setRechargeChoice, editing, setEditing, specializationOpen, setSpecializationOpen,
     specializationPick, setSpecializationPick, onOpenConditions, onOpenEquipment, onOpenPrint,
-    onOpenLevelUp, background, setBackground,
+    onOpenLevelUp, background, setBackground, openClassDialog, classDialog, setClassDialog,
+    onAddRoll: addRoll, onOpenDiceRoller,
   };
   return h(
     "div",
@@ -173,6 +183,8 @@ function sheetHeader(view) {
     onOpenPrint,
     onOpenLevelUp,
     onOpenBackground: () => view.setBackground({ open: true, key: view.background.key + 1 }),
+    onOpenGadgets: isCharacterTinker(character) ? () => view.openClassDialog("gadgets") : null,
+    onOpenMechling: isCharacterTinker(character) ? () => view.openClassDialog("mechling") : null,
   });
 }
 
@@ -270,6 +282,7 @@ function sheetColumns(view) {
         rollMode,
         onToggleExhausted: (skillId) => update(toggleSkillExhausted(character, skillId)),
         onTest: testSkill,
+        openClassDialog: view.openClassDialog,
       }),
     ),
   );
@@ -313,6 +326,16 @@ function sheetDialogs(view) {
             update(chooseSpecialization(character, name));
           },
           onClose: () => setSpecializationOpen(false),
+        })
+      : null,
+    view.classDialog
+      ? h(ClassDialogs, {
+          kind: view.classDialog,
+          character,
+          onUpdate: update,
+          onClose: () => view.setClassDialog(null),
+          onAddRoll: view.onAddRoll,
+          onOpenDiceRoller: view.onOpenDiceRoller,
         })
       : null,
     h(BackgroundModal, {
