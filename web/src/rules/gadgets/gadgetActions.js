@@ -34,6 +34,9 @@ export const ACTIVATIONS = Object.freeze({
   serum_injector: { cures: "Sickened" },
 });
 
+// The sheet's context names the roll log's callback either way.
+const addRollOf = (ctx) => ctx.onAddRoll ?? ctx.addRoll;
+
 const functionOf = (skill) => (isRecord(skill) && skill.isGadgetFunction ? findGadgetFunction(skill.functionId) : undefined);
 
 function testAttribute(fn) {
@@ -94,7 +97,7 @@ function activate(character, skill, fn, gadget, ctx) {
     const damage = plan.roll.type ? ` Deal ${total} ${plan.roll.type} damage to ${plan.roll.note}.` : ` Result ${total}: ${plan.roll.note}.`;
     const entry = { ...dieRollEntry({ dieType: "d6", label: plan.roll.label, roll1: die, total, details: `${fn.name}:${damage}` }) };
     if (plan.roll.type) Object.assign(entry, { damageTotal: total, damageType: plan.roll.type });
-    ctx.onAddRoll?.(entry);
+    addRollOf(ctx)?.(entry);
     ctx.onOpenDiceRoller?.();
   }
   if (plan.note) tell(`${fn.name} (${gadget.name}): ${plan.note}`);
@@ -103,11 +106,12 @@ function activate(character, skill, fn, gadget, ctx) {
 
 function rollTest(character, skill, fn, action, ctx) {
   const attribute = action.a;
-  const score = Number(ctx.effectiveAttrs?.[attribute] ?? character.attributes?.[attribute] ?? 0);
+  const effective = ctx.effectiveAttrs ?? ctx.effective;
+  const score = Number(effective?.[attribute] ?? character.attributes?.[attribute] ?? 0);
   const mode = ctx.mode ?? action.mode ?? "normal";
   const { result } = performAttributeTest(attribute, score, mode, `${fn.name} (${attribute} ${score})`);
   const entry = tt(skill, result);
-  ctx.onAddRoll?.(entry);
+  addRollOf(ctx)?.(entry);
   ctx.onOpenDiceRoller?.();
   return applySkillTestResult(character, skill.id, entry, Number(action.c) || 0);
 }
