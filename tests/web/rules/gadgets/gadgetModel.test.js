@@ -14,11 +14,14 @@ import { tar, tsa, tt } from "../../../../web/src/rules/gadgets/shieldsAndElemen
 import {
   divineMechlingHealing, gadgetExhaustToggle, gadgetSkillActions, performGadgetAction, sacrificeGadget,
 } from "../../../../web/src/rules/gadgets/gadgetActions.js";
+import { counterOf, explodeMine, lowerCounter } from "../../../../web/src/rules/gadgets/gadgetCounters.js";
 import { classLevels, makeCharacter } from "../../fixtures/characters.js";
 import { withDialogs } from "../../helpers/dialogs.js";
 import { faces } from "../../helpers/dice.js";
 
 const FUNCTION_SKILLS = {
+  tinker_mine: "Mine Functions",
+  tinker_optical: "Optical Functions",
   tinker_gadgeteer: "Gadgeteer",
   tinker_defensive: "Defensive Functions",
   tinker_elemental_fire: "Fire Functions",
@@ -255,6 +258,21 @@ describe("gadget actions", () => {
       assert.deepEqual([out.character.followers[0].currentHp, out.message], [hp, message]);
       assert.equal(applyDerivedStats(out.character).followers[0].currentHp, hp, "the sync keeps the healed HP");
     }
+  });
+
+  test("activations leave counters: mist images fade one by one, a planted mine explodes once", () => {
+    const c = withGadget(tinker(), ["mist_image", "explosive_mine"]);
+    const used = (x, id) => withDialogs({}, () => performGadgetAction(x, skillOf(x, id), gadgetSkillActions(x, skillOf(x, id))[0])).result;
+    const misty = used(c, "mist_image");
+    assert.deepEqual([counterOf(misty, skillOf(misty, "mist_image")), skillOf(misty, "mist_image").exhausted], [3, true]);
+    const faded = lowerCounter(lowerCounter(lowerCounter(misty, skillOf(misty, "mist_image")), skillOf(misty, "mist_image")), skillOf(misty, "mist_image"));
+    assert.equal(counterOf(faded, skillOf(faded, "mist_image")), 0);
+    assert.equal(withDialogs({}, () => used(misty, "mist_image")).result, null, "a spent function is not used again");
+
+    const mined = used(c, "explosive_mine");
+    const boom = withRandomSource(faces(5), () => explodeMine(mined, skillOf(mined, "explosive_mine")));
+    assert.deepEqual([boom.roll.damageTotal, boom.roll.damageType, counterOf(boom.character, skillOf(mined, "explosive_mine"))], [5, "Fire", 0]);
+    assert.equal(explodeMine(boom.character, skillOf(mined, "explosive_mine")), null, "nothing left to explode");
   });
 
   test("dismantling clears the hands that held its attacks", () => {

@@ -10,6 +10,7 @@ import {
 } from "../../rules/gadgets/gadgetModel.js";
 import { characterGadgets } from "../../rules/gadgets/gadgetState.js";
 import { useDialog } from "../shared/useDialog.js";
+import { gadgetSkillControl } from "../sheet/gadgetSkillControl.js";
 import { BUTTON, BUTTON_PRIMARY, BUTTON_SMALL, CHIP, Dialog, TOGGLE_OFF, TOGGLE_ON } from "../sheet/ui.js";
 
 const SELECT = "rounded-md border border-stone-700 bg-stone-950 px-2 py-1 text-xs text-stone-200";
@@ -53,7 +54,7 @@ function functionSwitch(character, gadget, fn, act) {
   );
 }
 
-function GadgetCard({ character, gadget, act, onEdit, onProblem }) {
+function GadgetCard({ character, gadget, act, onEdit, onProblem, onAddRoll, onOpenDiceRoller }) {
   const functions = gadgetFunctionsOf(gadget);
   const worn = gadget.isWorn !== false;
   const switches = functions.map((fn) => functionSwitch(character, gadget, fn, act)).filter(Boolean);
@@ -87,6 +88,9 @@ function GadgetCard({ character, gadget, act, onEdit, onProblem }) {
         )),
     ),
     switches.length > 0 ? h("div", { className: "mt-2 flex flex-wrap gap-1.5" }, switches) : null,
+    listOf(character.skills)
+      .filter((s) => s?.isGadgetFunction && s.gadgetId === gadget.id)
+      .map((s) => gadgetSkillControl(h, character, s, act, onAddRoll, onOpenDiceRoller)),
     h(
       "div",
       { className: "mt-3 flex flex-wrap gap-1.5" },
@@ -151,7 +155,7 @@ function GadgetEditor({ character, draft, setDraft }) {
 }
 
 /** The "Gadgets" dialog: the Tinker's gadgets and the workshop to build them. */
-export function GadgetsDialog({ character, onUpdate, onClose }) {
+export function GadgetsDialog({ character, onUpdate, onClose, onAddRoll, onOpenDiceRoller }) {
   const [draft, setDraft] = useState(null);
   const [problem, setProblem] = useState("");
   useDialog(true, "gadgets", onClose);
@@ -192,7 +196,7 @@ export function GadgetsDialog({ character, onUpdate, onClose }) {
           gadgets.length === 0
             ? h("p", { className: "text-sm italic text-stone-400" }, "You have no gadgets. Build one from the functions you have unlocked.")
             : h("ul", { className: "space-y-3" }, gadgets.map((gadget) =>
-                h(GadgetCard, { key: gadget.id, character, gadget, act, onEdit: (g) => { setDraft(draftOf(g)); setProblem(""); }, onProblem: setProblem }))),
+                h(GadgetCard, { key: gadget.id, character, gadget, act, onAddRoll, onOpenDiceRoller, onEdit: (g) => { setDraft(draftOf(g)); setProblem(""); }, onProblem: setProblem }))),
         ),
   );
 }

@@ -207,3 +207,16 @@ export function divineMechlingHealing(character, rollEntry) {
   };
   return { character: next, message: `Divine Mechling: ${name} recovers ${hp - current} HP (${hp}/${max}).` };
 }
+
+/**
+ * Activates a function that acts without a roll: an on/off switch, a condition, a counter or a
+ * cure. Null when the skill is not one of them, or when it could not be done (the player told).
+ */
+export function activateGadgetFunction(character, skill, attributes) {
+  const fn = functionOf(skill);
+  if (!fn) return null;
+  if (SWITCHED_FUNCTION_CONDITIONS[fn.id]) return switchGadgetFunction(character, skill);
+  const plan = ACTIVATIONS[fn.id];
+  if (!plan || plan.roll) return null;
+  return performGadgetAction(character, skill, { k: "use", l: "Use", c: 0, gadgetAction: "activate" }, { effectiveAttrs: attributes });
+}
