@@ -229,6 +229,8 @@ describe("automatic reactions", () => {
     assert.deepEqual([grounded.result.activeConditions, grounded.alerts], [[], ["Jetpack: you need 1 Focus to switch it on."]]);
     const landed = revertElementalDismissed(flying, { ...flying, activeConditions: [] });
     assert.deepEqual(gadgetOf(landed).activeFunctionIds, [], "ending Flying switches the jetpack off");
+    const unstrapped = applyDerivedStats(setGadgetWorn(flying, gadgetOf(flying).id, false));
+    assert.deepEqual([gadgetOf(unstrapped).activeFunctionIds, unstrapped.activeConditions], [[], []], "taking the jetpack off lands you");
   });
 });
 
