@@ -277,6 +277,18 @@ describe("gadget actions", () => {
     assert.equal(explodeMine(boom.character, skillOf(mined, "explosive_mine")), null, "nothing left to explode");
   });
 
+  test("a gadget test rolls with the button's mode and says what the target gains", () => {
+    const c = withGadget(tinker(), ["panic"]);
+    const skill = skillOf(c, "panic");
+    const [action] = gadgetSkillActions(c, skill);
+    assert.deepEqual(action, { k: "test", l: "Panic emitter", a: "CHA", c: 0 });
+    assert.equal(performGadgetAction(c, skill, action, {}), undefined, "without a mode the menu rolls it itself");
+    const rolls = [];
+    const next = withRandomSource(faces(6, 2), () => performGadgetAction(c, skill, action, { mode: "advantage", onAddRoll: (e) => rolls.push(e), effectiveAttrs: { CHA: 3 } }));
+    assert.deepEqual([rolls[0].rerolled, rolls[0].total, rolls[0].details.endsWith(" · Target gains Frightened.")], [true, 2, true]);
+    assert.equal(skillOf(next, "panic").exhausted, false, "a success keeps a Fail function ready");
+  });
+
   test("dismantling clears the hands that held its attacks", () => {
     const c = step(withGadget(tinker(), ["tinkers_weapon"]), (x) => setGadgetDeployed(x, gadgetOf(x).id, true));
     const held = { ...c, mainHandAttackId: `attack_gadget_${gadgetOf(c).id}_blade` };
