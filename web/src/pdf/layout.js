@@ -134,7 +134,14 @@ function moved(op, dx, dy) {
   return { ...op, x: op.x + dx, y: op.y + dy };
 }
 
-const topOf = (op) => (op.kind === "line" ? op.y1 : op.kind === "circle" ? op.y - op.r : op.kind === "text" ? op.y - op.size * MM_PER_PT : op.y);
+// Where an operation belongs when a block is cut: a text by the middle of its line, a shape by
+// its top (a hair below, so one drawn on a line's top edge stays with that line).
+const placeOf = (op) => {
+  if (op.kind === "text") return op.y - op.size * MM_PER_PT * 0.5;
+  if (op.kind === "line") return op.y1 + 0.01;
+  if (op.kind === "circle") return op.y - op.r + 0.01;
+  return op.y + 0.01;
+};
 
 // A block taller than a page, in pieces that each fit one: cut at the last line that fits.
 function fitToPage(block, room) {
@@ -153,10 +160,10 @@ function fitToPage(block, room) {
 function cutBlock(block, room) {
   const at = [...block.breaks].reverse().find((point) => point <= room) ?? block.breaks[0];
   if (at === undefined || at >= block.height) return [block, null];
-  const head = { height: at, ops: block.ops.filter((op) => topOf(op) < at), breaks: block.breaks.filter((p) => p < at) };
+  const head = { height: at, ops: block.ops.filter((op) => placeOf(op) < at), breaks: block.breaks.filter((p) => p < at) };
   const tail = {
     height: block.height - at,
-    ops: block.ops.filter((op) => topOf(op) >= at).map((op) => moved(op, 0, -at)),
+    ops: block.ops.filter((op) => placeOf(op) >= at).map((op) => moved(op, 0, -at)),
     breaks: block.breaks.filter((p) => p > at).map((p) => p - at),
   };
   return [head, tail];
