@@ -84,6 +84,8 @@ export function PdfPreview({ isOpen, character, onClose, loadFonts = loadSheetFo
     return () => body?.classList.remove(PDF_OPEN_CLASS);
   }, [isOpen]);
 
+  // Built again only when the record's content changes, not for every equal copy of it.
+  const content = isOpen && character ? JSON.stringify(character) : "";
   useEffect(() => {
     const build = ++holder.build;
     if (!isOpen || !character) return;
@@ -97,7 +99,7 @@ export function PdfPreview({ isOpen, character, onClose, loadFonts = loadSheetFo
       .catch((error) => {
         if (build === holder.build) setSheet({ phase: "failed", message: error?.message || String(error) });
       });
-  }, [isOpen, character, dated]);
+  }, [isOpen, content, dated]);
 
   if (!isOpen) return null;
 
