@@ -91,6 +91,16 @@ describe("layoutPages", () => {
     for (const line of lines) assert.ok(line.y <= PAGE.bottom);
   });
 
+  test("two columns fill the left one first: a lone block or the taller half stands on the left", () => {
+    const sides = (sizesInLines) => {
+      const pages = layoutPages([{ columns: 2, build: (width) => sizesInLines.map((lines, i) => tagged(`b${i}`, lines, width)) }], measure);
+      return sizesInLines.map((_, i) => (pages[0].ops.find((op) => op.text === `b${i}#0`).x < PAGE.width / 2 ? "left" : "right"));
+    };
+    assert.deepEqual(sides([3]), ["left"]);
+    assert.deepEqual(sides([3, 3]), ["left", "right"]);
+    assert.deepEqual(sides([2, 2, 2]), ["left", "left", "right"]);
+  });
+
   test("a kept section moves whole to the next page instead of splitting", () => {
     const filler = { build: (width) => [tagged("filler", 70, width)] };
     const kept = { title: "Kept", keep: true, build: (width) => [tagged("k0", 4, width), tagged("k1", 4, width)] };

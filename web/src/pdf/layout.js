@@ -171,12 +171,13 @@ function cutBlock(block, room) {
 
 const stackHeight = (blocks) => blocks.reduce((sum, block, i) => sum + block.height + (i > 0 ? BLOCK_GAP : 0), 0);
 
-// The split of the blocks into a left and a right column that makes the taller one shortest.
+// The split of the blocks into a left and a right column that makes the taller one shortest;
+// of equal ones the fuller left column, so a lone block never stands on the right.
 function balancedSplit(blocks, room) {
   let best = null;
   for (let k = 0; k <= blocks.length; k += 1) {
     const tallest = Math.max(stackHeight(blocks.slice(0, k)), stackHeight(blocks.slice(k)));
-    if (tallest <= room && (!best || tallest < best.tallest)) best = { k, tallest };
+    if (tallest <= room && (!best || tallest <= best.tallest)) best = { k, tallest };
   }
   return best;
 }
