@@ -153,7 +153,7 @@ function skillBlock(skill, width, measure) {
   if (skill.origin) b.place(skill.origin, { x: width, y: 0.6, size: SMALL, color: MUTED, align: "right" });
   b.paragraph(skill.name, { x: boxRoom, wrap: width - boxRoom - originWidth - 2, size: 8.5, bold: true });
   const facts = [skill.tags.join(" · "), skill.focus, skill.damage.length > 0 ? `Damage: ${skill.damage.join(", ")}` : ""].filter(Boolean);
-  if (facts.length > 0) b.paragraph(facts.join("   "), { x: boxRoom, size: SMALL, bold: true, color: MUTED });
+  if (facts.length > 0) b.paragraph(facts.join(" · "), { x: boxRoom, size: SMALL, bold: true, color: MUTED });
   if (skill.description) b.paragraph(skill.description, { x: boxRoom, size: SMALL });
   return b.done();
 }

@@ -147,7 +147,7 @@ export function PdfPreview({ isOpen, character, onClose, loadFonts = loadSheetFo
         "div",
         { className: "vaelmoor-pdf-chrome relative border-b border-stone-800 bg-stone-950/60 py-3 pl-4 pr-12 sm:pl-5" },
         h("h2", { id: `${PDF_DIALOG}-title`, className: "flex items-center gap-2 text-lg font-bold tracking-wide text-amber-100 sm:text-xl" }, h(FileText), PREVIEW_TEXTS.title),
-        h("p", { className: "mt-1 truncate text-sm text-stone-400" }, `${character?.name || "Nameless Adventurer"}${facts}`),
+        h("p", { className: "mt-1 break-words text-sm text-stone-400" }, `${character?.name || "Nameless Adventurer"}${facts}`),
         h(
           "button",
           { type: "button", className: "absolute right-2 top-2 rounded-lg p-2 text-xl text-stone-400 hover:bg-stone-800 hover:text-stone-100", title: "Close", "aria-label": "Close", "data-dialog-close": "", onClick: close },
