@@ -124,6 +124,12 @@ export function PdfPreview({ isOpen, character, onClose, loadFonts = loadSheetFo
     setStatus(statusOf(outcome));
   };
   const busy = !ready || status?.kind === "saving";
+  return previewDialog({ character, sheet, status, busy, inWindow, dated, setDated, save, close });
+}
+
+// The overlay: title and size, the pages, the date switch, what happened, and the buttons.
+function previewDialog({ character, sheet, status, busy, inWindow, dated, setDated, save, close }) {
+  const ready = sheet.phase === "ready";
   const facts = ready ? ` · ${sheet.pages.length} ${sheet.pages.length === 1 ? "page" : "pages"} · ${kilobytes(sheet.bytes)}` : "";
 
   return h(
