@@ -5,6 +5,7 @@
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import { mkdirSync, readFileSync } from "node:fs";
+import { createRequire } from "node:module";
 import { join } from "node:path";
 import { describe, test } from "node:test";
 import { screenshot, useCompanion } from "./support/fixture.mjs";
@@ -14,6 +15,7 @@ const open = useCompanion();
 const ARTIFACTS = join(REPO_ROOT, "tests", "e2e", "artifacts");
 const NAME = "Zoë Årnesdóttir";
 const PDF_TITLE = "Preview and Save the current character as PDF";
+const AXE_SCRIPT = createRequire(import.meta.url).resolve("axe-core/axe.min.js");
 
 const zoe = {
   id: "char_1730000000000_zoe1",
@@ -98,6 +100,23 @@ describe("PDF sheet", () => {
     await page.emulateMedia({ media: "screen" });
     assert.ok(await dialog.isVisible());
   });
+
+  for (const [size, viewport] of [["desktop", { width: 1400, height: 900 }], ["phone", { width: 390, height: 844 }]]) {
+    test(`the preview passes the accessibility audit and never widens the page (${size})`, async (t) => {
+      const { page } = await open(t, { save });
+      await page.setViewportSize(viewport);
+      await page.waitForSelector('[aria-label="Current hit points"]');
+      await openPreview(page, page.locator(`main button[title="${PDF_TITLE}"]`));
+      await page.addScriptTag({ path: AXE_SCRIPT });
+      const findings = await page.evaluate(async () => {
+        const { violations } = await globalThis.axe.run(document.querySelector('[data-dialog="pdf-preview"]'), { resultTypes: ["violations"] });
+        return violations.filter((v) => v.impact === "serious" || v.impact === "critical").map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(" ")).join(" | ")}`);
+      });
+      assert.deepEqual(findings, []);
+      assert.equal(await page.evaluate(() => document.documentElement.scrollWidth - document.documentElement.clientWidth), 0);
+      await screenshot(page, `pdf-preview-${size}`);
+    });
+  }
 
   test("in the program's window the button saves through the bridge and says where the file went", async (t) => {
     const { page } = await open(t, {

@@ -160,7 +160,8 @@ function previewDialog({ character, sheet, status, busy, inWindow, dated, setDat
           h(X),
         ),
       ),
-      h("div", { className: "vaelmoor-pdf-body min-h-0 flex-1 overflow-y-auto bg-stone-800/60 p-3 sm:p-6" }, pagesView(sheet)),
+      // The pages scroll by keyboard too, once the player tabs to them.
+      h("div", { className: "vaelmoor-pdf-body min-h-0 flex-1 overflow-y-auto bg-stone-800/60 p-3 sm:p-6", tabIndex: 0, role: "region", "aria-label": "Sheet pages" }, pagesView(sheet)),
       h(
         "div",
         { className: "vaelmoor-pdf-chrome flex flex-wrap items-center gap-x-4 gap-y-2 border-t border-stone-800 bg-stone-950/60 px-4 py-3" },
