@@ -36,6 +36,8 @@ import { DefenseCard, FocusCard, HitPointsCard } from "./VitalsPanel.js";
 import { useEscapeKey } from "../shared/useEscapeKey.js";
 import { useDialog } from "../shared/useDialog.js";
 import { sheetActions } from "./sheetActions.js";
+import { runRacialAction } from "./RacialActionButton.js";
+import { monkDismissButton } from "../../rules/skills/monkControls.js";
 import { BackgroundModal } from "../background/BackgroundModal.js";
 import { AttacksPanel, sendAttackRoll } from "../equipment/AttacksPanel.js";
 import { ClassDialogs } from "./ClassDialogs.js";
@@ -215,6 +217,7 @@ function vitalsRow(view) {
     }),
     h(DefenseCard, {
       character,
+      update,
       rollTitle: defenseRollTitle(defense.score, armorAndShield),
       onRoll: rollDefense,
       showMagicArmor: skills.some((s) => s.name === "Magic armor"),
@@ -234,6 +237,7 @@ function effectsStrip(view) {
         onOpenConditions,
         onToggleRacial: (text) => update(toggleRacialEffect(character, text)),
         onRemoveResistance: (type) => update(removeResistanceType(character, type)),
+        dismissButton: (name) => monkDismissButton(h, name, character, update),
       })
     : null;
 }
@@ -283,6 +287,8 @@ function sheetColumns(view) {
         onToggleExhausted: (skillId) => update(toggleSkillExhausted(character, skillId)),
         onTest: testSkill,
         openClassDialog: view.openClassDialog,
+        character,
+        onRacialAction: (skill, label) => runRacialAction({ character, skill, label, rollMode, update, testSkill }),
       }),
     ),
   );
