@@ -71,8 +71,8 @@ export function MechlingDialog({ character, onUpdate, onClose, onAddRoll, onOpen
     h("div", { className: "grid grid-cols-2 gap-2 sm:grid-cols-4" },
       stat("HP", `${hp}/${stats.maxHp}`), stat("Defense", stats.defense), stat("Attacks", attacks), stat("Slots", `${usedMechlingSlots(character)}/${mechlingSlots(character)}`)),
     h("div", { className: "mt-3 flex flex-wrap items-center gap-1.5" },
-      h("button", { type: "button", className: BUTTON_SMALL, "aria-label": "Mechling HP −1", onClick: () => act(setMechlingHp(character, hp - 1)) }, "−1 HP"),
-      h("button", { type: "button", className: BUTTON_SMALL, "aria-label": "Mechling HP +1", onClick: () => act(setMechlingHp(character, hp + 1)) }, "+1 HP"),
+      h("button", { type: "button", className: BUTTON_SMALL, title: "Mechling loses 1 HP", onClick: () => act(setMechlingHp(character, hp - 1)) }, "−1 HP"),
+      h("button", { type: "button", className: BUTTON_SMALL, title: "Mechling recovers 1 HP", onClick: () => act(setMechlingHp(character, hp + 1)) }, "+1 HP"),
       h("button", { type: "button", className: BUTTON_SMALL, onClick: () => act(setMechlingHp(character, stats.maxHp)) }, "Repair fully"),
       listOf(character.skills).some((s) => s?.name === "Divine Mechling")
         ? h("button", { type: "button", className: BUTTON_SMALL, onClick: pray }, "Healing test (TN 3)")
