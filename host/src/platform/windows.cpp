@@ -129,17 +129,17 @@ bool isFile(const std::wstring& path) {
   return attrs != INVALID_FILE_ATTRIBUTES && !(attrs & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-// The default value of App Paths\msedge.exe (expanded), where Edge's installer puts its path.
+// The default value of App Paths\msedge.exe, where Edge's installer puts its path.
 std::wstring edgeFromAppPaths(HKEY root) {
   const wchar_t* key = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\msedge.exe";
   DWORD size = 0;
-  if (RegGetValueW(root, key, nullptr, RRF_RT_REG_SZ | RRF_RT_REG_EXPAND_SZ, nullptr, nullptr,
+  if (RegGetValueW(root, key, nullptr, RRF_RT_REG_SZ, nullptr, nullptr,
                    &size) != ERROR_SUCCESS || size == 0) {
     return {};
   }
   std::wstring path(size / sizeof(wchar_t) + 1, L'\0');
   size = static_cast<DWORD>(path.size() * sizeof(wchar_t));
-  if (RegGetValueW(root, key, nullptr, RRF_RT_REG_SZ | RRF_RT_REG_EXPAND_SZ, nullptr, path.data(),
+  if (RegGetValueW(root, key, nullptr, RRF_RT_REG_SZ, nullptr, path.data(),
                    &size) != ERROR_SUCCESS) {
     return {};
   }
