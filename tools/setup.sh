@@ -9,6 +9,10 @@ cd "$(dirname "$0")/.."
 # the HTTP client of the host's C++ tests.
 packages=(g++ cmake ninja-build pkg-config libboost1.81-dev libcpp-httplib-dev nlohmann-json3-dev
           libgtest-dev chromium)
+# The program's own window on Linux (optional for the build, found through pkg-config).
+packages+=(libwebkit2gtk-4.1-dev)
+# The window's tests: a private X display, keys typed into it, the X client library.
+packages+=(xvfb xdotool libx11-dev)
 # With --windows, also what the Windows executable needs: the cross compiler and tools,
 # Wine (64-bit) and ip for its tests.
 if [ "${1:-}" = "--windows" ]; then
