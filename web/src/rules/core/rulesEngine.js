@@ -224,7 +224,7 @@ function monkStyleBroken(character, activeItems) {
   return blocking && !weaponAndFistExempts(character, held);
 }
 
-/** True while worn armour or a held weapon breaks the Monk's free unarmed style. */
+/** True while worn armour, a shield or a held weapon breaks the Monk's unarmed style. */
 export function isMonkStyleBroken(character) {
   const activeItems = records(character?.equippedItems).filter((item) => isGadgetItemActive(character, item));
   return monkStyleBroken(character, activeItems);
