@@ -7,11 +7,11 @@ import { newRollId, performAttributeTest } from "../core/rulesEngine.js";
 import { testUnderConditions } from "../conditions/criticals.js";
 import { getEffectiveAttributes } from "../items/itemEffects.js";
 import { numberOr, storedMaxHp } from "../sheet/readers.js";
+import { NOT_ENOUGH_FOCUS, WILD_SHAPE_REFUSAL } from "../sheet/skills.js";
 import { resolveDoomsayer, resolveDoomsayerShadowbolt } from "./doomsayer.js";
 import { magicDartAmplifierOffer } from "./magineer.js";
 
-export const WILD_SHAPE_REFUSAL = "Skills cannot be used while in Wild shape.";
-export const NOT_ENOUGH_FOCUS = "Not enough Focus.";
+export { NOT_ENOUGH_FOCUS, WILD_SHAPE_REFUSAL };
 export const DART_AMPLIFIER_QUESTION = "Do you want to inflict triple damage using Dart amplifier (1 Focus)?";
 
 export const skillDisplayName = (skill) => skill?.displayName || skill?.name || "Skill";
