@@ -64,7 +64,7 @@ function clericEffects(state, skill, result, wis) {
   if (skill.name === "Cure wounds" || skill.name === "Grave's touch") {
     const amount = result.total + wis;
     const what = skill.name === "Grave's touch" ? "HP healed/dealt" : "HP healed";
-    state.rolls.push(effectRoll(`${skill.name} — ${what}`, result.total, amount, `${amount} HP (${result.total} roll + ${wis} WIS).`, { healingAmount: amount }));
+    state.rolls.push(effectRoll(`${skill.name} — ${what}`, result.total, amount, `${skill.name === "Grave's touch" ? "Heals or deals" : "Heals"} ${amount} HP (${result.total} roll + ${wis} WIS).`, { healingAmount: amount }));
     if (skill.name === "Cure wounds" && ownsSkill(state.character, "Healing echo")) {
       state.character = healCharacter(state.character, wis);
       state.messages.push(`Healing echo: you recover ${wis} HP.`);
