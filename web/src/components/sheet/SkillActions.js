@@ -3,7 +3,6 @@
 import { createElement as h } from "react";
 import { ChevronDown, Minus } from "lucide-react";
 import { actionDisabledReason, skillStyleBroken } from "../../rules/skills/actions/disabled.js";
-import { useDialog } from "../shared/useDialog.js";
 
 const MODES = Object.freeze([
   { mode: "disadvantage", label: "Disadvantage" },
@@ -74,9 +73,8 @@ function actionRow(action, index, reason, onRun) {
   );
 }
 
-/** The open menu of one skill; Escape or Tab closes it, the arrow keys move through it. */
-export function SkillActionsMenu({ character, skill, actions, onRun, onClose }) {
-  useDialog(true, menuKey(skill), onClose, { menu: true });
+/** The open menu of one skill (the skill list holds the keyboard for it). */
+export function SkillActionsMenu({ character, skill, actions, onRun }) {
   const known = { styleBroken: skillStyleBroken(character, skill) };
   return h(
     "div",

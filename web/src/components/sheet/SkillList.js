@@ -11,6 +11,7 @@ import {
 } from "../../rules/sheet/skills.js";
 import { clonesLeft } from "../../rules/skills/armyOfOne.js";
 import { ArmyCloneCounter, SkillActionsButton, SkillActionsMenu } from "./SkillActions.js";
+import { useDialog } from "../shared/useDialog.js";
 import { CHIP, Panel, TOGGLE_OFF, TOGGLE_ON } from "./ui.js";
 import { listOf } from "../../rules/core/records.js";
 
@@ -105,7 +106,6 @@ function SkillRow({ skill, character, menuOpen, onOpenMenu, actionsOf, onRunActi
           skill,
           actions,
           onRun: (action, mode) => onRunAction(skill, action, mode),
-          onClose: () => onOpenMenu(null),
         })
       : null,
   );
@@ -114,6 +114,9 @@ function SkillRow({ skill, character, menuOpen, onOpenMenu, actionsOf, onRunActi
 export function SkillList({ skills, filter, onFilter, character, openMenuId, onOpenMenu, actionsOf, onRunAction, onToggleExhausted, onRemoveClone }) {
   const counts = Object.fromEntries(SKILL_FILTERS.map((name) => [name, skills.filter((s) => skillMatchesFilter(s, name)).length]));
   const shown = skills.filter((skill) => skillMatchesFilter(skill, filter));
+  // One menu is open at a time; Escape or Tab closes it and the arrow keys move through it.
+  const openId = openMenuId && shown.some((skill) => skill.id === openMenuId) ? openMenuId : null;
+  useDialog(openId, `skill-actions-${openId}`, () => onOpenMenu(null), { menu: true });
   return h(
     Panel,
     {
