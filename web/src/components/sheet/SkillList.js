@@ -14,6 +14,9 @@ import { ArmyCloneCounter, SkillActionsButton, SkillActionsMenu } from "./SkillA
 import { useDialog } from "../shared/useDialog.js";
 import { CHIP, Panel, TOGGLE_OFF, TOGGLE_ON } from "./ui.js";
 import { listOf } from "../../rules/core/records.js";
+import { isRacialActionEntry } from "../../rules/character/racialActions.js";
+import { monkSkillUnavailable } from "../../rules/skills/monk.js";
+import { RacialActionButton, UnavailableMark } from "./RacialActionButton.js";
 
 const TAG_CLASS = {
   Passive: CHIP + " border-stone-600 bg-stone-800 text-stone-300",
@@ -31,8 +34,10 @@ function originLabel(skill) {
   return skill.origin || "";
 }
 
-function SkillRow({ skill, character, menuOpen, onOpenMenu, actionsOf, onRunAction, onToggleExhausted, onRemoveClone }) {
-  const actions = actionsOf(skill);
+function SkillRow({ skill, character, menuOpen, onOpenMenu, actionsOf, onRunAction, onToggleExhausted, onRemoveClone, onRacialAction }) {
+  const racial = character && onRacialAction && isRacialActionEntry(character, skill);
+  const unavailable = character ? monkSkillUnavailable(character, skill) : false;
+  const actions = racial ? [] : actionsOf(skill);
   const hasActions = actions.length > 0;
   const clones = skill.name === "Army of one" ? clonesLeft(character) : 0;
   const exhausted = skill.exhausted === true;
@@ -60,6 +65,7 @@ function SkillRow({ skill, character, menuOpen, onOpenMenu, actionsOf, onRunActi
           { className: "flex flex-wrap items-baseline gap-x-2" },
           h("span", { className: exhausted ? "font-bold text-stone-400 line-through" : "font-bold text-stone-100" }, skill.displayName || skill.name),
           originLabel(skill) ? h("span", { className: "text-xs text-stone-400" }, originLabel(skill)) : null,
+          unavailable ? h(UnavailableMark, null) : null,
         ),
         h(
           "div",
@@ -75,6 +81,7 @@ function SkillRow({ skill, character, menuOpen, onOpenMenu, actionsOf, onRunActi
       h(
         "div",
         { className: "flex shrink-0 items-center gap-2" },
+        racial ? h(RacialActionButton, { character, skill, onUse: onRacialAction }) : null,
         hasActions ? h(SkillActionsButton, { skill, open: menuOpen, onToggle: () => onOpenMenu(menuOpen ? null : skill.id) }) : null,
         toggle
           ? h(
@@ -111,7 +118,9 @@ function SkillRow({ skill, character, menuOpen, onOpenMenu, actionsOf, onRunActi
   );
 }
 
-export function SkillList({ skills, filter, onFilter, character, openMenuId, onOpenMenu, actionsOf, onRunAction, onToggleExhausted, onRemoveClone }) {
+export function SkillList({
+  skills, filter, onFilter, character, openMenuId, onOpenMenu, actionsOf, onRunAction, onToggleExhausted, onRemoveClone, onRacialAction,
+}) {
   const counts = Object.fromEntries(SKILL_FILTERS.map((name) => [name, skills.filter((s) => skillMatchesFilter(s, name)).length]));
   const shown = skills.filter((skill) => skillMatchesFilter(skill, filter));
   // One menu is open at a time; Escape or Tab closes it and the arrow keys move through it.
@@ -144,7 +153,7 @@ export function SkillList({ skills, filter, onFilter, character, openMenuId, onO
           shown.map((skill, index) =>
             h(SkillRow, {
               key: skill.id || `skill${index}`, skill, character, menuOpen: openMenuId === skill.id && Boolean(skill.id),
-              onOpenMenu, actionsOf, onRunAction, onToggleExhausted, onRemoveClone,
+              onOpenMenu, actionsOf, onRunAction, onToggleExhausted, onRemoveClone, onRacialAction,
             }),
           ),
         ),

@@ -1,6 +1,5 @@
 // What using a skill does to the numbers on the record: hit points, Focus, conditions, the skill
 // marks, and the d6 roll entry the use leaves in the log. Shared by the skill use handlers.
-import { dieRollEntry } from "../core/rollEntry.js";
 import { focusOf, listOf, maxFocusOf } from "../core/records.js";
 import { numberOr, storedMaxHp } from "../sheet/readers.js";
 
@@ -8,7 +7,7 @@ const DYING = "Dying";
 
 /** A d6 roll entry whose id is the handler's prefix and the time in milliseconds. */
 export function skillRollEntry(prefix, { label, roll1, total = roll1, details }, now = Date.now()) {
-  return { ...dieRollEntry({ dieType: "d6", label, roll1, total, details }, now), id: `${prefix}_${now}` };
+  return { id: `${prefix}_${now}`, timestamp: now, dieType: "d6", label, roll1, total, details };
 }
 
 export function conditionsOf(character) {
