@@ -2,10 +2,9 @@
 // the reason as its title.
 import { USABLE_WHILE_EXHAUSTED } from "../../../data/skillActions.js";
 import { listOf } from "../../core/records.js";
-import { isMonkStyleBroken } from "../../core/rulesEngine.js";
 import { isWildShapeActive } from "../../items/itemEffects.js";
 import { isShadowboltAvailable } from "../doomsayer.js";
-import { skillRequiresFreeMonkStyle } from "../monk.js";
+import { monkSkillUnavailable } from "../monk.js";
 
 const RECHARGE_KINDS = new Set(["recharge", "rechargeOther"]);
 const EXHAUSTED_KINDS = new Set(["recharge", "rechargeOther", "vibrating"]);
@@ -19,9 +18,7 @@ export const DISABLED_REASONS = Object.freeze({
 });
 
 /** True when the skill needs the free unarmed style and the character's gear breaks it. */
-export function skillStyleBroken(character, skill) {
-  return skillRequiresFreeMonkStyle(skill) && isMonkStyleBroken(character);
-}
+export const skillStyleBroken = monkSkillUnavailable;
 
 function targetIsExhausted(character, name) {
   const wanted = String(name).toLowerCase();
