@@ -31,9 +31,13 @@ export function hasActiveEffects(content) {
 export function ActiveEffectsStrip({ content, onOpenConditions, onToggleRacial, onRemoveResistance, dismissButton }) {
   const groups = [];
   if (content.wildShape) {
+    const { name, texts = [], onRevert } = content.wildShape;
+    const chip = CHIP + " border-emerald-600/60 bg-emerald-950/50 text-emerald-200";
     groups.push(
       h(Group, { key: "wild", label: "Form" },
-        h("span", { className: CHIP + " border-emerald-600/60 bg-emerald-950/50 text-emerald-200" }, "Wild shape"),
+        h("span", { className: chip }, name ? `Wild shape: ${name}` : "Wild shape"),
+        texts.map((text) => h("span", { key: `ws-${text}`, className: chip }, text)),
+        onRevert ? h("button", { type: "button", className: BUTTON, onClick: onRevert }, "Revert (Movement)") : null,
       ),
     );
   }

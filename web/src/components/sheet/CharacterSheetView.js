@@ -43,6 +43,9 @@ import { runRacialAction } from "./RacialActionButton.js";
 import { monkDismissButton } from "../../rules/skills/monkControls.js";
 import { BackgroundModal } from "../background/BackgroundModal.js";
 import { AttacksPanel, sendAttackRoll } from "../equipment/AttacksPanel.js";
+import { ClassDialogs } from "./ClassDialogs.js";
+import { isCharacterTinker } from "../../rules/followers/followerRecord.js";
+import { revertWildShape, wildShapeEffectTexts } from "../../rules/wildShape/wildShape.js";
 
 export { canSkillExhaust };
 
@@ -77,6 +80,8 @@ export function CharacterSheetView({
   const [specializationOpen, setSpecializationOpen] = useState(false);
   const [specializationPick, setSpecializationPick] = useState(null);
   const [breakdownOpen, setBreakdownOpen] = useState(false);
+  // The open class dialog: "gadgets", "mechling", "wildShape", "battleSurgery", "fleshImplant".
+  const [classDialog, setClassDialog] = useState(null);
   // The background screen starts from the stored background at every opening.
   const [background, setBackground] = useState({ open: false, key: 0 });
   // Rolls run 200 ms after the click and close over this holder, not over an old record.
@@ -124,12 +129,16 @@ export function CharacterSheetView({
   const defense = displayedDefense(character);
   const armorAndShield = hasArmorAndShield(character);
   const choices = specializationChoices(character);
+  const openClassDialog = (kind) => setClassDialog(kind);
   const effects = {
-    wildShape: isWildShapeActive(character),
+    wildShape: isWildShapeActive(character)
+      ? { texts: wildShapeEffectTexts(character), name: character.wildShape.formName, onRevert: () => update(revertWildShape(character)) }
+      : null,
     conditions: conditionChips(character),
     resistances: resistanceChips(character),
     racial: racialEffectEntries(character),
-    itemTexts: getDisplayActiveEffectTexts(character),
+    // The form's own texts show beside it, not twice.
+    itemTexts: getDisplayActiveEffectTexts(character).filter((text) => !wildShapeEffectTexts(character).includes(text)),
     warlockNames: warlockEffectNames(character),
   };
 
@@ -141,7 +150,7 @@ export function CharacterSheetView({
   const rollAttack = (attack, mode) =>
     sendAttackRoll({ character, effective, attack, mode, route, addRoll, sameCharacterNow, onUpdateCharacter });
   const skillActions = skillActionHandlers({
-    character, effective, update, addRoll, route, sameCharacterNow, onUpdateCharacter, onOpenDiceRoller,
+    character, effective, update, addRoll, route, sameCharacterNow, onUpdateCharacter, onOpenDiceRoller, openClassDialog,
   });
   const view = {
     rollAttack, skillActions, openMenuId, setOpenMenuId,
@@ -150,7 +159,8 @@ export function CharacterSheetView({
     breakdownOpen, setBreakdownOpen, shortRestOpen, setShortRestOpen, rechargeChoice,
     setRechargeChoice, editing, setEditing, specializationOpen, setSpecializationOpen,
     specializationPick, setSpecializationPick, onOpenConditions, onOpenEquipment, onOpenPrint,
-    onOpenLevelUp, background, setBackground,
+    onOpenLevelUp, background, setBackground, openClassDialog, classDialog, setClassDialog,
+    onAddRoll: addRoll, onOpenDiceRoller,
   };
   return h(
     "div",
@@ -183,6 +193,8 @@ function sheetHeader(view) {
     onOpenPrint,
     onOpenLevelUp,
     onOpenBackground: () => view.setBackground({ open: true, key: view.background.key + 1 }),
+    onOpenGadgets: isCharacterTinker(character) ? () => view.openClassDialog("gadgets") : null,
+    onOpenMechling: isCharacterTinker(character) ? () => view.openClassDialog("mechling") : null,
   });
 }
 
@@ -294,6 +306,7 @@ function sheetColumns(view) {
         onRemoveClone: skillActions.removeClone,
         onRacialAction: (skill, label) =>
           runRacialAction({ character, skill, label, rollMode, update, testSkill: skillActions.rollRacialTest }),
+        openClassDialog: view.openClassDialog,
       }),
     ),
   );
@@ -337,6 +350,16 @@ function sheetDialogs(view) {
             update(chooseSpecialization(character, name));
           },
           onClose: () => setSpecializationOpen(false),
+        })
+      : null,
+    view.classDialog
+      ? h(ClassDialogs, {
+          kind: view.classDialog,
+          character,
+          onUpdate: update,
+          onClose: () => view.setClassDialog(null),
+          onAddRoll: view.onAddRoll,
+          onOpenDiceRoller: view.onOpenDiceRoller,
         })
       : null,
     h(BackgroundModal, {
