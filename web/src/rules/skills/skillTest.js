@@ -7,7 +7,7 @@ import { newRollId, performAttributeTest } from "../core/rulesEngine.js";
 import { testUnderConditions } from "../conditions/criticals.js";
 import { getEffectiveAttributes } from "../items/itemEffects.js";
 import { numberOr, storedMaxHp } from "../sheet/readers.js";
-import { NOT_ENOUGH_FOCUS, WILD_SHAPE_REFUSAL } from "../sheet/skills.js";
+import { applySkillTestResult, NOT_ENOUGH_FOCUS, WILD_SHAPE_REFUSAL } from "../sheet/skills.js";
 import { resolveDoomsayer, resolveDoomsayerShadowbolt } from "./doomsayer.js";
 import { magicDartAmplifierOffer } from "./magineer.js";
 
@@ -37,8 +37,8 @@ function effectRoll(label, roll1, total, details, extra = {}) {
   return { id: newRollId(), timestamp: Date.now(), dieType: "d6", label, roll1, total, details, ...extra };
 }
 
-// Focus after the test: the cost paid, then what the skill or the critical earns.
-function focusAfterTest(character, skill, result, cost, awardFocus) {
+// War tales and Sadism earn their own Focus in place of the critical's.
+function ownFocusGain(character, skill, result, cost) {
   const paid = focusOf(character) - cost;
   if (skill.name === "War tales") {
     const gain = result.isCritical ? 2 : result.isSuccess ? 1 : 0;
@@ -47,14 +47,7 @@ function focusAfterTest(character, skill, result, cost, awardFocus) {
     return focus;
   }
   if (skill.name === "Sadism") return clampFocus(character, paid + (result.isSuccess ? 1 : 0));
-  if (awardFocus && paid < maxFocusOf(character)) return clampFocus(character, paid + 1);
-  return Math.max(0, paid);
-}
-
-function exhaustAfterTest(character, skill, result) {
-  const tags = listOf(skill.typeTags);
-  if (!tags.includes("Rest") && !(tags.includes("Fail") && !result.isSuccess)) return character;
-  return { ...character, skills: listOf(character.skills).map((s) => (s?.id === skill.id ? { ...s, exhausted: true } : s)) };
+  return undefined;
 }
 
 // The cleric's healing spells, and Divine grace for a failed one.
@@ -136,8 +129,10 @@ export function resolveSkillTest(character, skill, request, hooks = {}) {
   const wis = effective.WIS;
 
   const state = { character, rolls: [], messages: [] };
-  state.character = { ...character, focus: focusAfterTest(character, skill, result, cost, test.awardFocus) };
-  state.character = exhaustAfterTest(state.character, skill, result);
+  // The cost, the critical's Focus and the exhaustion of "Rest" and failed "Fail" skills.
+  state.character = applySkillTestResult(character, skill.id, result, cost);
+  const own = ownFocusGain(character, skill, result, cost);
+  if (own !== undefined) state.character = { ...state.character, focus: own };
 
   if (typeof hooks.applyWarlockRoll === "function" && result.isSuccess) {
     const patch = hooks.applyWarlockRoll(state.character, skill, result, request.followerId);
