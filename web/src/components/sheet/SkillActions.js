@@ -44,32 +44,38 @@ export function SkillActionsButton({ skill, open, onToggle }) {
 
 function actionRow(action, index, reason, onRun) {
   const title = reason || undefined;
-  const rolled = ROLLED_KINDS.has(action.k);
+  const key = `${index}-${action.l}`;
+  if (!ROLLED_KINDS.has(action.k)) {
+    // A use is one button named for what it does.
+    return h(
+      "li",
+      { key, className: "flex flex-wrap items-center justify-between gap-2 py-1.5", "data-action": action.l },
+      h("button", { type: "button", role: "menuitem", disabled: Boolean(reason), title, className: USE_CLASS, onClick: () => onRun(action, "normal") }, action.l),
+      h("span", { className: "text-xs text-stone-400" }, costText(action)),
+    );
+  }
   const facts = [action.a, costText(action)].filter(Boolean).join(" · ");
   return h(
     "li",
-    { key: `${index}-${action.l}`, className: "flex flex-wrap items-center justify-between gap-2 py-1.5", "data-action": action.l },
+    { key, className: "flex flex-wrap items-center justify-between gap-2 py-1.5", "data-action": action.l },
     h(
       "span",
       { className: "min-w-0 text-sm text-stone-200" },
       h("span", { className: "font-semibold" }, action.l),
       h("span", { className: "ml-2 text-xs text-stone-400" }, facts),
     ),
-    rolled
-      ? h(
-          "span",
-          { className: "flex flex-wrap gap-1", role: "group", "aria-label": action.l },
-          MODES.map((entry) =>
-            h("button", {
-              key: entry.mode, type: "button", role: "menuitem", disabled: Boolean(reason), title,
-              "aria-label": `${action.l}: ${entry.label}`,
-              className: MODE_CLASS[entry.mode] + DISABLED,
-              onClick: () => onRun(action, entry.mode),
-            }, entry.label),
-          ),
-        )
-      : h("button", { type: "button", role: "menuitem", disabled: Boolean(reason), title, className: USE_CLASS, onClick: () => onRun(action, "normal") },
-          action.k === "recharge" || action.k === "rechargeOther" ? action.l : "Use"),
+    h(
+      "span",
+      { className: "flex flex-wrap gap-1", role: "group", "aria-label": action.l },
+      MODES.map((entry) =>
+        h("button", {
+          key: entry.mode, type: "button", role: "menuitem", disabled: Boolean(reason), title,
+          "aria-label": `${action.l}: ${entry.label}`,
+          className: MODE_CLASS[entry.mode] + DISABLED,
+          onClick: () => onRun(action, entry.mode),
+        }, entry.label),
+      ),
+    ),
   );
 }
 

@@ -53,6 +53,7 @@ function SkillRow({ skill, character, menuOpen, onOpenMenu, actionsOf, onRunActi
         ? "rounded-xl border border-stone-800 bg-stone-950/60 p-3 opacity-70"
         : "rounded-xl border border-stone-800 bg-stone-900/60 p-3",
       "data-skill-id": skill.id,
+      "data-skill": skill.name,
     },
     h(
       "div",
