@@ -34,7 +34,8 @@ export function SkillActionsButton({ skill, open, onToggle }) {
       "aria-controls": menuKey(skill),
       title: `Actions of ${skill.displayName || skill.name}`,
       className:
-        "inline-flex items-center gap-1 rounded-lg border border-amber-700/70 bg-amber-950/40 px-2.5 py-1 text-sm font-semibold text-amber-200 transition-colors hover:bg-amber-900/60",
+        "inline-flex items-center gap-1 rounded-lg border border-amber-700/70 px-2.5 py-1 text-sm font-semibold text-amber-200 transition-colors hover:bg-amber-900/60 " +
+        (open ? "bg-amber-900/70 ring-2 ring-amber-500/60" : "bg-amber-950/40"),
       onClick: onToggle,
     },
     "Actions",

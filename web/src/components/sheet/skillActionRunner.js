@@ -2,7 +2,7 @@
 // saves the record, logs the rolls, sends tests and attacks to the dice roller and opens dialogs.
 import { tell } from "../../rules/core/ask.js";
 import { rollDie } from "../../rules/core/dice.js";
-import { listOf } from "../../rules/core/records.js";
+import { focusOf, listOf } from "../../rules/core/records.js";
 import { performAttributeTest } from "../../rules/core/rulesEngine.js";
 import { summonEvenfallPet } from "../../rules/followers/evenfallSummons.js";
 import { attackList } from "../../rules/items/attacks.js";
@@ -20,15 +20,9 @@ import { SKILL_RULE_HOOKS } from "./skillActionContext.js";
 
 const DIALOG_MISSING = "This screen is not available here.";
 
-/**
- * The skill actions for one render of the sheet.
- * @param {object} sheet character, effective attributes, update, addRoll, route, sameCharacterNow,
- *   onUpdateCharacter, onOpenDiceRoller, openClassDialog; `hooks` replaces the rule hooks in tests
- */
-export function skillActionHandlers(sheet) {
-  const { character, effective, update, addRoll, route, sameCharacterNow, onOpenDiceRoller } = sheet;
-  const hooks = sheet.hooks ?? SKILL_RULE_HOOKS;
-  const ctx = { ...hooks, effective, addRoll };
+// The rolls a skill's action asks the dice roller for: its test, its attack, a TN test, Defense.
+function rollSenders(sheet, hooks) {
+  const { character, effective, addRoll, route, sameCharacterNow, onOpenDiceRoller } = sheet;
   const id = character.id;
   // A roll runs after the dice roller's pause: it works on the record as it is by then.
   const current = () => sameCharacterNow(id);
@@ -72,7 +66,7 @@ export function skillActionHandlers(sheet) {
         addRoll(entry);
         const now = current();
         if (!now) return;
-        const paid = request.cost > 0 ? { ...now, focus: Math.max(0, now.focus - request.cost) } : now;
+        const paid = request.cost > 0 ? { ...now, focus: Math.max(0, focusOf(now) - request.cost) } : now;
         if (request.mechling && typeof hooks.divineMechlingHealing === "function") {
           const healed = hooks.divineMechlingHealing(paid, entry);
           if (healed?.character && healed.character !== now) sheet.onUpdateCharacter(healed.character);
@@ -95,6 +89,19 @@ export function skillActionHandlers(sheet) {
     else if (request.kind === "defense") rollDefense(record);
     else if (request.kind === "vibrating") hooks.monkVibratingRoll?.(record, request.action, addRoll, onOpenDiceRoller, playDiceSound);
   };
+  return { rollSkillTest, sendRequest };
+}
+
+/**
+ * The skill actions for one render of the sheet.
+ * @param {object} sheet character, effective attributes, update, addRoll, route, sameCharacterNow,
+ *   onUpdateCharacter, onOpenDiceRoller, openClassDialog; `hooks` replaces the rule hooks in tests
+ */
+export function skillActionHandlers(sheet) {
+  const { character, effective, update, addRoll, onOpenDiceRoller } = sheet;
+  const hooks = sheet.hooks ?? SKILL_RULE_HOOKS;
+  const ctx = { ...hooks, effective, addRoll };
+  const { rollSkillTest, sendRequest } = rollSenders(sheet, hooks);
 
   const toggleExhaust = (skill) => {
     const special = specialExhaustToggle(character, skill, hooks);
