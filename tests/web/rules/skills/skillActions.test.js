@@ -35,6 +35,13 @@ describe("carrying out a skill's action", () => {
     assert.deepEqual(alerts, ["Not enough Focus."]);
   });
 
+  test("nothing is used during a wild shape, not even an exhausted Army of one", () => {
+    const skills = [entry("Army of one", { typeTags: ["Rest"], exhausted: true })];
+    const character = makeCharacter({ wildShape: { isActive: true }, skills });
+    const { result, alerts } = act(character, skills[0], { k: "use", l: "Normal clones", c: 0, cloneDamage: "Normal" });
+    assert.deepEqual([result, alerts], [null, ["Skills cannot be used while in Wild shape."]]);
+  });
+
   const cases = [
     ["Life unbound adds Regenerating for its Focus", { focus: 2, skills: [entry("Life unbound")] }, "Life unbound", { k: "use", l: "Use", c: 1 }, {},
       (c) => assert.deepEqual([c.focus, c.activeConditions], [1, ["Regenerating"]]), []],

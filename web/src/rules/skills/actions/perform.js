@@ -9,9 +9,10 @@ import { displayedDefense } from "../../sheet/defense.js";
 import { attackForKind, attackList } from "../../items/attacks.js";
 import { SHIELD_TOKEN_PREFIX, unequipEntry } from "../../items/equipping.js";
 import { removeUnits } from "../../items/inventory.js";
+import { isWildShapeActive } from "../../items/itemEffects.js";
 import { isShadowboltAvailable } from "../doomsayer.js";
 import { summonArmy } from "../armyOfOne.js";
-import { healCharacter, NOT_ENOUGH_FOCUS, skillDisplayName } from "../skillTest.js";
+import { healCharacter, NOT_ENOUGH_FOCUS, skillDisplayName, WILD_SHAPE_REFUSAL } from "../skillTest.js";
 import { actionDisabledReason } from "./disabled.js";
 import { useGadgetFunction } from "./magineerUse.js";
 
@@ -202,7 +203,9 @@ function attackRequest(character, skill, action, mode) {
  *   (a roll for the dice roller), `dialog` (a dialog to open) and `toggle` (use the exhaust box)
  */
 export function performSkillAction(character, skill, action, mode = "normal", ctx = {}) {
+  if (isWildShapeActive(character)) return refuse(WILD_SHAPE_REFUSAL);
   const reason = actionDisabledReason(character, skill, action);
+  // An exhausted Army of one says so in its own words.
   if (reason && !(skill.name === "Army of one" && skill.exhausted === true)) return refuse(reason);
   if (skill.name === "Doomsayer" && !isShadowboltAvailable(character)) return refuse(ACTION_TEXTS.doomsayer);
   if (skill.name !== "Army of one" && action.c > focusOf(character)) return refuse(NOT_ENOUGH_FOCUS);
