@@ -100,4 +100,36 @@ describe("class dialogs on the sheet", () => {
     assert.equal(log.updates.at(-1).wildShape, null);
     assert.doesNotMatch(dom.root.textContent, /Wild shape: Bear/);
   });
+
+  test("the fleshgrafter's table: at most two grafts, an implant replaces the old one", async (t) => {
+    const dom = createDom();
+    const restore = installDomGlobals(dom.window);
+    t.after(async () => {
+      restore();
+      await dom.close();
+    });
+    const [react, { ClassDialogs }] = await importFresh("react", "src/components/sheet/ClassDialogs.js");
+    const saved = [];
+    const mount = (kind, character) => {
+      react.__mount(dom.root, react.createElement(ClassDialogs, { kind, character, onUpdate: (next) => saved.push(next), onClose: () => {} }));
+      return flush();
+    };
+    const inputOf = (text) => [...dom.root.querySelectorAll("label")].find((l) => l.textContent.includes(text)).querySelector("input");
+    const click = async (element) => {
+      element.dispatchEvent(new dom.window.MouseEvent("click", { bubbles: true }));
+      await flush();
+    };
+    const button = (text) => [...dom.root.querySelectorAll("button")].find((b) => b.textContent === text);
+
+    await mount("battleSurgery", makeCharacter({ battleSurgeryUpgrades: ["chitin_plates"] }));
+    await click(inputOf("Bone blades"));
+    assert.equal(inputOf("Acid gland").disabled, true, "a third graft cannot be chosen");
+    await click(button("Graft servants"));
+    assert.deepEqual(saved.at(-1).battleSurgeryUpgrades, ["chitin_plates", "bone_blades"]);
+
+    await mount("fleshImplant", makeCharacter({ fleshImplant: { id: "ironbark_sinew", name: "Ironbark sinew", effectText: "Flesh implant (Ironbark sinew): STR +1" } }));
+    await click(inputOf("Filter liver"));
+    await click(button("Implant"));
+    assert.equal(saved.at(-1).fleshImplant.effectText, "Flesh implant (Filter liver): advantage on CON tests against poison, and you ignore the Intoxicated Condition");
+  });
 });

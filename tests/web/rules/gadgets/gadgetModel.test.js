@@ -229,6 +229,8 @@ describe("automatic reactions", () => {
     assert.deepEqual([grounded.result.activeConditions, grounded.alerts], [[], ["Jetpack: you need 1 Focus to switch it on."]]);
     const landed = revertElementalDismissed(flying, { ...flying, activeConditions: [] });
     assert.deepEqual(gadgetOf(landed).activeFunctionIds, [], "ending Flying switches the jetpack off");
+    const unstrapped = applyDerivedStats(setGadgetWorn(flying, gadgetOf(flying).id, false));
+    assert.deepEqual([gadgetOf(unstrapped).activeFunctionIds, unstrapped.activeConditions], [[], []], "taking the jetpack off lands you");
   });
 });
 
@@ -273,6 +275,18 @@ describe("gadget actions", () => {
     const boom = withRandomSource(faces(5), () => explodeMine(mined, skillOf(mined, "explosive_mine")));
     assert.deepEqual([boom.roll.damageTotal, boom.roll.damageType, counterOf(boom.character, skillOf(mined, "explosive_mine"))], [5, "Fire", 0]);
     assert.equal(explodeMine(boom.character, skillOf(mined, "explosive_mine")), null, "nothing left to explode");
+  });
+
+  test("a gadget test rolls with the button's mode and says what the target gains", () => {
+    const c = withGadget(tinker(), ["panic"]);
+    const skill = skillOf(c, "panic");
+    const [action] = gadgetSkillActions(c, skill);
+    assert.deepEqual(action, { k: "test", l: "Panic emitter", a: "CHA", c: 0 });
+    assert.equal(performGadgetAction(c, skill, action, {}), undefined, "without a mode the menu rolls it itself");
+    const rolls = [];
+    const next = withRandomSource(faces(6, 2), () => performGadgetAction(c, skill, action, { mode: "advantage", onAddRoll: (e) => rolls.push(e), effectiveAttrs: { CHA: 3 } }));
+    assert.deepEqual([rolls[0].rerolled, rolls[0].total, rolls[0].details.endsWith(" · Target gains Frightened.")], [true, 2, true]);
+    assert.equal(skillOf(next, "panic").exhausted, false, "a success keeps a Fail function ready");
   });
 
   test("dismantling clears the hands that held its attacks", () => {

@@ -1,6 +1,6 @@
 // The Tinker's workshop: every gadget with its functions and modes, worn or taken off, deployed
 // or folded away, the switches of its on/off functions; building, reworking and dismantling.
-import { createElement as h, useState } from "react";
+import { createElement as h, useEffect, useState } from "react";
 import { confirmWith } from "../../rules/core/ask.js";
 import { listOf } from "../../rules/core/records.js";
 import { gadgetSkillActions, performGadgetAction } from "../../rules/gadgets/gadgetActions.js";
@@ -117,6 +117,10 @@ function GadgetCard({ character, gadget, act, onEdit, onProblem, onAddRoll, onOp
 }
 
 function GadgetEditor({ character, draft, setDraft }) {
+  // The editor opens in place of the list: the name field takes the focus from the gone button.
+  useEffect(() => {
+    globalThis.document?.querySelector('[data-dialog="gadgets"] [data-autofocus]')?.focus();
+  }, []);
   const others = characterGadgets(character).filter((g) => g.id !== draft.id);
   const complexity = designComplexity(character, draft, others);
   const limit = complexityLimit(character);
@@ -158,7 +162,12 @@ function GadgetEditor({ character, draft, setDraft }) {
 export function GadgetsDialog({ character, onUpdate, onClose, onAddRoll, onOpenDiceRoller }) {
   const [draft, setDraft] = useState(null);
   const [problem, setProblem] = useState("");
-  useDialog(true, "gadgets", onClose);
+  // Escape in the editor goes back to the list; in the list it closes the dialog.
+  const back = () => {
+    setDraft(null);
+    setProblem("");
+  };
+  useDialog(true, "gadgets", () => (draft ? back() : onClose()));
   const act = (next) => {
     setProblem("");
     if (next && next !== character) onUpdate(next);
@@ -175,7 +184,7 @@ export function GadgetsDialog({ character, onUpdate, onClose, onAddRoll, onOpenD
   const gadgets = characterGadgets(character);
   const footer = draft
     ? [
-        h("button", { key: "back", type: "button", className: BUTTON, onClick: () => { setDraft(null); setProblem(""); } }, "Back"),
+        h("button", { key: "back", type: "button", className: BUTTON, onClick: back }, "Back"),
         h("button", { key: "save", type: "button", className: BUTTON_PRIMARY, onClick: save }, draft.id ? "Save gadget" : "Build gadget"),
       ]
     : [

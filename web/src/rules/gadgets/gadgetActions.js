@@ -116,10 +116,15 @@ function rollTest(character, skill, fn, action, ctx) {
   return applySkillTestResult(character, skill.id, entry, Number(action.c) || 0);
 }
 
-/** Carries out one of `gadgetSkillActions`; the new record, or null when nothing was done. */
+/**
+ * Carries out one of `gadgetSkillActions`; the new record, or null when nothing was done. A test
+ * is rolled here, with what the function adds to the roll, when `ctx.mode` names the button's
+ * mode; without it the answer is undefined and the caller rolls it as a plain skill test.
+ */
 export function performGadgetAction(character, skill, action, ctx = {}) {
   const fn = functionOf(skill);
   if (!fn || !isRecord(action)) return null;
+  if (action.k === "test" && !ctx.mode) return undefined;
   if (isWildShapeActive(character)) {
     tell(WILD_SHAPE_REFUSAL);
     return null;

@@ -165,7 +165,15 @@ export function reworkGadget(character, gadgetId, design) {
   const problem = designProblem(character, design, gadgetId);
   if (problem) return { problem };
   const next = designedGadget(gadget, design);
-  return { character: { ...character, gadgets: characterGadgets(character).map((g) => (g.id === gadgetId ? next : g)) } };
+  // An element's condition carries the gadget's name; the sync names it anew after a rename.
+  const renamed = (name) => next.name !== gadget.name && typeof name === "string" && / weapon: /.test(name) && name.endsWith(`: ${gadget.name}`);
+  return {
+    character: {
+      ...character,
+      gadgets: characterGadgets(character).map((g) => (g.id === gadgetId ? next : g)),
+      activeConditions: listOf(character.activeConditions).filter((name) => !renamed(name)),
+    },
+  };
 }
 
 function changeGadget(character, gadgetId, change) {

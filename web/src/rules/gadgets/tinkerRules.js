@@ -7,6 +7,7 @@ import { focusOf, isRecord, listOf } from "../core/records.js";
 import { syncGadgetItems } from "./gadgetItems.js";
 import { gadgetFunctionsOf, gadgetProfile } from "./gadgetModel.js";
 import { characterGadgets, isGadgetWorking } from "./gadgetState.js";
+import { SWITCHED_FUNCTION_CONDITIONS, gadgetGrantedConditions } from "./gadgetSkills.js";
 import { applyRefinedWiring } from "./refinedWiring.js";
 import { ELEMENTAL_WEAPONS, elementCondition, switchElementOff, td, tk } from "./shieldsAndElements.js";
 
@@ -113,6 +114,18 @@ function syncDeployable(gadgets) {
   });
 }
 
+// A gadget taken off (or folded away) stops its on/off functions and what they granted.
+function stopIdleSwitches(character) {
+  const gadgets = characterGadgets(character);
+  const idle = gadgets.filter((g) => !isGadgetWorking(g) && listOf(g.activeFunctionIds).length > 0);
+  if (idle.length === 0) return character;
+  const next = { ...character, gadgets: gadgets.map((g) => (idle.includes(g) ? { ...g, activeFunctionIds: [] } : g)) };
+  const stopped = new Set(idle.flatMap((g) => g.activeFunctionIds.map((id) => SWITCHED_FUNCTION_CONDITIONS[id]).filter(Boolean)));
+  const still = gadgetGrantedConditions(next);
+  next.activeConditions = listOf(character.activeConditions).filter((name) => !stopped.has(name) || still.includes(name));
+  return next;
+}
+
 const SYNCED_MEMBERS = ["gadgets", "inventory", "equippedItems", "skills", "attacks", "activeConditions", "mainHandAttackId", "offHandAttackId"];
 
 /**
@@ -130,7 +143,8 @@ export function syncTinkerCharacter(character) {
     equippedItems: items.equippedItems,
     skills: syncFunctionSkills(listOf(character.skills), gadgets),
   };
-  next = syncGadgetAttacks(next, gadgets);
+  next = stopIdleSwitches(next);
+  next = syncGadgetAttacks(next, next.gadgets);
   next = tk(next, GADGET_FUNCTIONS);
   next = applyRefinedWiring(next, GADGET_FUNCTIONS);
   const same = SYNCED_MEMBERS.every((key) => JSON.stringify(next[key]) === JSON.stringify(character[key]));
