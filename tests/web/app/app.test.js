@@ -358,10 +358,10 @@ describe("tools and the dice button", () => {
   test("buttons of screens that do not exist yet are not shown", async (t) => {
     const app = await setup(t, { characters: [stored("c1", "Aria")] });
     const header = app.root.querySelector("header").textContent;
-    for (const absent of ["Treasure Vault", "Save PDF"]) {
+    for (const absent of ["Save PDF"]) {
       assert.ok(!header.includes(absent), `${absent} is not offered`);
     }
-    for (const present of ["Character Sheet", "Bestiary & Followers", "Conditions", "Shop & Gear", "Dice Roller"]) assert.ok(header.includes(present));
+    for (const present of ["Character Sheet", "Bestiary & Followers", "Treasure Vault", "Conditions", "Shop & Gear", "Dice Roller"]) assert.ok(header.includes(present));
   });
 
   test("the sound switch stores the mute setting", async (t) => {
