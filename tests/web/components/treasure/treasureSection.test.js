@@ -70,11 +70,16 @@ async function setup(t, { vault = [], characters = [aria, bram], tables = standI
     t.mock.timers.tick(ms);
     await flush();
   };
-  const stored = () => JSON.parse(dom.window.localStorage.getItem(VAULT_KEY)).map((entry) => entry.id);
+  // The vault as local storage holds it once the saves waiting for the next frame are written.
+  const storedVault = () => {
+    storage.flushPendingSaves();
+    return JSON.parse(dom.window.localStorage.getItem(VAULT_KEY));
+  };
+  const stored = () => storedVault().map((entry) => entry.id);
   const toast = () => root.querySelector("[role=status]").textContent;
   const title = () => root.querySelector(".treasure-title")?.textContent ?? null;
   const renameField = () => root.querySelector('[aria-label="Rename treasure"]');
-  return { dom, root, tables, asked, transfers, storage, backups, button, click, type, tick, stored, toast, title, renameField };
+  return { dom, root, tables, asked, transfers, storage, backups, storedVault, button, click, type, tick, stored, toast, title, renameField };
 }
 
 describe("treasure section: rolling", () => {
@@ -140,7 +145,7 @@ describe("treasure section: keeping and handing out", () => {
     await page.type(page.renameField(), "  Ring of Dawn ");
     await page.click(page.button("Rename"));
     assert.equal(page.title(), "Ring of Dawn");
-    const [entry] = JSON.parse(page.dom.window.localStorage.getItem(VAULT_KEY));
+    const [entry] = page.storedVault();
     assert.equal(entry.customName, "Ring of Dawn");
     assert.equal(entry.name, "Treasure a");
 
@@ -239,7 +244,7 @@ describe("treasure section: made by hand", () => {
     await page.tick(0);
     assert.equal(page.root.querySelector('[aria-label="Create Item by Hand"]'), null);
     assert.equal(page.toast(), "Custom treasure added");
-    const [made, old] = JSON.parse(page.dom.window.localStorage.getItem(VAULT_KEY));
+    const [made, old] = page.storedVault();
     assert.equal(old.id, "a");
     assert.match(made.id, /^manual_\d+_[0-9a-z]{5}$/);
     assert.deepEqual(

@@ -1,7 +1,7 @@
 // The treasure view: rolls treasure with the treasure tables, makes treasure by hand, keeps every
 // treasure in the vault all characters share, and hands one to a character's inventory.
 import { createElement as h, useEffect, useState } from "react";
-import { loadTreasureVault, saveTreasureVault } from "../../persistence/storage.js";
+import { loadTreasureVault, saveTreasureVaultAfterFrame } from "../../persistence/storage.js";
 import { VAULT_CHANGED_EVENT } from "../../persistence/backups.js";
 import { confirmWith } from "../../rules/core/ask.js";
 import { listOf } from "../../rules/core/records.js";
@@ -66,7 +66,8 @@ export function TreasureGeneratorSection({ characters, activeCharacterId, onTran
   const commit = (next, nextActiveId) => {
     live.vault = next;
     setVault(next);
-    saveTreasureVault(next);
+    // Written once this click's frame is drawn; every reader of the vault writes it first.
+    saveTreasureVaultAfterFrame(next);
     if (nextActiveId !== undefined) select(nextActiveId);
   };
   const actions = treasureActions({ live, commit, resetRename: () => setRename(FRESH_RENAME), showToast, settings, setRolling, roster, targetId, onTransferTreasure, setForm, form });
