@@ -67,7 +67,7 @@ describe("treasure", () => {
     await toast(page, "Treasure generated");
     const [rolled] = await stored(page, VAULT_KEY);
     assert.equal(rolled.itemType, "Wielded");
-    assert.ok(rolled.effects.includes("All magical weapons inflict Silver damage.") || rolled.effects.length > 0);
+    assert.ok(rolled.effects.length > 0, "a rolled weapon has effects");
     await page.locator(".treasure-title", { hasText: rolled.name }).waitFor();
     await screenshot(page, "treasure-rolled");
 

@@ -256,13 +256,42 @@ describe("treasure section: made by hand", () => {
     assert.deepEqual(facts, ["Type", "Base Object"], "no Coin Value fact for 0 coins");
   });
 
-  test("Cancel closes the form and adds nothing", async (t) => {
+  test("Cancel and Escape close the form, add nothing and give the focus back; the next opening starts empty", async (t) => {
     const page = await setup(t, { vault: [] });
+    page.button("＋ Create Item").focus();
     const { field } = await openForm(page);
+    assert.equal(page.dom.document.activeElement, field("Name"), "the name field takes the focus");
     await page.type(field("Name"), "Sword");
     await page.click(page.button("Cancel"));
     assert.equal(page.root.querySelector('[aria-label="Create Item by Hand"]'), null);
+    assert.equal(page.dom.document.activeElement, page.button("＋ Create Item"));
     assert.deepEqual(page.stored(), []);
+
+    const again = await openForm(page);
+    assert.equal(again.field("Name").value, "");
+    page.dom.document.activeElement.dispatchEvent(new page.dom.window.KeyboardEvent("keydown", { key: "Escape", bubbles: true }));
+    await page.tick(0);
+    assert.equal(page.root.querySelector('[aria-label="Create Item by Hand"]'), null);
+    assert.equal(page.dom.document.activeElement, page.button("＋ Create Item"));
+  });
+
+  test("Enter moves on to the next field instead of sending; Shift+Enter in a text area is left to the field", async (t) => {
+    const page = await setup(t, { vault: [] });
+    const { field } = await openForm(page);
+    const enter = (target, shiftKey = false) => {
+      const event = new page.dom.window.KeyboardEvent("keydown", { key: "Enter", shiftKey, bubbles: true, cancelable: true });
+      target.dispatchEvent(event);
+      return event.defaultPrevented;
+    };
+    await page.type(field("Name"), "Sword");
+    assert.equal(enter(field("Name")), true);
+    assert.equal(page.dom.document.activeElement, field("Type"));
+    field("Magical Properties").focus();
+    assert.equal(enter(field("Magical Properties"), true), false, "Shift+Enter types a new line");
+    assert.equal(enter(field("Magical Properties")), true);
+    assert.equal(page.dom.document.activeElement, field("Negative Effects"));
+    await page.tick(0);
+    assert.deepEqual(page.stored(), [], "nothing was sent");
   });
 });
 

@@ -1,5 +1,6 @@
 // "Create Item by Hand": a treasure the game master describes, added to the vault. Enter leaves
-// a field instead of sending the form; in the text areas Shift+Enter starts a new line.
+// a field for the next one instead of sending the form; in the text areas Shift+Enter starts a
+// new line. Always mounted and told whether it is open, so its dialog keys are let go on close.
 import { createElement as h, useState } from "react";
 import { DEFAULT_HAND_MADE_TYPE, HAND_MADE_TYPES } from "../../rules/items/treasure.js";
 import { dialogAttributes, useDialog } from "../shared/useDialog.js";
@@ -8,17 +9,24 @@ import { BUTTON, BUTTON_PRIMARY, FIELD, LABEL } from "./ui.js";
 const DIALOG = "treasure-hand-made";
 const EMPTY_FORM = Object.freeze({ name: "", type: DEFAULT_HAND_MADE_TYPE, baseType: "", coins: "", effects: "", negativeEffects: "", lore: "" });
 
+const FIELDS = "input, select, textarea, button";
+
 function leaveOnEnter(multiline) {
   return (event) => {
     if (event.key !== "Enter" || (multiline && event.shiftKey)) return;
     event.preventDefault();
-    event.target.blur();
+    const field = event.target;
+    const all = [...(field.form?.querySelectorAll(FIELDS) ?? [])];
+    const next = all[all.indexOf(field) + 1];
+    if (next) next.focus();
+    else field.blur();
   };
 }
 
-export function HandMadeForm({ onSubmit, onClose }) {
+export function HandMadeForm({ isOpen, onSubmit, onClose }) {
   const [fields, setFields] = useState(EMPTY_FORM);
-  useDialog(true, DIALOG, onClose);
+  useDialog(isOpen, DIALOG, onClose);
+  if (!isOpen) return null;
   const set = (member) => (event) => {
     const value = event.target.value;
     setFields((current) => ({ ...current, [member]: value }));

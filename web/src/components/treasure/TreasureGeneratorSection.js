@@ -123,9 +123,9 @@ export function TreasureGeneratorSection({ characters, activeCharacterId, onTran
       ),
       h(LedgerPanel, { vault, activeId: active?.id ?? "", onSelect: select, onClear: actions.clear }),
     ),
-    form.open
-      ? h(HandMadeForm, { key: `hand-made-${form.key}`, onSubmit: actions.addHandMade, onClose: () => setForm({ ...form, open: false }) })
-      : null,
+    // A new key at each opening gives an empty form; closing keeps the key, so the open one lets
+    // its dialog go.
+    h(HandMadeForm, { key: `hand-made-${form.key}`, isOpen: form.open, onSubmit: actions.addHandMade, onClose: () => setForm({ ...form, open: false }) }),
     h("div", { className: toast ? "treasure-toast" : "sr-only", role: "status", "aria-live": "polite" }, toast),
   );
 }
