@@ -3,7 +3,7 @@
 // same clicks with a vault of 5 and a key pressed in a bare input on an empty page. Picking
 // another treasure in the ledger redraws the shown treasure and the ledger; a rename also saves
 // the whole vault (local storage and the save file).
-// Usage: node bench/treasure-vault-bench.mjs [--clicks N] [--vault N] [--runtime FILE]
+// Run by bench/treasure-bench.mjs (npm run bench:treasure), or alone: node bench/treasure-vault-bench.mjs [--clicks N] [--vault N] [--runtime FILE]
 import { readFileSync } from "node:fs";
 import { parseArgs } from "node:util";
 import { runInNewContext } from "node:vm";

@@ -470,7 +470,7 @@
       ["An attack made with your Feint skill deals 1 extra damage when it hits.", "of Deep Cuts"],
     ],
     Tinker: [
-      ["The Tinker's weapon every Gadgeteer skill teaches deals Silver damage.", "of Argent Gears"],
+      ["With your Gadgeteer skill, the Tinker's weapon of the Gunblade guardian deals Silver damage.", "of Argent Gears"],
       ["With your Impairing Functions skill, one shot of the Bola launcher can strike two creatures standing next to each other.", "of Clockwork Arrows"],
       ["With your Sound Functions skill, the Voice box translates any spoken language it records.", "of Polyglot Circuits"],
       ["With your Portal Functions skill, the two portals of the Blink gate stay open for a full hour.", "of Joined Mechanisms"],
@@ -617,7 +617,7 @@
   ];
 
   var RITUAL_AUTHORS = [
-    "a blind archivist of the river temples", "a hedge witch who never learned to read", "a disgraced court astrologer", "two twin sisters who shared a single quill",
+    "a blind archivist of the river temples", "a hedge witch who never learned to read", "a disgraced court astrologer", "a twin who finished her dead sister's work",
     "an exiled dwarven runesmith", "a ship's surgeon with a taste for forbidden books", "a pilgrim who walked every road of the old empire", "a bored noble's tutor",
     "a gravedigger who kept a diary", "an elven singer who outlived her whole audience", "a mercenary captain who had seen too many battles", "a nameless monk of the Grey Cloister",
     "a tinker who claimed to have built a thinking clock", "a widow who ran the last inn before the border", "a heretic priest burned for other crimes", "a court jester who was wiser than the court",
@@ -627,15 +627,15 @@
   ];
 
   var RITUAL_PURPOSES = [
-    "who needed it to save a village no one else would help", "who hoped to impress a patron who never paid", "who wanted to undo a mistake that had cost a friend's life",
-    "who meant it as a weapon and lived to regret it", "who sought a way to outlast a winter siege", "who wrote it down so that it would not die with her",
-    "who wished to prove an old rival wrong", "who was paid in gold to find it and in silence to forget it", "who used it to bargain for a pardon",
-    "who believed it would bring back the lost spring", "who needed to hide something from a king", "who wanted to protect the road pilgrims travelled",
-    "who tried to cure a curse laid on her family", "who was trying to understand the dreams that haunted him", "who wanted an answer the gods would not give",
-    "who was simply curious, and far too clever", "who hoped it would end a war before it started", "who needed to pay a debt to something that does not forget",
-    "who wanted to keep a drowning city above water", "who meant to teach it only to a worthy heir", "who sought to guard a tomb against robbers",
-    "who wanted to speak once more with the dead", "who was fleeing a bargain and needed a way out", "who wished to bind a promise that could not be broken",
-    "who hoped to earn a seat among the masters of the Academy",
+    "needed it to save a village no one else would help", "hoped to impress a patron who never paid", "wanted to undo a mistake that had cost a friend's life",
+    "meant it as a weapon and lived to regret it", "sought a way to outlast a winter siege", "wrote it down so that it would not die with its keeper",
+    "wished to prove an old rival wrong", "was paid in gold to find it and in silence to forget it", "used it to bargain for a pardon",
+    "believed it would bring back the lost spring", "needed to hide something from a king", "wanted to protect the road pilgrims travelled",
+    "tried to cure a curse laid on an old family line", "was trying to understand a dream that returned every night", "wanted an answer the gods would not give",
+    "was simply curious, and far too clever", "hoped it would end a war before it started", "needed to pay a debt to something that does not forget",
+    "wanted to keep a drowning city above water", "meant to teach it only to a worthy heir", "sought to guard a tomb against robbers",
+    "wanted to speak once more with the dead", "was fleeing a bargain and needed a way out", "wished to bind a promise that could not be broken",
+    "hoped to earn a seat among the masters of the Academy",
   ];
 
   var RITUAL_CLAIMS = [
@@ -899,12 +899,12 @@
   // missions for some subjects.
   var QUEST_TABLE = {
     11: { verbs: ["Recover", "Retrieve"], subjects: ["a stolen reliquary from a bandit camp", "a lost heirloom from a sunken barge", "the ledger of a murdered moneylender"] },
-    12: { verbs: ["Escort", "Guard"], subjects: ["a healer through plague country", "a pilgrim caravan across the marshes", "a young heir on the road to the capital"] },
+    12: { verbs: ["Escort", "Guard"], subjects: [["a travelling healer", "through plague country"], ["a pilgrim caravan", "across the marshes"], ["a young heir", "on the road to the capital"]] },
     13: { verbs: ["Find", "Track down"], subjects: ["a missing apprentice", "the thief who first sold the item", "a hermit who knew the item's maker"] },
     14: { verbs: ["Destroy", "Shatter"], subjects: ["a cursed idol in a hill shrine", "the seal on a forbidden crypt", "a mirror that shows the future"] },
     15: { verbs: ["Investigate", "Look into"], subjects: ["strange lights over the old mill", "a string of disappearances on the north road", "the silence of a village that stopped trading"] },
-    16: { verbs: ["Deliver", "Carry"], subjects: ["a sealed letter to a rebel lord", "medicine to a snowed-in monastery", "a ransom to a band of outlaws"] },
-    21: { verbs: ["Protect", "Defend"], subjects: ["a mill from nightly raids", "a witness until the trial", "an orchard from a blight that walks"] },
+    16: { verbs: ["Deliver", "Carry"], subjects: [["a sealed letter", "to a rebel lord"], ["a chest of medicine", "to a snowed-in monastery"], ["a ransom", "to a band of outlaws"]] },
+    21: { verbs: ["Protect", "Defend"], subjects: [["a lonely mill", "from nightly raids"], ["a frightened witness", "until the trial"], ["an old orchard", "from a blight that walks"]] },
     22: { verbs: ["Explore", "Map"], subjects: ["a newly opened cave system", "the drowned quarter of an old city", "a valley that appears only in fog"] },
     23: { verbs: ["Rescue", "Free"], subjects: ["prisoners from a slaver's hulk", "a knight held for ransom", "villagers taken by goblins"] },
     24: { verbs: ["Hunt", "Slay"], subjects: ["a beast that takes sheep and shepherds alike", "a wyvern nesting above the pass", "a wolf pack led by something clever"] },
@@ -912,12 +912,12 @@
     26: { verbs: ["Unmask", "Expose"], subjects: ["a spy in the duke's household", "the cult behind the market fires", "a false prophet"] },
     31: { verbs: ["Cleanse", "Purify"], subjects: ["a poisoned well", "a haunted chapel", "a grove where nothing grows"] },
     32: {
-      verbs: ["Accompany", "Shadow"], subjects: ["a diplomat to a hostile court", "a courier who may be a traitor", "a pilgrim who keeps a secret"],
+      verbs: ["Accompany", "Shadow"], subjects: [["a diplomat", "to a hostile court"], "a courier who may be a traitor", "a pilgrim who keeps a secret"],
       ownVerbs: ["accompany", "shadow", "keep watch over"],
       phrases: { "a diplomat to a hostile court": "see a diplomat safely to a hostile court and home again" },
     },
     33: {
-      verbs: ["Hold", "Keep"], subjects: ["a ford against an army", "a lonely tower for three nights", "a bridge until help arrives"],
+      verbs: ["Hold", "Keep"], subjects: [["a ford", "against an army"], ["a lonely tower", "for three nights"], ["a narrow bridge", "until help arrives"]],
       ownVerbs: ["hold", "defend"],
       phrases: { "a lonely tower for three nights": "hold a lonely tower for three nights against whatever comes out of the marsh" },
     },
@@ -932,7 +932,7 @@
       phrases: { "a knight who swore to return": "wake the knight who swore to return when the kingdom needed him" },
     },
     36: { verbs: ["Negotiate with", "Make peace with"], subjects: ["the river trolls who demand a toll", "a feuding clan of hill folk", "a dragon who wants to be left alone"] },
-    41: { verbs: ["Return", "Bring back"], subjects: ["a relic to its rightful shrine", "a runaway bride to her family", "a stolen egg to its nest"] },
+    41: { verbs: ["Return", "Bring back"], subjects: [["a holy relic", "to its rightful shrine"], ["a runaway bride", "to her family"], ["a stolen griffin egg", "to its nest"]] },
     42: { verbs: ["Seek out", "Consult"], subjects: ["the oracle of the salt flats", "a dying sage in the high tower", "the ghost of the item's last owner"] },
     43: {
       verbs: ["Lay to rest", "Bury"], subjects: ["a restless king", "the dead of a forgotten battlefield", "a ghost who cannot remember her name"],
@@ -945,7 +945,7 @@
     51: { verbs: ["Collect", "Gather"], subjects: ["rare herbs from a giant's garden", "the debts owed to a dead merchant", "the scattered pages of a spellbook"] },
     52: { verbs: ["Capture", "Catch"], subjects: ["a shapechanger loose in the city", "an escaped prisoner", "a living statue that walked out of a temple"] },
     53: {
-      verbs: ["Warn", "Alert"], subjects: ["a distant village of a coming raid", "the king of a plot against him", "a ship's crew of a reef that moves"],
+      verbs: ["Warn", "Alert"], subjects: [["a distant village", "of a coming raid"], ["the king", "of a plot against him"], ["a ship's crew", "of a reef that moves"]],
       ownVerbs: ["warn", "alert"],
       phrases: { "the king of a plot against him": "reach the king with word of a plot before the plotters reach the party" },
     },
@@ -953,7 +953,7 @@
     55: { verbs: ["Salvage", "Raise"], subjects: ["the cargo of a wreck on the reef", "a bell from the bottom of a lake", "the treasury of a sunken keep"] },
     56: { verbs: ["Restore", "Repair"], subjects: ["a broken ward around a village", "the old bridge over the gorge", "the standing stones of a sacred ring"] },
     61: { verbs: ["Outwit", "Outsmart"], subjects: ["a sphinx guarding a mountain road", "a goblin king who loves riddles", "a devil with a contract"] },
-    62: { verbs: ["Smuggle", "Sneak"], subjects: ["refugees over the border", "a banned book into the city", "a prince out of his own castle"] },
+    62: { verbs: ["Smuggle", "Sneak"], subjects: [["a band of refugees", "over the border"], ["a banned book", "into the city"], ["a prince", "out of his own castle"]] },
     63: {
       verbs: ["Steal back", "Recover"], subjects: ["a dead woman's diary", "a temple's stolen bell", "a child's lost toy from a troll"],
       ownVerbs: ["steal back", "win back"],
@@ -965,13 +965,13 @@
       ownVerbs: ["challenge", "face", "confront"],
       phrases: { "a knight who blocks the bridge": "get past the black knight who has blocked the bridge for a year and a day" },
     },
-    66: { verbs: ["Banish", "Drive out"], subjects: ["a demon from a miller's daughter", "the spirits of a flooded manor", "a swarm of stirges from a belfry"] },
+    66: { verbs: ["Banish", "Drive out"], subjects: [["a demon", "from a miller's daughter"], ["the spirits", "of a flooded manor"], ["a swarm of stirges", "from a belfry"]] },
   };
 
   var HOOK_TIES = [
     "{Clue} on the {item} is the only lead anyone has to {subject}.",
     "Whoever follows {clue} will find that it leads straight towards {subject}.",
-    "The patron is certain that the {item} was last seen near {subject}.",
+    "The patron is certain that the {item} and {subject} share a history.",
     "Those who know how to read {clue} have tied it to {subject} before.",
     "The {item} itself seems to stir whenever talk turns to {subject}.",
   ];
@@ -1407,7 +1407,8 @@
     var name = ritualName || "the ritual";
     return [
       pick(RITUAL_OPENINGS).split("{R}").join(name),
-      "It was first written down " + pick(RITUAL_ERAS) + " by " + pick(RITUAL_AUTHORS) + ", " + pick(RITUAL_PURPOSES) + ".",
+      "It was first written down " + pick(RITUAL_ERAS) + " by " + pick(RITUAL_AUTHORS) + ".",
+      "The author " + pick(RITUAL_PURPOSES) + ".",
       pick(RITUAL_CLAIMS),
       pick(RITUAL_DOUBTS),
       pick(RITUAL_CLUES),
@@ -1440,13 +1441,17 @@
     return Object.prototype.hasOwnProperty.call(table, key) ? table[key] : table[fallback];
   }
 
+  // A subject is a noun phrase, or a noun phrase and the rest of the mission ("a ransom", "to a band
+  // of outlaws"); the hook ties the item to the noun phrase alone.
   function questMission(row) {
-    var subject = pick(row.subjects);
+    var entry = pick(row.subjects);
+    var subject = Array.isArray(entry) ? entry[0] : entry;
+    var object = Array.isArray(entry) ? entry[0] + " " + entry[1] : entry;
     if (row.ownVerbs) {
-      if (row.phrases && Object.prototype.hasOwnProperty.call(row.phrases, subject)) return { subject: subject, mission: row.phrases[subject] };
-      return { subject: subject, mission: pick(row.ownVerbs) + " " + subject };
+      if (row.phrases && Object.prototype.hasOwnProperty.call(row.phrases, object)) return { subject: subject, mission: row.phrases[object] };
+      return { subject: subject, mission: pick(row.ownVerbs) + " " + object };
     }
-    return { subject: subject, mission: pick(row.verbs).toLowerCase() + " " + subject };
+    return { subject: subject, mission: pick(row.verbs).toLowerCase() + " " + object };
   }
 
   function adventureHook(item, origin) {
@@ -1482,7 +1487,7 @@
       pick(condition.first) + ", " + pick(condition.second) + ".",
       "Later, " + pick(purposes.circumstances) + ", it passed to " + pick(OWNER_ROLES) + ", who " + pick(OWNER_FATES) + ".",
       "Old stories hold that " + pick(FOLKLORE_SIGNS) + ", " + pick(FOLKLORE_MEANINGS) + ".",
-      "Whatever the truth, it remains " + withArticle(ageWord) + " " + object + " with more story in it than anyone has yet told.",
+      "Whatever the truth, this " + ageWord + " " + object + " still holds more story than anyone has yet told.",
     ].join(" ");
     return paragraph + "\n\n" + adventureHook(item, origin);
   }

@@ -28,7 +28,7 @@ export function hasActiveEffects(content) {
   );
 }
 
-export function ActiveEffectsStrip({ content, onOpenConditions, onToggleRacial, onRemoveResistance }) {
+export function ActiveEffectsStrip({ content, onOpenConditions, onToggleRacial, onRemoveResistance, dismissButton }) {
   const groups = [];
   if (content.wildShape) {
     groups.push(
@@ -38,7 +38,7 @@ export function ActiveEffectsStrip({ content, onOpenConditions, onToggleRacial, 
     );
   }
   if (content.conditions.length > 0 || content.resistances.length > 0) {
-    groups.push(conditionGroup(content, onRemoveResistance));
+    groups.push(conditionGroup(content, onRemoveResistance, dismissButton));
   }
   if (content.racial.length > 0) {
     groups.push(racialGroup(content, onToggleRacial));
@@ -79,7 +79,8 @@ export function ActiveEffectsStrip({ content, onOpenConditions, onToggleRacial, 
 }
 
 // Conditions and resistances; a resistance can be removed here.
-function conditionGroup(content, onRemoveResistance) {
+// A condition may carry its own "×" (the Monk's self-given ones) from dismissButton.
+function conditionGroup(content, onRemoveResistance, dismissButton) {
   return h(
     Group,
     { key: "conditions", label: "Conditions" },
@@ -94,6 +95,7 @@ function conditionGroup(content, onRemoveResistance) {
         },
         NEGATIVE_CONDITIONS.has(name) ? h(AlertTriangle, null) : null,
         name,
+        dismissButton ? dismissButton(name) : null,
       ),
     ),
     content.resistances.map((type) =>

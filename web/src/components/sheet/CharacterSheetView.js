@@ -36,6 +36,8 @@ import { DefenseCard, FocusCard, HitPointsCard } from "./VitalsPanel.js";
 import { useEscapeKey } from "../shared/useEscapeKey.js";
 import { useDialog } from "../shared/useDialog.js";
 import { sheetActions } from "./sheetActions.js";
+import { runRacialAction } from "./RacialActionButton.js";
+import { monkDismissButton } from "../../rules/skills/monkControls.js";
 import { BackgroundModal } from "../background/BackgroundModal.js";
 import { AttacksPanel, sendAttackRoll } from "../equipment/AttacksPanel.js";
 
@@ -203,6 +205,7 @@ function vitalsRow(view) {
     }),
     h(DefenseCard, {
       character,
+      update,
       rollTitle: defenseRollTitle(defense.score, armorAndShield),
       onRoll: rollDefense,
       showMagicArmor: skills.some((s) => s.name === "Magic armor"),
@@ -222,6 +225,7 @@ function effectsStrip(view) {
         onOpenConditions,
         onToggleRacial: (text) => update(toggleRacialEffect(character, text)),
         onRemoveResistance: (type) => update(removeResistanceType(character, type)),
+        dismissButton: (name) => monkDismissButton(h, name, character, update),
       })
     : null;
 }
@@ -270,6 +274,8 @@ function sheetColumns(view) {
         rollMode,
         onToggleExhausted: (skillId) => update(toggleSkillExhausted(character, skillId)),
         onTest: testSkill,
+        character,
+        onRacialAction: (skill, label) => runRacialAction({ character, skill, label, rollMode, update, testSkill }),
       }),
     ),
   );

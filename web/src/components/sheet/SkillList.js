@@ -13,6 +13,9 @@ import {
 } from "../../rules/sheet/skills.js";
 import { CHIP, Panel, TOGGLE_OFF, TOGGLE_ON } from "./ui.js";
 import { listOf } from "../../rules/core/records.js";
+import { isRacialActionEntry } from "../../rules/character/racialActions.js";
+import { monkSkillUnavailable } from "../../rules/skills/monk.js";
+import { RacialActionButton, UnavailableMark } from "./RacialActionButton.js";
 
 const TAG_CLASS = {
   Passive: CHIP + " border-stone-600 bg-stone-800 text-stone-300",
@@ -32,8 +35,10 @@ function originLabel(skill) {
   return skill.origin || "";
 }
 
-function SkillRow({ skill, rollMode, onToggleExhausted, onTest }) {
-  const test = skillOwnTest(skill);
+function SkillRow({ skill, character, rollMode, onToggleExhausted, onTest, onRacialAction }) {
+  const racial = character && onRacialAction && isRacialActionEntry(character, skill);
+  const unavailable = character ? monkSkillUnavailable(character, skill) : false;
+  const test = racial ? null : skillOwnTest(skill);
   const exhausted = skill.exhausted === true;
   const toggle = hasExhaustToggle(skill);
   const damage = getSkillDamageTags(skill);
@@ -60,6 +65,7 @@ function SkillRow({ skill, rollMode, onToggleExhausted, onTest }) {
           { className: "flex flex-wrap items-baseline gap-x-2" },
           h("span", { className: exhausted ? "font-bold text-stone-400 line-through" : "font-bold text-stone-100" }, skill.displayName || skill.name),
           originLabel(skill) ? h("span", { className: "text-xs text-stone-400" }, originLabel(skill)) : null,
+          unavailable ? h(UnavailableMark, null) : null,
         ),
         h(
           "div",
@@ -75,13 +81,14 @@ function SkillRow({ skill, rollMode, onToggleExhausted, onTest }) {
       h(
         "div",
         { className: "flex shrink-0 items-center gap-2" },
+        racial ? h(RacialActionButton, { character, skill, onUse: onRacialAction }) : null,
         test
           ? h(
               "button",
               {
                 type: "button",
                 title: `Roll the ${test.attribute} test of ${skill.name}` + (test.cost > 0 ? ` for ${test.cost} Focus` : ""),
-                disabled: exhausted && canSkillExhaust(tags),
+                disabled: (exhausted && canSkillExhaust(tags)) || unavailable,
                 className:
                   "inline-flex items-center gap-1.5 rounded-lg border border-amber-700/70 bg-amber-950/40 px-2.5 py-1 text-sm font-semibold text-amber-200 transition-colors hover:bg-amber-900/60 disabled:cursor-not-allowed disabled:opacity-40",
                 onClick: () => onTest(skill, test),
@@ -121,7 +128,7 @@ function SkillRow({ skill, rollMode, onToggleExhausted, onTest }) {
   );
 }
 
-export function SkillList({ skills, filter, onFilter, rollMode, onToggleExhausted, onTest }) {
+export function SkillList({ skills, character, filter, onFilter, rollMode, onToggleExhausted, onTest, onRacialAction }) {
   const counts = Object.fromEntries(SKILL_FILTERS.map((name) => [name, skills.filter((s) => skillMatchesFilter(s, name)).length]));
   const shown = skills.filter((skill) => skillMatchesFilter(skill, filter));
   return h(
@@ -149,7 +156,7 @@ export function SkillList({ skills, filter, onFilter, rollMode, onToggleExhauste
           "ul",
           { className: "space-y-2" },
           shown.map((skill, index) =>
-            h(SkillRow, { key: skill.id || `skill${index}`, skill, rollMode, onToggleExhausted, onTest }),
+            h(SkillRow, { key: skill.id || `skill${index}`, skill, character, rollMode, onToggleExhausted, onTest, onRacialAction }),
           ),
         ),
   );
