@@ -116,9 +116,15 @@ async function vaultClicks(browser, size, clicks, runtime) {
     }));
     // A rename by its button: the field holds another name before each click.
     const field = page.getByLabel("Rename treasure");
-    const renameSpot = await centre(page, 'button[type="submit"]:text("Rename")');
+    // The button moves with the title's height, so it is found anew before each click.
+    let renameSpot = null;
     const renameCount = Math.max(10, Math.floor(clicks / 3));
-    const rename = await clickCosts(page, renameCount, () => page.mouse.click(renameSpot.x, renameSpot.y), (i) => field.fill(`Bench name ${i}`));
+    const rename = await clickCosts(page, renameCount, () => page.mouse.click(renameSpot.x, renameSpot.y), async (i) => {
+      await field.fill(`Bench name ${i}`);
+      renameSpot = await centre(page, 'button[type="submit"]:text("Rename")');
+    });
+    const renamed = await page.locator(".treasure-title").textContent();
+    if (!renamed.startsWith("Bench name")) throw new Error(`the rename clicks did not rename (title "${renamed}")`);
     const beforeFrame = await page.evaluate(workBeforeFrame, renameCount);
     return { select, rename, beforeFrame, shape };
   } finally {
