@@ -219,6 +219,34 @@ describe("treasure section: keeping and handing out", () => {
   });
 });
 
+describe("treasure section: dice sound", () => {
+  test("the switch stores itself; turning the sound on plays it once, a roll plays it unless muted", async (t) => {
+    const played = [];
+    const savedAudio = globalThis.Audio;
+    globalThis.Audio = class {
+      play() {
+        played.push(Date.now());
+        return Promise.resolve();
+      }
+      pause() {}
+    };
+    t.after(() => {
+      globalThis.Audio = savedAudio;
+    });
+    const page = await setup(t);
+    await page.click(page.button("🔊 Dice sound on"));
+    assert.equal(page.dom.window.localStorage.getItem("vaelmoor_sound_muted"), "1");
+    await page.click(page.button("🎲 Roll Treasure"));
+    assert.equal(played.length, 0, "muted rolls are silent");
+    await page.tick(320);
+    await page.click(page.button("🔇 Dice sound off"));
+    assert.equal(page.dom.window.localStorage.getItem("vaelmoor_sound_muted"), "0");
+    assert.equal(played.length, 1, "turning it on plays it once");
+    await page.click(page.button("🎲 Roll Treasure"));
+    assert.equal(played.length, 2);
+  });
+});
+
 describe("treasure section: made by hand", () => {
   async function openForm(page) {
     await page.click(page.button("＋ Create Item"));

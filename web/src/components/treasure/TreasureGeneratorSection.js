@@ -82,24 +82,7 @@ export function TreasureGeneratorSection({ characters, activeCharacterId, onTran
   return h(
     "section",
     { className: "treasure-page", "aria-label": "Treasure Generator & Vault" },
-    h(
-      "div",
-      { className: "treasure-header" },
-      h(
-        "div",
-        { className: "min-w-0" },
-        h("h2", { className: "text-2xl font-bold text-amber-100" }, "Treasure Generator & Vault"),
-        h("p", { className: "mt-1 text-sm text-stone-400" },
-          "Roll loot from the treasure tables, create custom items by hand, and send any treasure from the shared vault to a character inventory."),
-      ),
-      h(
-        "div",
-        { className: "flex flex-wrap gap-2" },
-        h("button", { type: "button", className: BUTTON, "aria-pressed": muted ? "false" : "true", onClick: toggleSound },
-          muted ? "🔇 Dice sound off" : "🔊 Dice sound on"),
-        h("button", { type: "button", className: BUTTON_PRIMARY, onClick: actions.openForm }, "＋ Create Item"),
-      ),
-    ),
+    sectionHeader(muted, toggleSound, actions.openForm),
     h(
       "div",
       { className: "treasure-columns" },
@@ -127,6 +110,27 @@ export function TreasureGeneratorSection({ characters, activeCharacterId, onTran
     // its dialog go.
     h(HandMadeForm, { key: `hand-made-${form.key}`, isOpen: form.open, onSubmit: actions.addHandMade, onClose: () => setForm({ ...form, open: false }) }),
     h("div", { className: toast ? "treasure-toast" : "sr-only", role: "status", "aria-live": "polite" }, toast),
+  );
+}
+
+function sectionHeader(muted, toggleSound, openForm) {
+  return h(
+    "div",
+    { className: "treasure-header" },
+    h(
+      "div",
+      { className: "min-w-0" },
+      h("h2", { className: "text-2xl font-bold text-amber-100" }, "Treasure Generator & Vault"),
+      h("p", { className: "mt-1 text-sm text-stone-400" },
+        "Roll loot from the treasure tables, create custom items by hand, and send any treasure from the shared vault to a character inventory."),
+    ),
+    h(
+      "div",
+      { className: "flex flex-wrap gap-2" },
+      h("button", { type: "button", className: BUTTON, "aria-pressed": muted ? "false" : "true", onClick: toggleSound },
+        muted ? "🔇 Dice sound off" : "🔊 Dice sound on"),
+      h("button", { type: "button", className: BUTTON_PRIMARY, onClick: openForm }, "＋ Create Item"),
+    ),
   );
 }
 
