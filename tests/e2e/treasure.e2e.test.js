@@ -4,6 +4,7 @@
 // the portable save file. Screenshots go to build/e2e-artifacts/.
 import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
+import { createRequire } from "node:module";
 import { join } from "node:path";
 import { describe, test } from "node:test";
 import { screenshot, useCompanion } from "./support/fixture.mjs";
@@ -33,6 +34,7 @@ const maren = {
 const save = { version: 2, characters: [maren], treasureVault: [], activeCharacterId: maren.id, savedAt: new Date(0).toISOString() };
 
 const VAULT_KEY = "vaelmoor_treasure_vault_v1";
+const AXE_SCRIPT = createRequire(import.meta.url).resolve("axe-core/axe.min.js");
 const button = (scope, name) => scope.getByRole("button", { name, exact: true });
 const stored = (page, key) => page.evaluate((k) => JSON.parse(localStorage.getItem(k)), key);
 const toast = (page, text) => page.locator(".treasure-toast", { hasText: text }).waitFor();
@@ -136,4 +138,50 @@ describe("treasure", () => {
     assert.ok((await inventoryOf(page)).some((carried) => carried.name === "Moonbite"));
     assert.deepEqual(pageErrors, []);
   });
+});
+
+// A treasure with every part shown, under a name far longer than any screen.
+const longNamed = {
+  id: "k3x9q2a",
+  name: "Titan's Swift Stalwart Sage's Seer's Resplendent Blade of the Moon, Erosion, Dread and Exorcism".repeat(2),
+  itemType: "Wielded",
+  baseType: "Longsword",
+  coreName: "Blade",
+  prefixes: [],
+  suffixes: [],
+  effects: ["All magical weapons inflict Silver damage.", "+1 damage on a Success or Critical"],
+  negativeEffects: ["Causes Bleeding"],
+  valueText: "",
+  styleCondition: "Dusty",
+  styleOrigin: "Dwarven",
+  styleAge: "100–600 years",
+  classRequirement: "",
+  rollLog: [{ tableName: "Table A (Item Type)", rollType: "1d6", rolledValue: 1, rollRolls: [1], outcome: "Rolled 1 -> Wielded" }],
+  timestamp: "2026-01-01T00:00:00.000Z",
+  lore: "Forged for a miner-king who never saw the surface.",
+};
+
+describe("treasure page on every screen", () => {
+  for (const [name, viewport] of [["desktop", { width: 1400, height: 900 }], ["phone", { width: 390, height: 844 }]]) {
+    test(`it passes the accessibility audit and never widens the page (${name})`, async (t) => {
+      const session = await open(t, { save: { ...save, treasureVault: [longNamed, { ...longNamed, id: "b2", name: "Coins" }] } });
+      const { page } = session;
+      await page.setViewportSize(viewport);
+      await page.waitForSelector('[aria-label="Current hit points"]');
+      await openVault(page);
+      await button(page, "▸ 🎲 Roll Audit (1)").click();
+      await page.addScriptTag({ path: AXE_SCRIPT });
+      const audit = () =>
+        page.evaluate(async () => {
+          const { violations } = await globalThis.axe.run(document, { resultTypes: ["violations"] });
+          return violations.filter((v) => v.impact === "serious" || v.impact === "critical").map((v) => `${v.id}: ${v.nodes[0].target.join(" ")}`);
+        });
+      assert.deepEqual(await audit(), []);
+      assert.equal(await page.evaluate(() => document.documentElement.scrollWidth - document.documentElement.clientWidth), 0);
+      await screenshot(page, `treasure-${name}`);
+      await button(page, "＋ Create Item").click();
+      await page.getByRole("dialog", { name: "Create Item by Hand" }).waitFor();
+      assert.deepEqual(await audit(), []);
+    });
+  }
 });

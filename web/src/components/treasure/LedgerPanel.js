@@ -52,7 +52,7 @@ export function LedgerPanel({ vault, activeId, onSelect, onClear }) {
       h("span", { className: "text-xs text-stone-400", "data-vault-count": "" }, `${entries.length} stored`),
     ),
     entries.length === 0
-      ? h("p", { className: "text-sm text-stone-500" }, "No treasure stored yet.")
+      ? h("p", { className: "text-sm text-stone-400" }, "No treasure stored yet.")
       : h(
           "ul",
           { className: "treasure-ledger-list", onScroll },

@@ -45,7 +45,7 @@ export function RollPanel({ settings, setSettings, rolling, onRoll, classes }) {
     ),
     h("button", { type: "button", className: `${BUTTON_PRIMARY} mt-4 w-full text-base`, disabled: rolling, "aria-busy": rolling ? "true" : "false", onClick: onRoll },
       rolling ? "🎲 Rolling…" : "🎲 Roll Treasure"),
-    h("p", { className: "mt-3 text-xs leading-relaxed text-stone-500" },
+    h("p", { className: "mt-3 text-xs leading-relaxed text-stone-400" },
       "Class Focus applies when a class-specific Table K result is triggered. The Vault is stored in Vaelmoor App Save.json."),
   );
 }
