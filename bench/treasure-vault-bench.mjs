@@ -190,7 +190,9 @@ export async function vaultClickBench({ clicks = 40, size = 500, runtime } = {})
       console.log(`  ${label.padEnd(16)} pick median ${ms(pick.median)}, p95 ${ms(pick.p95)}; rename median ${ms(renamed.median)}, p95 ${ms(renamed.p95)}`);
     }
     const ratio = summary(large.select.task).median / base;
-    console.log(`  picking a treasure in a vault of ${size}: ${ratio.toFixed(2)}x the bare input (target <= ${TARGET_RATIO}x: ${verdict(ratio <= TARGET_RATIO)})`);
+    const bySize = summary(large.select.task).median / summary(small.select.task).median;
+    console.log(`  picking a treasure in a vault of ${size}: ${ratio.toFixed(2)}x the bare input (target <= ${TARGET_RATIO}x: ${verdict(ratio <= TARGET_RATIO)}); ` +
+      `${bySize.toFixed(2)}x the same click in a vault of 5`);
   } finally {
     await browser.close();
   }
