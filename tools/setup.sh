@@ -9,6 +9,8 @@ cd "$(dirname "$0")/.."
 # the HTTP client of the host's C++ tests.
 packages=(g++ cmake ninja-build pkg-config libboost1.81-dev libcpp-httplib-dev nlohmann-json3-dev
           libgtest-dev chromium)
+# The printed sheet: its font (copied in by the web build) and the PDF checks of its tests.
+packages+=(fonts-dejavu-core poppler-utils)
 # With --windows, also what the Windows executable needs: the cross compiler and tools,
 # Wine (64-bit) and ip for its tests.
 if [ "${1:-}" = "--windows" ]; then

@@ -11,6 +11,7 @@ import { EquipmentShopModal } from "./components/equipment/EquipmentShopModal.js
 import { Navbar } from "./components/app/Navbar.js";
 import { SaveStatusBanner } from "./components/app/SaveStatusBanner.js";
 import { RestoreBackupDialog } from "./components/app/RestoreBackupDialog.js";
+import { PdfPreview } from "./components/pdf/PdfPreview.js";
 import { CHANGED_IN_OTHER_WINDOW, DELETED_IN_OTHER_WINDOW } from "./persistence/saveStatus.js";
 import { CharacterCreatorModal } from "./components/creator/CharacterCreatorModal.js";
 import { LevelUpModal } from "./components/levelUp/LevelUpModal.js";
@@ -49,6 +50,7 @@ export default function App() {
   const [recentRolls, setRecentRolls] = useState([]);
   const [externalRollTrigger, setExternalRollTrigger] = useState(null);
   const [isRestoreOpen, setIsRestoreOpen] = useState(false);
+  const [isPrintOpen, setIsPrintOpen] = useState(false);
   // The creator and level up start afresh at every opening: the key is their instance.
   const [creator, setCreator] = useState({ open: false, key: 0 });
   const [levelUp, setLevelUp] = useState({ open: false, key: 0 });
@@ -100,6 +102,7 @@ export default function App() {
     }
   };
   const restore = { isOpen: isRestoreOpen, open: () => setIsRestoreOpen(true), close: () => setIsRestoreOpen(false) };
+  const print = { isOpen: isPrintOpen, open: () => setIsPrintOpen(true), close: () => setIsPrintOpen(false) };
   const history = { titles: historyTitles, onUndo: () => stepHistory("undo"), onRedo: () => stepHistory("redo") };
   useUndoKeys(history);
 
@@ -167,6 +170,7 @@ export default function App() {
     equipment,
     history,
     restore,
+    print,
   };
   return appScreens(view);
 
@@ -289,6 +293,7 @@ function appScreens({
   equipment,
   history,
   restore,
+  print,
 }) {
   return h(
   "div",
@@ -308,6 +313,7 @@ function appScreens({
     onOpenDiceRoller: openDiceRoller,
     onCharactersReload: reloadCharacters,
     onOpenRestore: restore.open,
+    onOpenPrint: print.open,
     history,
   }),
   h(SaveStatusBanner, { notice, onDismissNotice: () => setNotice(null) }),
@@ -325,6 +331,7 @@ function appScreens({
           onOpenDiceRoller: openDiceRoller,
           onTriggerExternalRoll: handleTriggerExternalRoll,
           onAddRoll: handleAddRoll,
+          onOpenPrint: print.open,
           partyCharacters: characters,
         })
       : null,
@@ -380,6 +387,8 @@ function appScreens({
   }),
   ...building.screens,
   h(RestoreBackupDialog, { isOpen: restore.isOpen, onClose: restore.close, onRestored: reloadCharacters }),
+  // The sheet's print preview: its overlay is the one child of the root that prints.
+  h(PdfPreview, { isOpen: print.isOpen, character: activeCharacter, onClose: print.close }),
 );
 }
 
