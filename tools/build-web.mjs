@@ -7,6 +7,7 @@ import { createRequire } from "node:module";
 import { dirname, isAbsolute, relative, resolve, sep } from "node:path";
 import { fileURLToPath, pathToFileURL } from "node:url";
 import { build } from "esbuild";
+import { FONT_FILES, FONT_PACKAGE, FONT_PACKAGE_FOLDER } from "../web/src/pdf/fontFiles.js";
 
 const root = resolve(dirname(fileURLToPath(import.meta.url)), "..");
 const webDir = resolve(root, "web");
@@ -81,6 +82,16 @@ async function buildJsPdf(out) {
   });
 }
 
+// The printed sheet's font comes from its Debian package (tools/setup.sh installs it); its
+// licence is kept in web/assets/fonts.
+export function copySheetFonts(out, folder = FONT_PACKAGE_FOLDER) {
+  for (const file of Object.values(FONT_FILES)) {
+    const source = resolve(folder, file);
+    if (!existsSync(source)) throw new Error(`${source} is missing: install the Debian package ${FONT_PACKAGE} (tools/setup.sh does).`);
+    cpSync(source, resolve(out, "assets", "fonts", file));
+  }
+}
+
 // The browser tab shows the same die as the Windows executable's icon.
 function buildFavicon(out) {
   execFileSync(process.execPath, [resolve(root, "host", "resources", "make-icon.mjs"), resolve(out, "favicon.ico")], {
@@ -139,10 +150,12 @@ async function main() {
   addModulePreloads(out);
   buildStylesheet(out);
   await buildJsPdf(out);
+  copySheetFonts(out);
   buildFavicon(out);
   console.log(
     `Staged web tree in ${relative(process.cwd(), out) || "."}: styles.css ${kilobytes(resolve(out, "styles.css"))}, ` +
-      `vendor/jspdf.js ${kilobytes(resolve(out, "vendor", "jspdf.js"))}`,
+      `vendor/jspdf.js ${kilobytes(resolve(out, "vendor", "jspdf.js"))}, sheet fonts ` +
+      Object.values(FONT_FILES).map((file) => kilobytes(resolve(out, "assets", "fonts", file))).join(" + "),
   );
 }
 

@@ -9,6 +9,8 @@ cd "$(dirname "$0")/.."
 # the HTTP client of the host's C++ tests.
 packages=(g++ cmake ninja-build pkg-config libboost1.81-dev libcpp-httplib-dev nlohmann-json3-dev
           libgtest-dev chromium)
+# The printed sheet: its font (copied in by the web build) and the PDF checks of its tests.
+packages+=(fonts-dejavu-core poppler-utils)
 # The program's own window on Linux (optional for the build, found through pkg-config).
 packages+=(libwebkit2gtk-4.1-dev)
 # The window's tests: a private X display, keys typed into it, the X client library.

@@ -6,7 +6,8 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
 import { fileURLToPath, pathToFileURL } from "node:url";
-import { outputFolder } from "../../tools/build-web.mjs";
+import { copySheetFonts, outputFolder } from "../../tools/build-web.mjs";
+import { FONT_FILES } from "../../web/src/pdf/fontFiles.js";
 import { readImportMap } from "./support/import-map.mjs";
 
 const script = fileURLToPath(new URL("../../tools/build-web.mjs", import.meta.url));
@@ -22,7 +23,8 @@ describe("web build", () => {
   after(() => rmSync(scratch, { recursive: true, force: true }));
 
   test("stages every file the import map names, and the page itself", () => {
-    for (const served of ["/index.html", "/styles.css", "/treasure/tables.js", "/src/main.js", ...Object.values(readImportMap())]) {
+    const fonts = [...Object.values(FONT_FILES), "LICENSE-DejaVu.txt"].map((file) => `/assets/fonts/${file}`);
+    for (const served of ["/index.html", "/styles.css", "/treasure/tables.js", "/src/main.js", ...Object.values(readImportMap()), ...fonts]) {
       assert.ok(existsSync(join(out, served)), `${served} is missing from the staged tree`);
     }
     assert.ok(!existsSync(join(out, "styles")), "stylesheet sources are not served");
@@ -41,7 +43,7 @@ describe("web build", () => {
 
   test("styles.css holds the utilities the page and modules use, and our own rules", () => {
     const css = readFileSync(join(out, "styles.css"), "utf8");
-    for (const selector of [".bg-stone-950", ".antialiased", ".selection\\:bg-amber-600", ".text-amber-500", ".vaelmoor-nav-actions", "body.vaelmoor-pdf-open"]) {
+    for (const selector of [".bg-stone-950", ".antialiased", ".selection\\:bg-amber-600", ".text-amber-500", ".vaelmoor-nav-actions", "body.vaelmoor-pdf-open", "VaelmoorSheet", ".vaelmoor-pdf-overlay"]) {
       assert.ok(css.includes(selector), `${selector} missing`);
     }
   });
@@ -65,6 +67,10 @@ describe("web build", () => {
       assert.throws(() => outputFolder(target), message);
     });
   }
+
+  test("without the font package the build names the package to install", () => {
+    assert.throws(() => copySheetFonts(out, join(scratch, "no-fonts-here")), /install the Debian package fonts-dejavu-core/);
+  });
 
   test("the command exits 1 with the reason for a refused folder", () => {
     const result = spawnSync(process.execPath, [script, "web/staged"], { encoding: "utf8" });

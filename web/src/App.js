@@ -4,12 +4,14 @@ import { createElement as h, useEffect, useState } from "react";
 import { Dices } from "lucide-react";
 import { CharacterSheetView } from "./components/sheet/CharacterSheetView.js";
 import { BestiarySection } from "./components/bestiary/BestiarySection.js";
+import { TreasureGeneratorSection } from "./components/treasure/TreasureGeneratorSection.js";
 import { ConditionsModal } from "./components/conditions/ConditionsModal.js";
 import { DiceRollerModal } from "./components/dice/DiceRollerModal.js";
 import { EquipmentShopModal } from "./components/equipment/EquipmentShopModal.js";
 import { Navbar } from "./components/app/Navbar.js";
 import { SaveStatusBanner } from "./components/app/SaveStatusBanner.js";
 import { RestoreBackupDialog } from "./components/app/RestoreBackupDialog.js";
+import { PdfPreview } from "./components/pdf/PdfPreview.js";
 import { CHANGED_IN_OTHER_WINDOW, DELETED_IN_OTHER_WINDOW } from "./persistence/saveStatus.js";
 import { CharacterCreatorModal } from "./components/creator/CharacterCreatorModal.js";
 import { LevelUpModal } from "./components/levelUp/LevelUpModal.js";
@@ -33,7 +35,7 @@ import {
 } from "./persistence/storage.js";
 
 // The views whose screens exist; the header shows a button for each.
-const VIEWS = Object.freeze(["sheet", "bestiary"]);
+const VIEWS = Object.freeze(["sheet", "bestiary", "treasure"]);
 
 const loadDerivedRoster = () => loadCharacters().map(applyDerivedStats);
 
@@ -48,6 +50,7 @@ export default function App() {
   const [recentRolls, setRecentRolls] = useState([]);
   const [externalRollTrigger, setExternalRollTrigger] = useState(null);
   const [isRestoreOpen, setIsRestoreOpen] = useState(false);
+  const [isPrintOpen, setIsPrintOpen] = useState(false);
   // The creator and level up start afresh at every opening: the key is their instance.
   const [creator, setCreator] = useState({ open: false, key: 0 });
   const [levelUp, setLevelUp] = useState({ open: false, key: 0 });
@@ -99,6 +102,7 @@ export default function App() {
     }
   };
   const restore = { isOpen: isRestoreOpen, open: () => setIsRestoreOpen(true), close: () => setIsRestoreOpen(false) };
+  const print = { isOpen: isPrintOpen, open: () => setIsPrintOpen(true), close: () => setIsPrintOpen(false) };
   const history = { titles: historyTitles, onUndo: () => stepHistory("undo"), onRedo: () => stepHistory("redo") };
   useUndoKeys(history);
 
@@ -111,6 +115,7 @@ export default function App() {
     handleCreateRandomCharacter,
     handleDeleteCharacter,
     reloadCharacters,
+    handleTransferTreasure,
   } = rosterActions({ live, commitRoster, commitChange, setActiveView });
   const handleAddRoll = (roll) => setRecentRolls((rolls) => pushRecentRoll(rolls, rolledBy(roll, activeCharacter)));
   const handleTriggerExternalRoll = (trigger) => {
@@ -128,13 +133,10 @@ export default function App() {
     openKey: equipmentOpenKey,
     open: openEquipment,
     close: () => setIsEquipmentOpen(false),
-    // The vault view opens once the treasure section is wired in (VIEWS lists it).
-    openVault: VIEWS.includes("treasure")
-      ? () => {
-          setIsEquipmentOpen(false);
-          setActiveView("treasure");
-        }
-      : undefined,
+    openVault: () => {
+      setIsEquipmentOpen(false);
+      setActiveView("treasure");
+    },
     addToVault: (entry) => {
       saveTreasureVault([entry, ...loadTreasureVault()]);
       announceVaultChanged();
@@ -163,11 +165,12 @@ export default function App() {
     handleCreateRandomCharacter, handleDeleteCharacter, handleTriggerExternalRoll,
     handleUpdateCharacter, isConditionsOpen, isDiceRollerOpen, openDiceRoller, recentRolls,
     reloadCharacters, setActiveId, setActiveView, setExternalRollTrigger, setIsConditionsOpen,
-    notice, setNotice,
+    notice, setNotice, handleTransferTreasure,
     building,
     equipment,
     history,
     restore,
+    print,
   };
   return appScreens(view);
 
@@ -221,9 +224,13 @@ function rosterActions({ live, commitRoster, commitChange, setActiveView }) {
     const vault = Array.isArray(vaultBefore) ? { before: vaultBefore, after: loadTreasureVault() } : null;
     commitChange(roster, typeof label === "string" && label ? label : "import", roster[0]?.id ?? "", vault);
   };
+  // The section takes the entry out of the vault next; undo puts both back.
   const handleTransferTreasure = (entry, characterId) => {
     const target = live.roster.find((character) => character?.id === characterId);
-    commitChange(transferTreasure(live.roster, entry, characterId), treasureLabel(target));
+    if (!target) return;
+    const before = loadTreasureVault();
+    const after = before.filter((stored) => stored?.id !== entry?.id);
+    commitChange(transferTreasure(live.roster, entry, characterId), treasureLabel(target), undefined, { before, after });
   };
   return {
     handleUpdateCharacter, handleCharacterCreated, handleCreateRandomCharacter,
@@ -281,11 +288,12 @@ function appScreens({
   handleCreateRandomCharacter, handleDeleteCharacter, handleTriggerExternalRoll,
   handleUpdateCharacter, isConditionsOpen, isDiceRollerOpen, openDiceRoller, recentRolls,
   reloadCharacters, setActiveId, setActiveView, setExternalRollTrigger, setIsConditionsOpen,
-  notice, setNotice,
+  notice, setNotice, handleTransferTreasure,
   building,
   equipment,
   history,
   restore,
+  print,
 }) {
   return h(
   "div",
@@ -305,12 +313,13 @@ function appScreens({
     onOpenDiceRoller: openDiceRoller,
     onCharactersReload: reloadCharacters,
     onOpenRestore: restore.open,
+    onOpenPrint: print.open,
     history,
   }),
   h(SaveStatusBanner, { notice, onDismissNotice: () => setNotice(null) }),
   h(
     "main",
-    { className: "mx-auto w-full max-w-7xl flex-1 px-4 pb-8 pt-5 sm:pb-28 sm:pr-24" },
+    { className: activeView === "treasure" ? "hidden" : "mx-auto w-full max-w-7xl flex-1 px-4 pb-8 pt-5 sm:pb-28 sm:pr-24" },
     activeView === "sheet"
       ? h(CharacterSheetView, {
           key: activeCharacter.id,
@@ -322,6 +331,7 @@ function appScreens({
           onOpenDiceRoller: openDiceRoller,
           onTriggerExternalRoll: handleTriggerExternalRoll,
           onAddRoll: handleAddRoll,
+          onOpenPrint: print.open,
           partyCharacters: characters,
         })
       : null,
@@ -334,6 +344,7 @@ function appScreens({
         })
       : null,
   ),
+  h(TreasureView, { shown: activeView === "treasure", characters, activeCharacterId: activeCharacter?.id, onTransferTreasure: handleTransferTreasure }),
   h(
     "button",
     {
@@ -376,8 +387,13 @@ function appScreens({
   }),
   ...building.screens,
   h(RestoreBackupDialog, { isOpen: restore.isOpen, onClose: restore.close, onRestored: reloadCharacters }),
+  // The sheet's print preview: its overlay is the one child of the root that prints.
+  h(PdfPreview, { isOpen: print.isOpen, character: activeCharacter, onClose: print.close }),
 );
 }
+
+// Always at its place among the root's children, so the screens after it keep their state.
+const TreasureView = ({ shown, ...props }) => (shown ? h(TreasureGeneratorSection, props) : null);
 
 // The creator and level up, told whether they are open and keyed by their opening.
 function buildingScreens({ creator, setCreator, levelUp, setLevelUp, activeCharacter, handleCharacterCreated, handleUpdateCharacter }) {

@@ -355,13 +355,33 @@ describe("tools and the dice button", () => {
     assert.doesNotMatch(app.root.textContent, /All conditions/i, "the condition tracker closed");
   });
 
-  test("buttons of screens that do not exist yet are not shown", async (t) => {
+  test("the header offers every view and tool", async (t) => {
     const app = await setup(t, { characters: [stored("c1", "Aria")] });
     const header = app.root.querySelector("header").textContent;
-    for (const absent of ["Treasure Vault", "Save PDF"]) {
-      assert.ok(!header.includes(absent), `${absent} is not offered`);
+    for (const present of ["Character Sheet", "Bestiary & Followers", "Treasure Vault", "Conditions", "Shop & Gear", "Dice Roller", "Save PDF"]) {
+      assert.ok(header.includes(present), `${present} is offered`);
     }
-    for (const present of ["Character Sheet", "Bestiary & Followers", "Conditions", "Shop & Gear", "Dice Roller"]) assert.ok(header.includes(present));
+  });
+
+  test("Save PDF in the header and on the sheet opens one preview; Escape closes it", async (t) => {
+    const fontless = (call) => (call.url.startsWith("/assets/fonts/") ? { status: 404, body: "" } : { status: 200, body: { ok: true } });
+    const app = await setup(t, { characters: [stored("c1", "Aria")], responder: fontless });
+    const body = app.dom.window.document.body;
+    const previews = () => app.dom.window.document.querySelectorAll('[data-dialog="pdf-preview"]').length;
+    const [inHeader, onSheet] = [...app.root.querySelectorAll('button[title="Preview and Save the current character as PDF"]')];
+    assert.ok(inHeader && onSheet, "both openers are shown");
+    for (const opener of [inHeader, onSheet]) {
+      await app.click(opener);
+      await app.click(opener);
+      assert.equal(previews(), 1);
+      assert.ok(body.classList.contains("vaelmoor-pdf-open"));
+      assert.ok(app.root.querySelector(".vaelmoor-app-root > .vaelmoor-pdf-overlay"), "the overlay is the root's own child");
+      assert.match(app.root.textContent, /The sheet's font DejaVuSansCondensed(-Bold)?\.ttf could not be loaded \(HTTP 404\)\./);
+      app.dom.window.document.dispatchEvent(new app.dom.window.KeyboardEvent("keydown", { key: "Escape", bubbles: true }));
+      await settle();
+      assert.equal(previews(), 0);
+      assert.ok(!body.classList.contains("vaelmoor-pdf-open"));
+    }
   });
 
   test("the sound switch stores the mute setting", async (t) => {

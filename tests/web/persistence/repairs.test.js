@@ -123,6 +123,9 @@ describe("inventory repairs", () => {
           { id: "s2", name: "Dagger", category: "Weapon", attackData: { weaponCategory: "one-handed-ranged" } },
           { id: "e1", name: "Elixir of Vigor", elixirCreatorId: "char_1_test" },
           { id: "e2", name: "Elixir of Vigor", elixirCreatorId: "char_1_test" },
+          { id: "t1", name: "Herbal tea", herbalTeaCreatorId: "char_a", herbalTeaWis: 3, treasureData: { herbalTeaBatch: 1 } },
+          { id: "t2", name: "Herbal tea", herbalTeaCreatorId: "char_b", herbalTeaWis: 1, treasureData: { herbalTeaBatch: 2 } },
+          { id: "t3", name: "Herbal tea", herbalTeaCreatorId: "char_a", herbalTeaWis: 3, treasureData: { herbalTeaBatch: 1 } },
         ],
         equippedItems: [{ id: "eq_rope", name: "Rope (50 ft.)", category: "Gear", inventoryItemId: "r2" }],
         gadgets: [],
@@ -133,9 +136,10 @@ describe("inventory repairs", () => {
     assert.equal(character.equippedItems[0].inventoryItemId, "r1");
     assert.deepEqual(
       character.inventory.map((item) => item.id),
-      ["r1", "s1", "s2", "e1", "e2"],
-      "different weapon kinds and made consumables stay apart",
+      ["r1", "s1", "s2", "e1", "e2", "t1", "t2"],
+      "different weapon kinds, made consumables and teas of different brewers stay apart",
     );
+    assert.equal(character.inventory.find((item) => item.id === "t1").quantity, 2, "one brewer's batch stacks");
   });
 
   it("gives an imported item that lost its name or id both, with a whole quantity", () => {

@@ -5,3 +5,5 @@ export { default } from "./creator/CharacterCreatorModal.js";
 export { SHAPECHANGER_ANIMALS, STANDARD_ARRAY } from "../rules/character/creator.js";
 export { ELEMENT_TYPES } from "../data/races.js";
 export { pickRacialElement, racialEffectTexts, repairRacialChoices } from "../rules/character/racialRules.js";
+export { handleExhaustSkill } from "../rules/skills/exhaustSkill.js";
+export { applyWarlockRoll, pickEvenfall, toggleWarlock, useBloodTap, warlockDie } from "../rules/skills/warlock.js";

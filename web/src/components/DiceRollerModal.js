@@ -9,6 +9,6 @@ export {
   SWITCHED_FUNCTION_CONDITIONS,
   gadgetGrantedConditions as tg,
   gadgetSkillRolls as gt,
-  switchGadgetFunction as ga,
 } from "../rules/gadgets/gadgetSkills.js";
+export { activateGadgetFunction as ga } from "../rules/gadgets/gadgetActions.js";
 export { gadgetSkillControl as gi } from "./sheet/gadgetSkillControl.js";

@@ -66,3 +66,39 @@ export const BATTLE_SURGERY_OPTIONS = [
     extraSense: "Truesight",
   },
 ];
+
+// Flesh implant: the one implant a Fleshgrafter grafts into their own body. The character keeps
+// it as `fleshImplant` ({ id, name, effectText }); its text joins the active effects, so the
+// attribute and hit-point changes in it apply like any other effect.
+export const FLESH_IMPLANT_OPTIONS = [
+  {
+    id: "ironbark_sinew",
+    name: "Ironbark sinew",
+    description: "Cords of grafted sinew, hard as bark, run along your arms and back.",
+    effectText: "Flesh implant (Ironbark sinew): STR +1",
+  },
+  {
+    id: "quickened_nerves",
+    name: "Quickened nerves",
+    description: "Nerves harvested from an Evenfall hound make your reflexes unnaturally quick.",
+    effectText: "Flesh implant (Quickened nerves): DEX +1",
+  },
+  {
+    id: "second_heart",
+    name: "Grafted heart",
+    description: "A second heart beats beside your own and keeps you standing through wounds.",
+    effectText: "Flesh implant (Grafted heart): +2 maximum HP",
+  },
+  {
+    id: "cats_eye_lenses",
+    name: "Cat's-eye lenses",
+    description: "Slitted lenses grown over your eyes gather the faintest light.",
+    effectText: "Flesh implant (Cat's-eye lenses): you see in the dark as if you had Darkvision",
+  },
+  {
+    id: "filter_liver",
+    name: "Filter liver",
+    description: "A grafted organ strains poison from your blood before it can take hold.",
+    effectText: "Flesh implant (Filter liver): advantage on CON tests against poison, and you ignore the Intoxicated Condition",
+  },
+];

@@ -11,25 +11,34 @@ function fn(id, name, associatedSkillId, complexity, description, extra = {}) {
 }
 
 function elementalWeapon(id, name, skillId, element, condition) {
-  return fn(id, name, skillId, 2,
-    `ELEMENTAL WEAPON: Rest, Instant on/off: damage becomes Normal/${element}; +1 damage on hit, +2 on critical; inflicts ${condition} on critical unless Immune to ${element}; 1 min.`);
+  return fn(id, name, skillId, 2, elementalWeaponText(element, condition), { deployable: true, element, condition });
 }
 
 function jet(id, name, skillId, element, condition, note) {
-  return fn(id, name, skillId, 2,
-    `Fail, Action, DEX: target a nonadjacent creature; on success deal ${element} damage equal to the roll; on critical inflict ${condition} unless Immune to ${element}. ${note}`);
+  return fn(id, name, skillId, 2, jetText(element, condition, note), { element, condition, jet: true });
+}
+
+/** The rule of an elemental weapon function. */
+export function elementalWeaponText(element, condition) {
+  return `ELEMENTAL WEAPON: Rest, Instant on/off: damage becomes Normal/${element}; +1 damage on hit, +2 on critical; inflicts ${condition} on critical unless Immune to ${element}; 1 min.`;
+}
+
+/** The rule of a jet function, followed by its own short note. */
+export function jetText(element, condition, note) {
+  return `Fail, Action, DEX: target a nonadjacent creature; on success deal ${element} damage equal to the roll; on critical inflict ${condition} unless Immune to ${element}. ${note}`;
 }
 
 export const GADGET_FUNCTIONS = Object.freeze([
   // Starter gadget ("Gunblade guardian"): every Gadgeteer knows these.
   fn("tinkers_weapon", "Tinker's weapon", "tinker_gadgeteer", 2,
-    "Passive, Equip: a spring-loaded blade folds out of the gadget and its grip hides a short-barrelled gun. While the gadget is worn and deployed you can attack with it as a one-handed melee weapon or as a one-handed ranged weapon with a range of 12 spaces; both deal Normal damage (Silver on a critical)."),
+    "Passive, Equip: a spring-loaded blade folds out of the gadget and its grip hides a short-barrelled gun. While the gadget is worn and deployed you can attack with it as a one-handed melee weapon or as a one-handed ranged weapon with a range of 12 spaces; both deal Normal damage (Silver on a critical).",
+    { deployable: true, weapon: true }),
   fn("luminescence", "Luminescence", "tinker_gadgeteer", 1,
     "Instant on/off: a ring of glow-crystals lights everything within 6 spaces like a torch. In Flare mode it can also release a blinding flash once per rest: creatures adjacent to you that fail to look away are Blinded until the end of their next activation.",
     { modes: [{ name: "Lantern", complexity: 1 }, { name: "Flare", complexity: 2 }] }),
   fn("light_folding_armor", "Light folding armor", "tinker_gadgeteer", 1,
     "Passive, Equip: thin plates unfold from the gadget over your chest and shoulders, giving Defense 1 while the gadget is worn and deployed. It weighs almost nothing and folds away in a moment.",
-    { equippable: true, defenseValue: 1, equipEffect: "Light folding armor: Defense 1" }),
+    { equippable: true, deployable: true, defenseValue: 1, equipEffect: "Light folding armor: Defense 1" }),
 
   fn("repellent_field", "Repellent field", "tinker_anti_annoyance", 2,
     "Rest, Action: the gadget emits a whine that insects, vermin and swarms cannot bear. For 3 rounds no such creature will enter or stay within 3 spaces of you."),
@@ -47,11 +56,13 @@ export const GADGET_FUNCTIONS = Object.freeze([
     "Rest, Action: slam the plate into the ground. Every other creature within 2 spaces takes 1 True damage and is knocked Prone."),
 
   fn("folding_shield", "Folding shield", "tinker_defensive", 2,
-    "Passive, Equip: the gadget unfolds into a shield on your arm while it is worn and deployed: Defense 1, and while you also wear armor a Defense roll of 1 negates all damage."),
+    "Passive, Equip: the gadget unfolds into a shield on your arm while it is worn and deployed: Defense 1, and while you also wear armor a Defense roll of 1 negates all damage. Held in your off hand, it also carries the Defense of the gadget's other protective functions.",
+    { equippable: true, deployable: true }),
   fn("reinforced_plating", "Reinforced plating", "tinker_defensive", 2,
     "Passive, Equip: riveted plates cover the gadget and its wearer while it is worn and deployed. Heavy plating protects better but is harder to build.",
     {
       equippable: true,
+      deployable: true,
       defenseValue: 2,
       equipEffect: "Reinforced plating: Defense 2",
       modes: [
@@ -81,7 +92,7 @@ export const GADGET_FUNCTIONS = Object.freeze([
     "Fail, Action, CHA: a warm hum makes one creature within 8 spaces trust you. On a success it becomes Charmed."),
 
   fn("jetpack", "Jetpack", "tinker_evasive", 3,
-    "Instant on/off: twin thrusters lift you into the air and you gain the Flying Condition while they run. Each of your activations aloft costs 1 Focus; when you cannot pay, you glide safely to the ground."),
+    "Instant on/off: twin thrusters lift you into the air and you gain the Flying Condition while they run. Switching them on costs 1 Focus; when your Focus runs out they sputter and you glide safely to the ground."),
   fn("spring_heels", "Spring heels", "tinker_evasive", 1,
     "Passive: coiled springs in your boots let you leap up to 4 spaces high or 8 spaces across as your Movement, and you take no damage from falls of up to 10 spaces."),
 
@@ -91,11 +102,11 @@ export const GADGET_FUNCTIONS = Object.freeze([
     "Fail, Action, DEX: weighted cords whirl around the legs of one creature within 8 spaces. On a success it is knocked Prone."),
 
   fn("antidote_injector", "Antidote injector", "tinker_life_saving", 2,
-    "Passive: the moment you become Poisoned, a needle injects an antidote and the condition ends. The injector then needs refilling during a rest."),
+    "Rest, Reaction: the moment you become Poisoned, a needle injects an antidote and the condition ends. The injector is then empty until you refill it during a rest."),
   fn("serum_injector", "Serum injector", "tinker_life_saving", 2,
-    "Passive: the moment you become Sickened, a needle injects a settling serum and the condition ends. The injector then needs refilling during a rest."),
+    "Rest, Reaction: the moment you become Sickened, a needle injects a settling serum and the condition ends. The injector is then empty until you refill it during a rest."),
   fn("life_sparker", "Life sparker", "tinker_life_saving", 3,
-    "Passive: when you become Dying, a jolt from the sparker restarts your heart and you wake with 1 HP. It works once per long rest."),
+    "Rest, Reaction: when you drop to 0 HP, a jolt from the sparker restarts your heart and you stay on your feet with 1 HP. It then needs a rest to recharge."),
 
   fn("compact_storage", "Compact storage", "tinker_logistics", 1,
     "Passive: a nest of folding compartments holds up to ten items of your choice as if they weighed nothing, so they never count towards becoming Encumbered."),

@@ -15,3 +15,4 @@ export {
 export { syncAutomaticFollowers } from "../rules/followers/automaticFollowers.js";
 export { getFollowerAndSummonableStatBlocks } from "../rules/followers/statBlocks.js";
 export { EVENFALL_WARD_CONDITIONS, applyEvenfallWard } from "../rules/followers/evenfallWard.js";
+export { tae, tar, td, tk, tsa, tt } from "../rules/gadgets/shieldsAndElements.js";

@@ -166,7 +166,8 @@ describe("creator: the finished record", () => {
     assert.equal(record.id.length, "char_1700000000000_".length + 4);
     assert.deepEqual([record.coins, record.socialLevel, record.defense, record.focus, record.totalLevel], [100, 1, 0, 0, 1]);
     assert.deepEqual([record.shapechangerAnimal, record.shapechangerAnimalGroup], ["Crane", "flying"]);
-    assert.deepEqual(record.equippedItems, []);
+    // The starter gadget is worn from the start; the follower sync gives it its entry.
+    assert.deepEqual(record.equippedItems.map((e) => [e.id, e.isGadget]), [["eq_gadget_gadget_starter", true]]);
     assert.deepEqual(record.attacks.map((a) => a.id), ["attack_unarmed"]);
     assert.deepEqual(record.gadgets.map((g) => [g.id, g.name, g.totalComplexity]), [["gadget_starter", "Gunblade guardian", 4]]);
     const { name, upgrades, currentHp, maxHp, defense, meleeAttack, dealsSilver } = record.mechling;

@@ -81,7 +81,8 @@ describe("random characters", () => {
       const traits = c.skills.slice(0, race.traits.length);
       assert.deepEqual(traits.map((s) => [s.name, s.origin, s.typeTags]), race.traits.map((t) => [t.name, "Race", ["Passive"]]));
       assert.ok(traits.every((s) => /^trait_[a-z0-9_]+_\d+$/.test(s.id)));
-      const classSkills = c.skills.slice(race.traits.length);
+      // A Tinker's gadget functions follow as skills of their own.
+      const classSkills = c.skills.slice(race.traits.length).filter((s) => s.origin !== "Tinker Gadget");
       assert.equal(classSkills.length, 3);
       assert.deepEqual(classSkills.slice(0, 2).map((s) => s.name), klass.defaultStartingSkills);
       assert.ok(!klass.defaultStartingSkills.includes(classSkills[2].name));

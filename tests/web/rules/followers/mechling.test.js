@@ -3,7 +3,10 @@ import assert from "node:assert/strict";
 
 import { isCharacterTinker } from "../../../../web/src/rules/followers/followerRecord.js";
 import { syncAutomaticFollowers } from "../../../../web/src/rules/followers/automaticFollowers.js";
+import { createRandomCharacter } from "../../../../web/src/rules/character/randomCharacter.js";
+import { withRandomSource } from "../../../../web/src/rules/core/dice.js";
 import { classLevels, makeCharacter } from "../../fixtures/characters.js";
+import { seeded } from "../../helpers/dice.js";
 
 function tinker({ level = 1, upgrades, skills = [], ...extra } = {}) {
   return makeCharacter({
@@ -57,6 +60,35 @@ describe("the mechling of a Tinker", () => {
       assert.deepEqual([next.mechling.maxHp, next.mechling.defense], [maxHp, defense], why);
       if (upgrades) assert.deepEqual(next.mechling.upgrades, upgrades, why);
     }
+  });
+
+  test("catalogue upgrades add to what the names give, and a second sync changes nothing", () => {
+    const cases = [
+      ["a reinforced chassis: sturdier, slower", { upgrades: ["Reinforced chassis"] }, [6, 1, "[M] 1 (Normal)"]],
+      ["chassis and plating share the Defense limit", { upgrades: ["Reinforced chassis", "Plating", "Plating", "Plating", "Plating"] }, [6, 4, "[M] 1 (Normal)"]],
+      ["an attack upgrade makes up for the chassis", { upgrades: ["Reinforced chassis", "Attack upgrade (M)"] }, [6, 1, "[M] 2 (Normal)"]],
+      ["Improved Mechling: 1 more damage on each attack", { upgrades: ["Ranged attack"], skills: [{ id: "im", name: "Improved Mechling" }] }, [5, 0, "[M] 3 (Normal), [R] 3 (Normal)"]],
+    ];
+    for (const [why, options, [maxHp, defense, attacks]] of cases) {
+      const once = syncAutomaticFollowers(tinker(options));
+      assert.deepEqual([mechlingOf(once).maxHp, mechlingOf(once).defense, mechlingOf(once).attacks], [maxHp, defense, attacks], why);
+      assert.equal(syncAutomaticFollowers(once), once, `${why}: idempotent`);
+    }
+  });
+
+  test("every random Tinker keeps its mechling through the sync", () => {
+    let tinkers = 0;
+    for (let seed = 1; seed <= 2000; seed += 1) {
+      const character = withRandomSource(seeded(seed), createRandomCharacter);
+      if (!(character.classLevels.Tinker > 0)) continue;
+      tinkers += 1;
+      const { name, upgrades, currentHp, maxHp, defense, meleeAttack, dealsSilver } = character.mechling;
+      assert.deepEqual({ name, upgrades, currentHp, maxHp, defense, meleeAttack, dealsSilver },
+        { name: "Mechling", upgrades: ["Reinforced chassis"], currentHp: 6, maxHp: 6, defense: 1, meleeAttack: 1, dealsSilver: false }, `seed ${seed}`);
+      assert.deepEqual([mechlingOf(character).currentHp, mechlingOf(character).defense], [6, 1], `seed ${seed}`);
+      assert.equal(syncAutomaticFollowers(character), character, `seed ${seed}`);
+    }
+    assert.ok(tinkers > 100, "the seeds should cover Tinkers");
   });
 
   test("specialization skills add their upgrades once, with the healing ability and flight note", () => {

@@ -9,6 +9,7 @@ import {
   switchGadgetFunction,
 } from "../../../../web/src/rules/gadgets/gadgetSkills.js";
 import { computeMechlingStats } from "../../../../web/src/rules/gadgets/mechlingStats.js";
+import { activateGadgetFunction } from "../../../../web/src/rules/gadgets/gadgetActions.js";
 import { classLevels, makeCharacter } from "../../fixtures/characters.js";
 
 function tinker(extra = {}) {
@@ -75,7 +76,7 @@ describe("gadget functions", () => {
 
 test("the dice roller's module offers the short names of these helpers", () => {
   assert.equal(diceRollerModule.gt, gadgetSkillRolls);
-  assert.equal(diceRollerModule.ga, switchGadgetFunction);
+  assert.equal(diceRollerModule.ga, activateGadgetFunction);
   assert.equal(diceRollerModule.tg, gadgetGrantedConditions);
   assert.equal(diceRollerModule.gi, gadgetSkillControl);
   assert.equal(diceRollerModule.computeMechlingStats, computeMechlingStats);

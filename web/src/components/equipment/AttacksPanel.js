@@ -2,7 +2,7 @@
 // holds it, and an attack roll with Disadvantage, Normal or Advantage.
 import { createElement as h } from "react";
 import { Swords } from "lucide-react";
-import { attackAttribute, attackList, attackName, handOf, offHandName, rollAttack, weaponCategoryLabel } from "../../rules/items/attacks.js";
+import { attackAttribute, attackList, attackName, handOf, offHandName, rollAttack, shieldAttacks, weaponCategoryLabel } from "../../rules/items/attacks.js";
 import { focusOf } from "../../rules/core/records.js";
 import { focusAfterCritical } from "../../rules/sheet/attributes.js";
 import { Panel } from "../sheet/ui.js";
@@ -44,7 +44,7 @@ export function sendAttackRoll({ character, effective, attack, mode, note, route
 }
 
 export function AttacksPanel({ character, effective, onRoll }) {
-  const attacks = attackList(character);
+  const attacks = [...attackList(character), ...shieldAttacks(character)];
   const off = offHandName(character);
   const shieldInOffHand = typeof character.offHandAttackId === "string" && character.offHandAttackId.startsWith("shield:");
   return h(
@@ -69,7 +69,8 @@ export function AttacksPanel({ character, effective, onRoll }) {
             h("span", { className: BADGE }, weaponCategoryLabel(attack)),
           ),
           h("p", { className: "mt-1 text-xs text-stone-400" }, `Damage: ${attack.damageType || "Normal (Silver on Crit)"}${attack.special ? ` · ${attack.special}` : ""}`),
-          h(
+          // A shield without Shield bash can be held but not swung.
+          attack.isVirtualShieldAttack && !attack.name.endsWith("(Shield attack)") ? null : h(
             "div",
             { className: "mt-2 flex flex-wrap gap-1.5", role: "group", "aria-label": `Roll ${attackName(attack)} attack` },
             MODES.map((entry) =>

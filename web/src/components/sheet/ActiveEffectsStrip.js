@@ -28,17 +28,21 @@ export function hasActiveEffects(content) {
   );
 }
 
-export function ActiveEffectsStrip({ content, onOpenConditions, onToggleRacial, onRemoveResistance }) {
+export function ActiveEffectsStrip({ content, onOpenConditions, onToggleRacial, onRemoveResistance, dismissButton }) {
   const groups = [];
   if (content.wildShape) {
+    const { name, texts = [], onRevert } = content.wildShape;
+    const chip = CHIP + " border-emerald-600/60 bg-emerald-950/50 text-emerald-200";
     groups.push(
       h(Group, { key: "wild", label: "Form" },
-        h("span", { className: CHIP + " border-emerald-600/60 bg-emerald-950/50 text-emerald-200" }, "Wild shape"),
+        h("span", { className: chip }, name ? `Wild shape: ${name}` : "Wild shape"),
+        texts.map((text) => h("span", { key: `ws-${text}`, className: chip }, text)),
+        onRevert ? h("button", { type: "button", className: BUTTON, onClick: onRevert }, "Revert (Movement)") : null,
       ),
     );
   }
   if (content.conditions.length > 0 || content.resistances.length > 0) {
-    groups.push(conditionGroup(content, onRemoveResistance));
+    groups.push(conditionGroup(content, onRemoveResistance, dismissButton));
   }
   if (content.racial.length > 0) {
     groups.push(racialGroup(content, onToggleRacial));
@@ -79,7 +83,8 @@ export function ActiveEffectsStrip({ content, onOpenConditions, onToggleRacial, 
 }
 
 // Conditions and resistances; a resistance can be removed here.
-function conditionGroup(content, onRemoveResistance) {
+// A condition may carry its own "×" (the Monk's self-given ones) from dismissButton.
+function conditionGroup(content, onRemoveResistance, dismissButton) {
   return h(
     Group,
     { key: "conditions", label: "Conditions" },
@@ -94,6 +99,7 @@ function conditionGroup(content, onRemoveResistance) {
         },
         NEGATIVE_CONDITIONS.has(name) ? h(AlertTriangle, null) : null,
         name,
+        dismissButton ? dismissButton(name) : null,
       ),
     ),
     content.resistances.map((type) =>

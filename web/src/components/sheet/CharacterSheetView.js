@@ -22,7 +22,10 @@ import {
 import { adjustCoins, setSocialLevel } from "../../rules/sheet/resources.js";
 import { shortRestCandidates } from "../../rules/sheet/rests.js";
 import { REPAIR_CHANGE } from "../../rules/character/history.js";
-import { canSkillExhaust, toggleSkillExhausted } from "../../rules/sheet/skills.js";
+import { canSkillExhaust } from "../../rules/sheet/skills.js";
+import { buildSkillActions } from "../../rules/skills/actions/menu.js";
+import { skillActionHandlers } from "./skillActionRunner.js";
+import { SKILL_RULE_HOOKS } from "./skillActionContext.js";
 import { chooseSpecialization, specializationChoices } from "../../rules/sheet/specialization.js";
 import { endUnwaveringProtection, setFocusFromPip, setMaxFocus } from "../../rules/sheet/vitals.js";
 import { ActiveEffectsStrip, hasActiveEffects } from "./ActiveEffectsStrip.js";
@@ -36,8 +39,13 @@ import { DefenseCard, FocusCard, HitPointsCard } from "./VitalsPanel.js";
 import { useEscapeKey } from "../shared/useEscapeKey.js";
 import { useDialog } from "../shared/useDialog.js";
 import { sheetActions } from "./sheetActions.js";
+import { runRacialAction } from "./RacialActionButton.js";
+import { monkDismissButton } from "../../rules/skills/monkControls.js";
 import { BackgroundModal } from "../background/BackgroundModal.js";
 import { AttacksPanel, sendAttackRoll } from "../equipment/AttacksPanel.js";
+import { ClassDialogs } from "./ClassDialogs.js";
+import { isCharacterTinker } from "../../rules/followers/followerRecord.js";
+import { revertWildShape, wildShapeEffectTexts } from "../../rules/wildShape/wildShape.js";
 
 export { canSkillExhaust };
 
@@ -63,6 +71,8 @@ export function CharacterSheetView({
 }) {
   const [rollMode, setRollMode] = useState("normal");
   const [skillFilter, setSkillFilter] = useState("ALL");
+  // The one skill whose action menu is open, by id.
+  const [openMenuId, setOpenMenuId] = useState(null);
   const [focusMenuOpen, setFocusMenuOpen] = useState(false);
   const [shortRestOpen, setShortRestOpen] = useState(false);
   const [rechargeChoice, setRechargeChoice] = useState(null);
@@ -70,6 +80,8 @@ export function CharacterSheetView({
   const [specializationOpen, setSpecializationOpen] = useState(false);
   const [specializationPick, setSpecializationPick] = useState(null);
   const [breakdownOpen, setBreakdownOpen] = useState(false);
+  // The open class dialog: "gadgets", "mechling", "wildShape", "battleSurgery", "fleshImplant".
+  const [classDialog, setClassDialog] = useState(null);
   // The background screen starts from the stored background at every opening.
   const [background, setBackground] = useState({ open: false, key: 0 });
   // Rolls run 200 ms after the click and close over this holder, not over an old record.
@@ -117,12 +129,16 @@ export function CharacterSheetView({
   const defense = displayedDefense(character);
   const armorAndShield = hasArmorAndShield(character);
   const choices = specializationChoices(character);
+  const openClassDialog = (kind) => setClassDialog(kind);
   const effects = {
-    wildShape: isWildShapeActive(character),
+    wildShape: isWildShapeActive(character)
+      ? { texts: wildShapeEffectTexts(character), name: character.wildShape.formName, onRevert: () => update(revertWildShape(character)) }
+      : null,
     conditions: conditionChips(character),
     resistances: resistanceChips(character),
     racial: racialEffectEntries(character),
-    itemTexts: getDisplayActiveEffectTexts(character),
+    // The form's own texts show beside it, not twice.
+    itemTexts: getDisplayActiveEffectTexts(character).filter((text) => !wildShapeEffectTexts(character).includes(text)),
     warlockNames: warlockEffectNames(character),
   };
 
@@ -133,14 +149,18 @@ export function CharacterSheetView({
   });
   const rollAttack = (attack, mode) =>
     sendAttackRoll({ character, effective, attack, mode, route, addRoll, sameCharacterNow, onUpdateCharacter });
+  const skillActions = skillActionHandlers({
+    character, effective, update, addRoll, route, sameCharacterNow, onUpdateCharacter, onOpenDiceRoller, openClassDialog,
+  });
   const view = {
-    rollAttack,
+    rollAttack, skillActions, openMenuId, setOpenMenuId,
     character, effective, base, skills, defense, armorAndShield, choices, effects, actions, update,
     rollMode, setRollMode, skillFilter, setSkillFilter, focusMenuOpen, setFocusMenuOpen,
     breakdownOpen, setBreakdownOpen, shortRestOpen, setShortRestOpen, rechargeChoice,
     setRechargeChoice, editing, setEditing, specializationOpen, setSpecializationOpen,
     specializationPick, setSpecializationPick, onOpenConditions, onOpenEquipment, onOpenPrint,
-    onOpenLevelUp, background, setBackground,
+    onOpenLevelUp, background, setBackground, openClassDialog, classDialog, setClassDialog,
+    onAddRoll: addRoll, onOpenDiceRoller,
   };
   return h(
     "div",
@@ -173,6 +193,8 @@ function sheetHeader(view) {
     onOpenPrint,
     onOpenLevelUp,
     onOpenBackground: () => view.setBackground({ open: true, key: view.background.key + 1 }),
+    onOpenGadgets: isCharacterTinker(character) ? () => view.openClassDialog("gadgets") : null,
+    onOpenMechling: isCharacterTinker(character) ? () => view.openClassDialog("mechling") : null,
   });
 }
 
@@ -203,6 +225,7 @@ function vitalsRow(view) {
     }),
     h(DefenseCard, {
       character,
+      update,
       rollTitle: defenseRollTitle(defense.score, armorAndShield),
       onRoll: rollDefense,
       showMagicArmor: skills.some((s) => s.name === "Magic armor"),
@@ -222,6 +245,7 @@ function effectsStrip(view) {
         onOpenConditions,
         onToggleRacial: (text) => update(toggleRacialEffect(character, text)),
         onRemoveResistance: (type) => update(removeResistanceType(character, type)),
+        dismissButton: (name) => monkDismissButton(h, name, character, update),
       })
     : null;
 }
@@ -230,9 +254,9 @@ function effectsStrip(view) {
 function sheetColumns(view) {
   const {
     character, effective, base, skills, update, rollMode, setRollMode, skillFilter, setSkillFilter,
-    onOpenEquipment, actions, rollAttack,
+    onOpenEquipment, actions, rollAttack, skillActions, openMenuId, setOpenMenuId,
   } = view;
-  const { rollAttribute, testSkill } = actions;
+  const { rollAttribute } = actions;
   return h(
     "div",
     { className: "grid items-start gap-5 lg:grid-cols-5" },
@@ -267,9 +291,22 @@ function sheetColumns(view) {
         skills,
         filter: skillFilter,
         onFilter: setSkillFilter,
-        rollMode,
-        onToggleExhausted: (skillId) => update(toggleSkillExhausted(character, skillId)),
-        onTest: testSkill,
+        character,
+        openMenuId,
+        onOpenMenu: setOpenMenuId,
+        actionsOf: (skill) => buildSkillActions(character, skill, SKILL_RULE_HOOKS),
+        onRunAction: (skill, action, mode) => {
+          setOpenMenuId(null);
+          skillActions.runAction(skill, action, mode);
+        },
+        onToggleExhausted: (skillId) => {
+          const skill = skills.find((s) => s.id === skillId);
+          if (skill) skillActions.toggleExhaust(skill);
+        },
+        onRemoveClone: skillActions.removeClone,
+        onRacialAction: (skill, label) =>
+          runRacialAction({ character, skill, label, rollMode, update, testSkill: skillActions.rollRacialTest }),
+        openClassDialog: view.openClassDialog,
       }),
     ),
   );
@@ -313,6 +350,16 @@ function sheetDialogs(view) {
             update(chooseSpecialization(character, name));
           },
           onClose: () => setSpecializationOpen(false),
+        })
+      : null,
+    view.classDialog
+      ? h(ClassDialogs, {
+          kind: view.classDialog,
+          character,
+          onUpdate: update,
+          onClose: () => view.setClassDialog(null),
+          onAddRoll: view.onAddRoll,
+          onOpenDiceRoller: view.onOpenDiceRoller,
         })
       : null,
     h(BackgroundModal, {

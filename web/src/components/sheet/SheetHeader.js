@@ -1,6 +1,6 @@
 // The sheet's header: who the character is, and the rests and screen openers.
 import { createElement as h } from "react";
-import { ArrowUpCircle, Award, BookOpen, FileText, Moon, Sun, User } from "lucide-react";
+import { ArrowUpCircle, Award, BookOpen, Bot, FileText, Moon, Sun, User, Wrench } from "lucide-react";
 import { VAELMOOR_CLASSES } from "../../data/classes.js";
 import { BUTTON, BUTTON_PRIMARY, Dialog } from "./ui.js";
 
@@ -62,6 +62,8 @@ export function SheetHeader({
   onOpenPrint,
   onOpenLevelUp,
   onOpenBackground,
+  onOpenGadgets,
+  onOpenMechling,
 }) {
   const playerName = typeof character.playerName === "string" && character.playerName !== "" ? character.playerName : null;
   return h(
@@ -128,6 +130,8 @@ export function SheetHeader({
       onOpenBackground
         ? h("button", { type: "button", className: BUTTON, onClick: onOpenBackground }, h(BookOpen, null), "Background")
         : null,
+      onOpenGadgets ? h("button", { type: "button", className: BUTTON, onClick: onOpenGadgets }, h(Wrench, null), "Gadgets") : null,
+      onOpenMechling ? h("button", { type: "button", className: BUTTON, onClick: onOpenMechling }, h(Bot, null), "Mechling") : null,
       specializationCount > 0
         ? h(
             "button",

@@ -6,6 +6,7 @@ import { displayedDefense } from "../../rules/sheet/defense.js";
 import { maxFocusOf } from "../../rules/core/records.js";
 import { FOCUS_PIPS, FOCUS_SPENDS, hpTone } from "../../rules/sheet/vitals.js";
 import { getMaxHpBreakdown } from "../../rules/core/rulesEngine.js";
+import { monkIronDefenseControl } from "../../rules/skills/monkControls.js";
 import { BUTTON, BUTTON_SMALL, Panel } from "./ui.js";
 import { RangeSlider } from "../shared/RangeSlider.js";
 
@@ -180,7 +181,7 @@ export function FocusCard({ character, menuOpen, onToggleMenu, onPip, onMaxFocus
   );
 }
 
-export function DefenseCard({ character, rollTitle, onRoll, onMagicArmor, onHolyArmorDown, onForceFieldDown, showMagicArmor }) {
+export function DefenseCard({ character, update, rollTitle, onRoll, onMagicArmor, onHolyArmorDown, onForceFieldDown, showMagicArmor }) {
   const { score, gear } = displayedDefense(character);
   const conditions = listOf(character.activeConditions);
   const magic = Number(character.magicArmorDefense) || 0;
@@ -209,7 +210,8 @@ export function DefenseCard({ character, rollTitle, onRoll, onMagicArmor, onHoly
   if (force > 0 || conditions.includes("Force field")) {
     rows.push(row("Force field", force, h("button", { type: "button", className: BUTTON_SMALL, title: "Force field −1", onClick: onForceFieldDown }, "−")));
   }
-  if (iron > 0 && conditions.includes("Iron body")) rows.push(row("Iron body", iron, null));
+  const ironLine = update ? monkIronDefenseControl(h, character, update, iron) : null;
+  if (ironLine) rows.push(h("div", { key: "Iron body" }, ironLine));
 
   return h(
     Panel,

@@ -102,6 +102,12 @@ function mergeKey(item) {
     return `unique:${item.id}`;
   }
   const weaponCategory = isRecord(item.attackData) ? item.attackData.weaponCategory ?? "" : "";
+  // A tea heals by its brewer's WIS and is replaced by the brewer's next batch: teas of
+  // different brewers or batches are different items.
+  if (item.herbalTeaCreatorId !== undefined) {
+    const batch = isRecord(item.treasureData) ? item.treasureData.herbalTeaBatch ?? "" : "";
+    return `tea:${item.herbalTeaCreatorId}|${item.herbalTeaWis ?? ""}|${batch}`;
+  }
   return `${lowerTrim(item.name)}|${item.category || "Gear"}|${weaponCategory}`;
 }
 

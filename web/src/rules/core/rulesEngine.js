@@ -224,6 +224,12 @@ function monkStyleBroken(character, activeItems) {
   return blocking && !weaponAndFistExempts(character, held);
 }
 
+/** True while worn armour, a shield or a held weapon breaks the Monk's unarmed style. */
+export function isMonkStyleBroken(character) {
+  const activeItems = records(character?.equippedItems).filter((item) => isGadgetItemActive(character, item));
+  return monkStyleBroken(character, activeItems);
+}
+
 function hasNegativeCondition(character) {
   return listOf(character?.activeConditions).some((name) => NEGATIVE_CONDITIONS.has(name));
 }

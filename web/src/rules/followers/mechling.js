@@ -1,4 +1,5 @@
 // The Tinker's mechling: its upgrades, the stats they give, and keeping it in the follower list.
+import { findMechlingUpgrade } from "../../data/mechlingUpgrades.js";
 import { isRecord, listOf } from "../core/records.js";
 import {
   MECHLING_FOLLOWER_ID,
@@ -55,16 +56,24 @@ function cleanMechlingUpgrades(upgrades, skillNames) {
   return list;
 }
 
+// What the catalogue adds beyond the names: a heavier chassis, for one.
+function catalogueBonus(upgrades, key) {
+  return upgrades.reduce((sum, name) => sum + (Number(findMechlingUpgrade(name)?.[key]) || 0), 0);
+}
+
 // What the upgrades make of a mechling: HP, Defense, attack values, Silver, movement, senses.
-function mechlingProfile(upgrades, maxHp) {
+// "Improved Mechling" adds 1 to each attack after the usual limit.
+function mechlingProfile(upgrades, maxHp, improved = false) {
   const has = (word) => upgrades.some((upgrade) => lower(upgrade).includes(word));
   const count = (matches) => upgrades.filter(matches).length;
   const ranged = upgrades.some((upgrade) => RANGED_UPGRADE.test(upgrade));
+  const extra = improved ? 1 : 0;
+  const melee = Math.min(4, 2 + count((upgrade) => MELEE_ATTACK_UPGRADE.test(upgrade))) + catalogueBonus(upgrades, "melee");
   return {
     maxHp,
-    defense: Math.min(4, count((upgrade) => lower(upgrade).includes("plating"))),
-    melee: Math.min(4, 2 + count((upgrade) => MELEE_ATTACK_UPGRADE.test(upgrade))),
-    ranged: ranged ? Math.min(4, 2 + count((upgrade) => RANGED_ATTACK_UPGRADE.test(upgrade))) : null,
+    defense: Math.min(4, count((upgrade) => lower(upgrade).includes("plating")) + catalogueBonus(upgrades, "defense")),
+    melee: Math.max(1, melee) + extra,
+    ranged: ranged ? Math.min(4, 2 + count((upgrade) => RANGED_ATTACK_UPGRADE.test(upgrade))) + extra : null,
     silverMelee: has("silver damage (melee)"),
     silverRanged: ranged && has("silver damage (ranged)"),
     isMount: has("mount"),
@@ -101,7 +110,8 @@ export function syncMechling(character) {
   let maxHp = tinkerLevel + 4;
   if (skillText.includes("sturdy mechling")) maxHp += 5;
   if (upgrades.some((upgrade) => /man-sized|man_sized/i.test(upgrade))) maxHp += 2;
-  const profile = mechlingProfile(upgrades, maxHp);
+  maxHp += catalogueBonus(upgrades, "maxHp");
+  const profile = mechlingProfile(upgrades, maxHp, skillText.includes("improved mechling"));
   const recordHp = Number.isFinite(record?.currentHp) ? Math.min(record.currentHp, maxHp) : maxHp;
 
   const values = {

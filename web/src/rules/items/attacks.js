@@ -4,6 +4,7 @@ import { UNARMED_ATTACK_ID } from "../../data/equipment.js";
 import { performAttributeTest } from "../core/rulesEngine.js";
 import { isRecord, listOf } from "../core/records.js";
 import { SHIELD_TOKEN_PREFIX } from "./equipping.js";
+import { tar, tsa } from "../gadgets/shieldsAndElements.js";
 
 export const WEAPON_CATEGORY_LABELS = Object.freeze({
   "bare-hands": "Bare hands",
@@ -26,6 +27,15 @@ export const attackAttribute = (attack) => (attack?.attribute === "DEX" ? "DEX" 
 /** The attacks the sheet lists: the character's own, bare hands always among them. */
 export function attackList(character) {
   return listOf(character?.attacks).filter((attack) => isRecord(attack) && attack.id);
+}
+
+const ONE_HANDED = new Set(["one-handed-melee", "one-handed-melee-light"]);
+
+/** The attack each equipped shield offers, with what Shield bash allows. */
+export function shieldAttacks(character) {
+  const hasBash = listOf(character?.skills).some((skill) => typeof skill?.name === "string" && skill.name.toLowerCase() === "shield bash");
+  const main = attackList(character).find((attack) => attack.id === character?.mainHandAttackId);
+  return tsa(listOf(character?.equippedItems), hasBash, Boolean(main && ONE_HANDED.has(main.weaponCategory)), character?.offHandAttackId);
 }
 
 /** Which hand holds an attack: "main", "off" or null. */
@@ -64,7 +74,9 @@ export function rollAttack(attack, score, mode = "normal", note = "") {
   const { result, awardFocus } = performAttributeTest(attribute, score, mode, attackRollLabel(attack, score));
   const damageType = attack.damageType || "Normal (Silver on Crit)";
   const details = `${result.details} Damage: ${damageType}.${note ? ` ${note}` : ""}`;
-  return { result: { ...result, details, damageType, attackId: attack.id }, awardFocus };
+  const entry = { ...result, details, damageType, attackId: attack.id };
+  // A gadget weapon with a running element adds its damage to the hit.
+  return { result: attack.elementalDamage ? tar(attack, entry) : entry, awardFocus };
 }
 
 export const isUnarmed = (attack) => attack?.id === UNARMED_ATTACK_ID || attack?.weaponCategory === "bare-hands";

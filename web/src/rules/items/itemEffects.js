@@ -231,8 +231,14 @@ export function filterEffectTexts(character, texts, { keepDismissed = false } = 
   return result;
 }
 
+/** The texts of the beast form a wild shape has taken; empty in the character's own shape. */
+export function wildShapeEffectTexts(character) {
+  if (!isWildShapeActive(character)) return [];
+  return oneOrMany(character.wildShape.effectTexts).filter((text) => typeof text === "string");
+}
+
 function collectTexts(character, display) {
-  return [...itemTexts(character, display), ...runningEffectTexts(character), fleshImplantEffectText(character)];
+  return [...itemTexts(character, display), ...runningEffectTexts(character), ...wildShapeEffectTexts(character), fleshImplantEffectText(character)];
 }
 
 /** The texts whose rules apply right now. */

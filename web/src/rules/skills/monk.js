@@ -1,7 +1,12 @@
 // Monk rules beyond the generic skill tags: the free unarmed style (which skills only work while
-// the character wears no armour, holds no weapon and carries no shield) and the Focus a rest
-// restores through "Awareness" and "Righteous respite".
-import { maxFocusOf, ownsSkill } from "../core/records.js";
+// the character wears no armour, holds no weapon and carries no shield), the Focus a rest
+// restores through "Awareness" and "Righteous respite", the skill menu's Monk entries and the
+// conditions that Focus skills put on the Monk.
+import { NOT_ENOUGH_FOCUS } from "../sheet/skills.js";
+import { focusOf, listOf, maxFocusOf, ownsSkill } from "../core/records.js";
+import { isMonkStyleBroken } from "../core/rulesEngine.js";
+import { tell } from "../core/ask.js";
+import { VIBRATING_ACTIONS } from "./monkRolls.js";
 
 const FREE_STYLE_SKILL_IDS = new Set([
   "monk_martial_arts",
@@ -64,4 +69,52 @@ export function monkRestFocus(character, n) {
   let gain = ownsSkill(character, "Awareness") ? 1 : 0;
   if (focus < 2 && ownsSkill(character, "Righteous respite") && !cursed) gain += n;
   return Math.min(maxFocusOf(character), focus + gain);
+}
+
+/** True when the skill needs the unarmed style and what the character wears or holds breaks it. */
+export function monkSkillUnavailable(character, skill) {
+  return skillRequiresFreeMonkStyle(skill) && isMonkStyleBroken(character);
+}
+
+// Their attacks are rolled elsewhere; the menu keeps only the way to recharge them.
+const RECHARGE_ONLY = new Set(["Strike barrage", "Whirlwhind blade kicks"]);
+
+/** The skill menu's actions for a Monk skill: filtered or extended, others unchanged. */
+export function monkActionList(skill, actions) {
+  const list = listOf(actions);
+  if (RECHARGE_ONLY.has(skill?.name)) return list.filter((action) => action?.k === "recharge");
+  if (skill?.name === "Pressure points") return list.filter((action) => action?.l !== "Critical effect");
+  if (skill?.name === "Vibrating palm" && skill.exhausted === true) return [...list, ...VIBRATING_ACTIONS.map((a) => ({ ...a }))];
+  return list;
+}
+
+export const ELEMENTAL_AURA_PREFIX = "Elemental aura: ";
+
+const FOCUS_CONDITIONS = { "Third eye": "Truesight", "Voice of the heart": "Telepathic" };
+
+/**
+ * A Monk Focus skill that puts a condition on the Monk: pays the cost and adds it. Null for other
+ * skills, and when the Focus is short (the player is told).
+ */
+export function monkFocusEffect(character, skill, action, cost) {
+  const name = skill?.name;
+  if (name !== "Elemental aura" && !FOCUS_CONDITIONS[name]) return null;
+  const price = Math.max(0, Number(cost) || 0);
+  if (price > focusOf(character)) {
+    tell(NOT_ENOUGH_FOCUS);
+    return null;
+  }
+  let conditions = listOf(character.activeConditions);
+  let added;
+  if (name === "Elemental aura") {
+    conditions = conditions.filter((c) => !String(c).startsWith(ELEMENTAL_AURA_PREFIX));
+    added = ELEMENTAL_AURA_PREFIX + action?.l;
+  } else {
+    added = FOCUS_CONDITIONS[name];
+  }
+  return {
+    ...character,
+    focus: focusOf(character) - price,
+    activeConditions: conditions.includes(added) ? conditions : [...conditions, added],
+  };
 }

@@ -1,0 +1,183 @@
+// A Tinker and a Druid played in the browser against the real host: building a gadget with a
+// folding shield and a flaming weapon, deploying it, Defense and the shield attack following,
+// the element switched on and an attack rolled with it; a Druid taking a beast's shape and
+// reverting; and all of it still there after a reload. Screenshots go to build/e2e-artifacts/.
+import assert from "node:assert/strict";
+import { describe, test } from "node:test";
+import { screenshot, useCompanion } from "./support/fixture.mjs";
+
+const open = useCompanion();
+
+const levels = (own) => ({ Cleric: 0, Diplomatic: 0, Fighter: 0, Monk: 0, Rogue: 0, Tinker: 0, Warlock: 0, Wizard: 0, ...own });
+const skill = (id, name, className, typeTags = ["Passive"], extra = {}) => ({ id, name, className, typeTags, origin: "Class", exhausted: false, description: `${name}.`, ...extra });
+const UNARMED = {
+  id: "attack_unarmed", name: "Bare hands (Fists / Kicks)", attribute: "STR", damageType: "Normal (Silver on Crit)",
+  special: "Unarmed strike with fists, elbows, knees or kicks", isMelee: true, weaponCategory: "bare-hands",
+};
+
+const brassa = {
+  id: "char_1730000000000_tnk1",
+  name: "Brassa Cogwright",
+  playerName: "Player 1",
+  race: "Human",
+  totalLevel: 3,
+  classLevels: levels({ Tinker: 3 }),
+  attributes: { STR: 4, DEX: 3, CON: 3, INT: 4, WIS: 2, CHA: 1 },
+  currentHp: 12,
+  focus: 2,
+  coins: 40,
+  socialLevel: 1,
+  skills: [
+    skill("tinker_gadgeteer", "Gadgeteer", "Tinker"),
+    skill("tinker_mechling", "Mechling Companion", "Tinker"),
+    skill("tinker_defensive", "Defensive Functions", "Tinker"),
+    skill("tinker_elemental_fire", "Fire Functions", "Tinker"),
+  ],
+  gadgets: [],
+  mechling: { name: "Mechling", upgrades: [], currentHp: 7, maxHp: 7, defense: 0, meleeAttack: 2, dealsSilver: false },
+  inventory: [],
+  equippedItems: [],
+  attacks: [UNARMED],
+  activeConditions: [],
+  followers: [],
+};
+
+const sylva = {
+  id: "char_1730000000000_drd1",
+  name: "Sylva Thornroot",
+  playerName: "Player 1",
+  race: "Elf",
+  totalLevel: 4,
+  classLevels: levels({ Cleric: 2, Wizard: 2 }),
+  specialization: "Druid",
+  attributes: { STR: 2, DEX: 3, CON: 3, INT: 3, WIS: 4, CHA: 2 },
+  currentHp: 10,
+  focus: 3,
+  coins: 20,
+  socialLevel: 1,
+  skills: [skill("spec_druid_wild_shape_1", "Wild shape", undefined, ["Focus"], { origin: "Specialization", focusCost: 1 })],
+  inventory: [],
+  equippedItems: [],
+  attacks: [UNARMED],
+  activeConditions: [],
+  followers: [],
+};
+
+const saveOf = (character) => ({ version: 2, characters: [character], treasureVault: [], activeCharacterId: character.id, savedAt: new Date(0).toISOString() });
+
+async function play(t, character) {
+  const session = await open(t, {
+    save: saveOf(character),
+    beforeOpen: async (context, page) => {
+      page.on("dialog", (dialog) => {
+        session.dialogs.push(`${dialog.type()}: ${dialog.message()}`);
+        dialog.accept(dialog.defaultValue()).catch(() => {});
+      });
+    },
+  });
+  session.dialogs = [];
+  await session.page.waitForSelector('[aria-label="Current hit points"]');
+  return session;
+}
+
+const button = (scope, name) => scope.getByRole("button", { name, exact: true });
+const defense = (page) => page.locator('[aria-label="Defense"] span').first().textContent().then(Number);
+const gadgets = (page) => page.getByRole("dialog", { name: "Gadgets" });
+const stored = (page) => page.evaluate(() => JSON.parse(localStorage.getItem("vaelmoor_characters_v1"))[0]);
+const nextDice = (page, faces) =>
+  page.evaluate(async (queue) => {
+    const dice = await import("/src/utils/dice.js");
+    const pending = [...queue];
+    dice.setRandomSource(() => (pending.length > 0 ? (pending.shift() - 0.5) / 6 : Math.random()));
+  }, faces);
+
+describe("tinker gadgets and wild shape", () => {
+  test("a Tinker builds and deploys a gadget, switches its element on and strikes with it; a reload keeps it", async (t) => {
+    const { page, pageErrors } = await play(t, brassa);
+    assert.equal(await defense(page), 0);
+
+    await button(page, "Gadgets").click();
+    await gadgets(page).waitFor();
+    await button(gadgets(page), "Build new gadget").click();
+    const editor = page.getByRole("dialog", { name: "Build a gadget" });
+    await editor.getByLabel("Gadget name").fill("Emberguard");
+    for (const name of ["Tinker's weapon (complexity 2)", "Folding shield (complexity 2)", "Flaming weapon (complexity 2)"]) {
+      await editor.getByText(name, { exact: true }).click();
+    }
+    await editor.getByText("Complexity 6 of 6 · 3 of 3 functions").waitFor();
+    await button(editor, "Build gadget").click();
+
+    const card = gadgets(page).locator('li[data-gadget="Emberguard"]');
+    await card.getByText("Folded away", { exact: true }).waitFor();
+    assert.equal(await page.locator('li[data-attack="Folding Shield (Emberguard)"]').count(), 0, "no shield while folded away");
+    await button(card, "Flaming weapon: off").click();
+    await page.waitForTimeout(100);
+    assert.equal(await button(card, "Flaming weapon: off").count(), 1, "the element needs the gadget deployed");
+
+    await button(card, "Deploy").click();
+    await card.getByText("Deployed", { exact: true }).waitFor();
+    await button(card, "Flaming weapon: off").click();
+    await button(card, "Flaming weapon: on").waitFor();
+    await screenshot(page, "tinker-gadgets");
+    await page.keyboard.press("Escape");
+    await gadgets(page).waitFor({ state: "detached" });
+
+    assert.equal(await defense(page), 1, "the folding shield in the off hand");
+    await page.locator('li[data-attack="Folding Shield (Emberguard)"]').waitFor();
+    const blade = page.locator('li[data-attack="Emberguard (blade)"]');
+    await blade.getByText("Damage: Normal/Fire", { exact: false }).waitFor();
+    await page.getByText("Flaming weapon: Emberguard", { exact: true }).first().waitFor();
+
+    await nextDice(page, [2]);
+    await button(blade, "Normal").click();
+    const roller = page.getByRole("dialog", { name: "Dice Roller" });
+    await roller.getByText(/Damage dealt: 3 Normal\/Fire \(2 roll \+1\)\./).first().waitFor();
+    await screenshot(page, "tinker-element-roll");
+    await page.getByLabel("Close dice roller").click();
+
+    await page.reload();
+    await page.waitForSelector('[aria-label="Current hit points"]');
+    assert.equal(await defense(page), 1);
+    await page.locator('li[data-attack="Emberguard (blade)"]').getByText("Damage: Normal/Fire", { exact: false }).waitFor();
+    const record = await stored(page);
+    assert.deepEqual(
+      [record.gadgets[0].name, record.gadgets[0].deployed, record.gadgets[0].activeElementalFunction, record.offHandAttackId],
+      ["Emberguard", true, "flaming_weapon", `shield:eq_foldshield_${record.gadgets[0].id}`],
+    );
+
+    // The mechling's workbench: an upgrade installed shows in its stats.
+    await button(page, "Mechling").click();
+    const bench = page.getByRole("dialog", { name: "Mechling" });
+    await bench.getByLabel("Upgrade to install").selectOption("Plating");
+    await button(bench, "Install").click();
+    await bench.getByText("Plating", { exact: true }).waitFor();
+    await screenshot(page, "tinker-mechling");
+    await page.keyboard.press("Escape");
+    assert.equal((await stored(page)).mechling.defense, 1);
+    assert.deepEqual(pageErrors, []);
+  });
+
+  test("a Druid takes a bear's shape and reverts; the form survives a reload", async (t) => {
+    const { page, pageErrors } = await play(t, sylva);
+    const row = page.locator('[data-skill="Wild shape"]');
+    await button(row, "Actions").click();
+    await row.getByRole("menuitem", { name: "Transform", exact: true }).click();
+    const dialog = page.getByRole("dialog", { name: "Wild shape" });
+    await dialog.getByText("Bear", { exact: true }).click();
+    await button(dialog, "Transform into a Bear (1 Focus)").click();
+    await dialog.waitFor({ state: "detached" });
+    assert.equal(await defense(page), 3, "a bear's hide");
+    await page.getByText("Wild shape: Bear", { exact: true }).waitFor();
+    await screenshot(page, "druid-bear");
+
+    await page.reload();
+    await page.waitForSelector('[aria-label="Current hit points"]');
+    assert.equal(await defense(page), 3);
+    assert.equal((await stored(page)).focus, 2, "transforming cost 1 Focus");
+    await button(page, "Revert (Movement)").click();
+    await page.getByText("Wild shape: Bear", { exact: true }).waitFor({ state: "detached" });
+    assert.equal(await defense(page), 0);
+    assert.equal((await stored(page)).wildShape, null);
+    assert.deepEqual(pageErrors, []);
+  });
+});

@@ -1,0 +1,157 @@
+// Monk skills whose use does more than set the exhausted mark: Iron body, Life transfer,
+// Immunity surge, Meditation, Mind over body and Vibrating palm.
+import { VAELMOOR_CLASSES } from "../../data/classes.js";
+import { findSpecialization } from "../../data/specializations.js";
+import { askNumbered, numberedQuestion, tell } from "../core/ask.js";
+import { focusOf, listOf, maxFocusOf } from "../core/records.js";
+import { calculateMaxHp } from "../core/rulesEngine.js";
+
+export const IRON_BODY_DEFENSE = 5;
+
+export const LIFE_TRANSFER_QUESTION = "Life transfer: HP to transfer (up to current HP), or REVIVE to lose 1 CON.";
+export const REVIVE_NEEDS_CON = "Requires CON 2 or higher to revive.";
+export const REVIVE_MESSAGE = "Permanently lose 1 CON. The target returns to life with 1 HP.";
+export const lifeTransferRange = (max) => `Enter a whole number between 0 and ${max}.`;
+export const lifeTransferMessage = (value) => `Transfer ${value} HP. Heal the target manually.`;
+
+export const MEDITATION_OPTIONS = Object.freeze(["Recharge one exhausted Monk skill", "Gain 2 Focus"]);
+export const MEDITATION_QUESTION = numberedQuestion("Meditation:", MEDITATION_OPTIONS);
+export const MEDITATION_RECHARGE_QUESTION = "Choose a Monk skill to recharge:";
+export const NO_MONK_SKILLS_TO_RECHARGE = "No eligible exhausted Monk skills to recharge.";
+export const INVALID_MONK_SKILL = "Invalid skill selection.";
+export const INVALID_CHOICE = "Invalid choice.";
+
+export const MIND_OVER_BODY_REFUSAL = "Mind over body can only be used at 0 HP or less.";
+
+const MONK_SKILL_NAMES = new Set(
+  listOf(VAELMOOR_CLASSES.find((entry) => entry.name === "Monk")?.skills).map((skill) => skill.name),
+);
+
+function withConditions(character, add = [], remove = []) {
+  const kept = listOf(character.activeConditions).filter((name) => !remove.includes(name));
+  return { ...character, activeConditions: [...new Set([...kept, ...add])] };
+}
+
+function isCursed(character) {
+  return listOf(character?.activeConditions).includes("Cursed");
+}
+
+// Focus won by a Monk skill: none while Cursed, never above the maximum.
+function gainFocus(character, amount) {
+  if (isCursed(character)) return character;
+  return { ...character, focus: Math.min(maxFocusOf(character), focusOf(character) + amount) };
+}
+
+function setExhausted(character, skillId, exhausted) {
+  return {
+    ...character,
+    skills: listOf(character.skills).map((skill) => (skill?.id === skillId ? { ...skill, exhausted } : skill)),
+  };
+}
+
+/** A skill that Meditation may recharge: a Monk class skill or a Monk specialization's ability. */
+export function isMonkSkill(character, skill) {
+  if (skill?.className === "Monk") return true;
+  if (skill?.origin === "Class") return MONK_SKILL_NAMES.has(skill.name);
+  if (skill?.origin === "Specialization") {
+    const specialization = findSpecialization(character?.specialization);
+    return (
+      Number(specialization?.requirements?.Monk) > 0 &&
+      listOf(specialization.abilities).some((ability) => ability.name === skill.name)
+    );
+  }
+  return false;
+}
+
+function lifeTransfer(result) {
+  const answer = globalThis.prompt?.(LIFE_TRANSFER_QUESTION, "1");
+  if (answer === null || answer === undefined) return null;
+  const text = String(answer).trim();
+  if (text.toUpperCase() === "REVIVE") {
+    const con = Number(result.attributes?.CON) || 0;
+    if (con < 2) {
+      tell(REVIVE_NEEDS_CON);
+      return null;
+    }
+    const weaker = { ...result, attributes: { ...result.attributes, CON: con - 1 } };
+    const maxHp = calculateMaxHp(weaker);
+    tell(REVIVE_MESSAGE);
+    return { ...weaker, maxHp, currentHp: Math.min(Number(weaker.currentHp) || 0, maxHp) };
+  }
+  const hp = Number(result.currentHp) || 0;
+  const max = Math.max(0, Math.floor(hp));
+  const value = /^\d+$/.test(text) ? Number(text) : NaN;
+  if (!(value >= 0 && value <= max)) {
+    tell(lifeTransferRange(max));
+    return null;
+  }
+  let next = { ...result, currentHp: hp - value };
+  if (value > 0 && next.currentHp === 0) next = withConditions(next, ["Dying"]);
+  tell(lifeTransferMessage(value));
+  return next;
+}
+
+function meditation(result, skillId) {
+  const answer = globalThis.prompt?.(MEDITATION_QUESTION, "1");
+  if (answer === null || answer === undefined) return null;
+  const choice = String(answer).trim();
+  if (choice === "2") return gainFocus(result, 2);
+  if (choice !== "1") {
+    tell(INVALID_CHOICE);
+    return null;
+  }
+  const candidates = listOf(result.skills).filter(
+    (skill) => skill?.id !== skillId && skill.exhausted === true && isMonkSkill(result, skill),
+  );
+  if (candidates.length === 0) {
+    tell(NO_MONK_SKILLS_TO_RECHARGE);
+    return null;
+  }
+  const chosen = askNumbered(MEDITATION_RECHARGE_QUESTION, candidates, {
+    label: (skill) => skill.name,
+    invalid: INVALID_MONK_SKILL,
+  });
+  return chosen ? setExhausted(result, chosen.id, false) : null;
+}
+
+function mindOverBody(result) {
+  if ((Number(result.currentHp) || 0) > 0) {
+    tell(MIND_OVER_BODY_REFUSAL);
+    return null;
+  }
+  const steadied = gainFocus(result, 2);
+  return withConditions(
+    { ...steadied, unwaveringActive: true, unwaveringProtectionSource: "Mind over body" },
+    ["Mind over body"],
+    ["Dying"],
+  );
+}
+
+/**
+ * Exhausts one of the Monk skills with its own effect: a new record, null when the player
+ * cancelled or the use was refused (the player is told), undefined for any other skill.
+ */
+export function applyMonkExhaust(character, skill) {
+  const next = exhaustWithEffect(character, skill);
+  return next ? withConditions(next) : next;
+}
+
+function exhaustWithEffect(character, skill) {
+  const result = setExhausted(character, skill?.id, true);
+  switch (skill?.name) {
+    case "Iron body":
+      return withConditions({ ...result, ironBodyDefense: IRON_BODY_DEFENSE }, ["Iron body"]);
+    case "Life transfer":
+      return lifeTransfer(result);
+    case "Immunity surge":
+      return withConditions(result, ["Immunity surge"]);
+    case "Meditation":
+      return meditation(result, skill.id);
+    case "Mind over body":
+      return mindOverBody(result);
+    case "Vibrating palm":
+      return result;
+    default:
+      return undefined;
+  }
+}
