@@ -1,15 +1,23 @@
 // Treasure figures. Generation runs in node: the tables script in its own realm, as a page runs it,
 // 10,000 items with every loot type, style and rituals, several rounds; the figure is the time per
-// item (median and worst round).
-// Usage: node bench/treasure-bench.mjs [--rounds N] [--items N]
+// item (median and worst round). Then a click in the treasure view with a vault of 500 treasures,
+// in headless Chromium against the built companion (build it first; bench/treasure-vault-bench.mjs).
+// Usage: node bench/treasure-bench.mjs [--rounds N] [--items N] [--clicks N] [--vault N] [--runtime FILE]
 import { readFileSync } from "node:fs";
 import vm from "node:vm";
 import { parseArgs } from "node:util";
 import { performance } from "node:perf_hooks";
 import { summary } from "./support/stats.mjs";
+import { vaultClickBench } from "./treasure-vault-bench.mjs";
 
 const { values: options } = parseArgs({
-  options: { rounds: { type: "string", default: "5" }, items: { type: "string", default: "10000" } },
+  options: {
+    rounds: { type: "string", default: "5" },
+    items: { type: "string", default: "10000" },
+    clicks: { type: "string", default: "40" },
+    vault: { type: "string", default: "500" },
+    runtime: { type: "string" },
+  },
 });
 const ROUNDS = Number(options.rounds);
 const ITEMS = Number(options.items);
@@ -50,11 +58,9 @@ function generation() {
   console.log(`  per item: median ${perItem.median.toFixed(2)} µs, worst round ${perItem.max.toFixed(2)} µs`);
 }
 
-// ---------------------------------------------------------------------------------------------
-// A click in the vault (headless Chromium against the host) goes here, after generation.
-
 async function main() {
   generation();
+  await vaultClickBench({ clicks: Number(options.clicks), size: Number(options.vault), runtime: options.runtime });
 }
 
 main().catch((error) => {

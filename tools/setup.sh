@@ -11,6 +11,10 @@ packages=(g++ cmake ninja-build pkg-config libboost1.81-dev libcpp-httplib-dev n
           libgtest-dev chromium)
 # The printed sheet: its font (copied in by the web build) and the PDF checks of its tests.
 packages+=(fonts-dejavu-core poppler-utils)
+# The program's own window on Linux (optional for the build, found through pkg-config).
+packages+=(libwebkit2gtk-4.1-dev)
+# The window's tests: a private X display, keys typed into it, the X client library.
+packages+=(xvfb xdotool libx11-dev)
 # With --windows, also what the Windows executable needs: the cross compiler and tools,
 # Wine (64-bit) and ip for its tests.
 if [ "${1:-}" = "--windows" ]; then

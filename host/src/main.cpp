@@ -1,5 +1,6 @@
-// Vaelmoor Companion: serves the embedded web app on 127.0.0.1 and shows it in a window,
-// the default browser, or (with -no-browser) only prints its address.
+// Vaelmoor Companion: serves the embedded web app on 127.0.0.1 and shows it in its own window
+// (WebKitGTK on Linux, an Edge app window on Windows), the default browser, or (with
+// -no-browser) only prints its address.
 
 #include <cstdio>
 #include <cstdlib>
@@ -84,16 +85,26 @@ int main(int argc, char** argv) {
   });
   std::thread watching([app] { watchdog(*app); });
 
+  // Where nothing could show the page, the player is told where to find it.
+  const auto unopened = [address] {
+    std::cout << "No browser could be opened. Open " << address
+              << " in a web browser to use Vaelmoor Companion." << std::endl;
+  };
   if (options.noBrowser) {
     std::cout << address << std::endl;
     app->done.wait();
   } else if (options.browser) {
-    platform::openBrowser(address);
+    platform::openBrowser(address, unopened);
     app->done.wait();
   } else if (runWindowMode(address, *app)) {
     quit(*app);
   } else {
-    platform::openBrowser(address);
+    // No window of our own. An app window of the system's browser (Edge on Windows) or the
+    // default browser shows the page; either may hand it to a browser already running, so
+    // the page's heartbeats decide when the host stops.
+    if (!platform::openAppWindow(address, windowDataDir() / "Edge")) {
+      platform::openBrowser(address, unopened);
+    }
     app->done.wait();
   }
 

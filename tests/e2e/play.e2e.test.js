@@ -118,10 +118,11 @@ describe("playing a character", () => {
 
     for (let i = 0; i < 3; i += 1) await page.click('button[title="Lose 1 HP"]');
     assert.equal(await hitPoints(page), 6);
+    // Grinding teeth rolls its healing, so the dice sound is first fetched here.
+    const sound = page.waitForResponse((response) => new URL(response.url()).pathname === "/assets/dice-roll.mp3");
     await page.locator("li", { hasText: "Grinding teeth" }).getByRole("checkbox").check();
     await page.getByRole("button", { name: "Exhausted (1)" }).waitFor();
 
-    const sound = page.waitForResponse((response) => new URL(response.url()).pathname === "/assets/dice-roll.mp3");
     await button(page, "Long Rest (8h)").click();
     const soundReply = await sound;
     assert.ok([200, 206].includes(soundReply.status()), `the dice sound answered ${soundReply.status()}`);

@@ -160,7 +160,8 @@ describe("tinker gadgets and wild shape", () => {
   test("a Druid takes a bear's shape and reverts; the form survives a reload", async (t) => {
     const { page, pageErrors } = await play(t, sylva);
     const row = page.locator('[data-skill="Wild shape"]');
-    await button(row, "Transform").click();
+    await button(row, "Actions").click();
+    await row.getByRole("menuitem", { name: "Transform", exact: true }).click();
     const dialog = page.getByRole("dialog", { name: "Wild shape" });
     await dialog.getByText("Bear", { exact: true }).click();
     await button(dialog, "Transform into a Bear (1 Focus)").click();

@@ -34,6 +34,7 @@ export const NAMED_PATHS = Object.freeze([
   "components/DiceRollerModal.js",
   "components/LevelUpModal.js",
   "components/Navbar.js",
+  "components/TreasureGeneratorSection.js",
   "data/backgroundTables.js",
 ]);
 

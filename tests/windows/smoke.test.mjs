@@ -395,3 +395,62 @@ describe("VaelmoorCompanion.exe --browser under Wine", { skip: skipWine }, () =>
     assert.equal((await exitWithin(run, 30_000, "the companion after /__shutdown")).code, 0);
   });
 });
+
+describe("VaelmoorCompanion.exe without flags under Wine (its window mode)", { skip: skipWine }, () => {
+  const appPaths = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\msedge.exe";
+  const reg = (...args) => execFileSync(wineRun, [wineRoot, "reg", ...args], { stdio: "ignore" });
+  const windowsPath = (path) => `Z:${path.replaceAll("/", "\\")}`;
+  let dirs;
+
+  before(() => {
+    dirs = tempFolder();
+    prepareRelayTrace();
+  });
+  after(() => {
+    if (dirs) rmSync(dirs.root, { recursive: true, force: true });
+  });
+
+  // The browser's lifetime rules hold: Edge may hand the page to a copy already running.
+  async function stopsOnShutdown(run, base) {
+    assert.equal((await http(base, "/__version")).status, 200);
+    assert.equal((await http(base, "/__shutdown", { method: "POST" })).status, 204);
+    assert.equal((await exitWithin(run, 30_000, "the companion after /__shutdown")).code, 0);
+  }
+
+  for (const root of ["HKLM", "HKCU"]) {
+    test(`opens an Edge app window with its own profile when ${root} names msedge.exe under App Paths`, async () => {
+      const edgeDir = join(dirs.root, `Edge ${root}`);
+      mkdirSync(edgeDir);
+      copyFileSync(process.env.VAELMOOR_EDGE_STAND_IN, join(edgeDir, "msedge.exe"));
+      reg("add", `${root}\\${appPaths}`, "/ve", "/t", "REG_SZ", "/d", windowsPath(join(edgeDir, "msedge.exe")), "/f");
+      try {
+        const run = startCompanion(dirs.folder, []);
+        const record = join(edgeDir, "argv.txt");
+        const argv = await waitFor(() => existsSync(record) && readFileSync(record, "utf8"), 60_000, "starting Edge");
+        const [app, ...rest] = argv.trimEnd().split("\n");
+        const m = /^--app=(http:\/\/127\.0\.0\.1:\d+\/)$/.exec(app);
+        assert.ok(m, app);
+        assert.deepEqual(rest, [
+          "--user-data-dir=C:\\users\\Zoë\\AppData\\Local\\Vaelmoor Companion\\WebView2\\Edge",
+          "--no-first-run",
+          "--no-default-browser-check",
+          "--start-maximized",
+        ]);
+        await stopsOnShutdown(run, m[1]);
+      } finally {
+        reg("delete", `${root}\\${appPaths}`, "/f");
+      }
+    });
+  }
+
+  test("without Edge hands its address to the default browser, as --browser does", async () => {
+    const run = startCompanion(dirs.folder, [], { trace: true });
+    // Wine's own services may start processes too: the first one given our address counts.
+    const [, commandLine] = await waitFor(
+      () => tracedCalls(run.log(), "CreateProcessW").find(([, line]) => `${line}`.includes("127.0.0.1")),
+      60_000, "starting the browser");
+    const m = /^rundll32\.exe url\.dll,FileProtocolHandler (http:\/\/127\.0\.0\.1:\d+\/)$/.exec(commandLine);
+    assert.ok(m, commandLine);
+    await stopsOnShutdown(run, m[1]);
+  });
+});

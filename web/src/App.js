@@ -1,29 +1,18 @@
 // Application root: owns the roster and the one update pipeline every screen's change passes
 // through, picks the view, opens the modal screens and keeps the recent dice rolls.
-import { createElement as h, useEffect, useState } from "react";
-import { Dices } from "lucide-react";
-import { CharacterSheetView } from "./components/sheet/CharacterSheetView.js";
-import { BestiarySection } from "./components/bestiary/BestiarySection.js";
-import { ConditionsModal } from "./components/conditions/ConditionsModal.js";
-import { DiceRollerModal } from "./components/dice/DiceRollerModal.js";
-import { EquipmentShopModal } from "./components/equipment/EquipmentShopModal.js";
-import { Navbar } from "./components/app/Navbar.js";
-import { SaveStatusBanner } from "./components/app/SaveStatusBanner.js";
-import { RestoreBackupDialog } from "./components/app/RestoreBackupDialog.js";
-import { PdfPreview } from "./components/pdf/PdfPreview.js";
+import { useEffect, useState } from "react";
 import { CHANGED_IN_OTHER_WINDOW, DELETED_IN_OTHER_WINDOW } from "./persistence/saveStatus.js";
-import { CharacterCreatorModal } from "./components/creator/CharacterCreatorModal.js";
-import { LevelUpModal } from "./components/levelUp/LevelUpModal.js";
 import {
   activeCharacterOf, applyCharacterUpdate, applyDerivedStats, deleteFromRoster, initialActiveId,
   pushRecentRoll, transferTreasure,
 } from "./rules/character/pipeline.js";
 import { announceVaultChanged } from "./persistence/backups.js";
 import {
-  REPAIR_CHANGE, createLabel, deleteLabel, describeUpdate, diffRosters, levelUpLabel, redo, treasureLabel, undo, withVault,
+  REPAIR_CHANGE, createLabel, deleteLabel, describeUpdate, diffRosters, redo, treasureLabel, undo, withVault,
 } from "./rules/character/history.js";
 import { currentTitles, loadHistory, onHistoryChange, recordChangeAfterFrame, recordRepair, saveHistory } from "./persistence/history.js";
 import { useUndoKeys } from "./components/app/HistoryButtons.js";
+import { appScreens, buildingScreens, emptyRosterView } from "./components/app/AppScreens.js";
 import { rolledBy } from "./rules/core/rollEntry.js";
 import { createRandomCharacter } from "./rules/character/randomCharacter.js";
 import { playDiceSound } from "./sound/diceSound.js";
@@ -32,9 +21,6 @@ import {
   adoptOtherWindowChange, getActiveCharacterId, loadCharacters, loadTreasureVault, saveCharactersAfterFrame, saveTreasureVault,
   setActiveCharacterId,
 } from "./persistence/storage.js";
-
-// The views whose screens exist; the header shows a button for each.
-const VIEWS = Object.freeze(["sheet", "bestiary"]);
 
 const loadDerivedRoster = () => loadCharacters().map(applyDerivedStats);
 
@@ -114,6 +100,7 @@ export default function App() {
     handleCreateRandomCharacter,
     handleDeleteCharacter,
     reloadCharacters,
+    handleTransferTreasure,
   } = rosterActions({ live, commitRoster, commitChange, setActiveView });
   const handleAddRoll = (roll) => setRecentRolls((rolls) => pushRecentRoll(rolls, rolledBy(roll, activeCharacter)));
   const handleTriggerExternalRoll = (trigger) => {
@@ -131,13 +118,10 @@ export default function App() {
     openKey: equipmentOpenKey,
     open: openEquipment,
     close: () => setIsEquipmentOpen(false),
-    // The vault view opens once the treasure section is wired in (VIEWS lists it).
-    openVault: VIEWS.includes("treasure")
-      ? () => {
-          setIsEquipmentOpen(false);
-          setActiveView("treasure");
-        }
-      : undefined,
+    openVault: () => {
+      setIsEquipmentOpen(false);
+      setActiveView("treasure");
+    },
     addToVault: (entry) => {
       saveTreasureVault([entry, ...loadTreasureVault()]);
       announceVaultChanged();
@@ -166,7 +150,7 @@ export default function App() {
     handleCreateRandomCharacter, handleDeleteCharacter, handleTriggerExternalRoll,
     handleUpdateCharacter, isConditionsOpen, isDiceRollerOpen, openDiceRoller, recentRolls,
     reloadCharacters, setActiveId, setActiveView, setExternalRollTrigger, setIsConditionsOpen,
-    notice, setNotice,
+    notice, setNotice, handleTransferTreasure,
     building,
     equipment,
     history,
@@ -225,9 +209,13 @@ function rosterActions({ live, commitRoster, commitChange, setActiveView }) {
     const vault = Array.isArray(vaultBefore) ? { before: vaultBefore, after: loadTreasureVault() } : null;
     commitChange(roster, typeof label === "string" && label ? label : "import", roster[0]?.id ?? "", vault);
   };
+  // The section takes the entry out of the vault next; undo puts both back.
   const handleTransferTreasure = (entry, characterId) => {
     const target = live.roster.find((character) => character?.id === characterId);
-    commitChange(transferTreasure(live.roster, entry, characterId), treasureLabel(target));
+    if (!target) return;
+    const before = loadTreasureVault();
+    const after = before.filter((stored) => stored?.id !== entry?.id);
+    commitChange(transferTreasure(live.roster, entry, characterId), treasureLabel(target), undefined, { before, after });
   };
   return {
     handleUpdateCharacter, handleCharacterCreated, handleCreateRandomCharacter,
@@ -258,151 +246,4 @@ function followOtherWindows({ live, sync, commitRoster, setNotice }) {
   if (!target || typeof target.addEventListener !== "function") return undefined;
   target.addEventListener("storage", onStorage);
   return () => target.removeEventListener("storage", onStorage);
-}
-
-// With an empty roster the root offers only a fresh random character.
-function emptyRosterView(onCreate) {
-  return h(
-    "div",
-    { className: "vaelmoor-app-root flex min-h-screen flex-col items-center justify-center gap-6 bg-stone-950 px-6 text-stone-100" },
-    h("p", { className: "text-lg text-stone-400" }, "No characters found."),
-    h(
-      "button",
-      {
-        type: "button",
-        className: "inline-flex items-center gap-2 rounded-xl border border-amber-500 bg-amber-600 px-6 py-3 text-base font-semibold text-stone-950 shadow-lg shadow-amber-900/30 hover:bg-amber-500",
-        onClick: onCreate,
-      },
-      h(Dices, { className: "text-xl" }),
-      "Create Random Character (Lv 1)",
-    ),
-  );
-}
-
-// The header, the shown view, the dice roller button and the modal screens.
-function appScreens({
-  activeCharacter, activeView, characters, closeDiceRoller, externalRollTrigger, handleAddRoll,
-  handleCreateRandomCharacter, handleDeleteCharacter, handleTriggerExternalRoll,
-  handleUpdateCharacter, isConditionsOpen, isDiceRollerOpen, openDiceRoller, recentRolls,
-  reloadCharacters, setActiveId, setActiveView, setExternalRollTrigger, setIsConditionsOpen,
-  notice, setNotice,
-  building,
-  equipment,
-  history,
-  restore,
-  print,
-}) {
-  return h(
-  "div",
-  { className: "vaelmoor-app-root flex min-h-screen flex-col bg-stone-950 text-stone-100" },
-  h(Navbar, {
-    characters,
-    activeCharacterId: activeCharacter?.id,
-    activeView,
-    views: VIEWS,
-    onSelectCharacter: setActiveId,
-    onChangeView: setActiveView,
-    onOpenCreator: building.openCreator,
-    onCreateRandomCharacter: handleCreateRandomCharacter,
-    onDeleteCharacter: handleDeleteCharacter,
-    onOpenConditions: () => setIsConditionsOpen(true),
-    onOpenEquipment: equipment.open,
-    onOpenDiceRoller: openDiceRoller,
-    onCharactersReload: reloadCharacters,
-    onOpenRestore: restore.open,
-    onOpenPrint: print.open,
-    history,
-  }),
-  h(SaveStatusBanner, { notice, onDismissNotice: () => setNotice(null) }),
-  h(
-    "main",
-    { className: "mx-auto w-full max-w-7xl flex-1 px-4 pb-8 pt-5 sm:pb-28 sm:pr-24" },
-    activeView === "sheet"
-      ? h(CharacterSheetView, {
-          key: activeCharacter.id,
-          character: activeCharacter,
-          onUpdateCharacter: handleUpdateCharacter,
-          onOpenConditions: () => setIsConditionsOpen(true),
-          onOpenLevelUp: building.openLevelUp,
-          onOpenEquipment: equipment.open,
-          onOpenDiceRoller: openDiceRoller,
-          onTriggerExternalRoll: handleTriggerExternalRoll,
-          onAddRoll: handleAddRoll,
-          onOpenPrint: print.open,
-          partyCharacters: characters,
-        })
-      : null,
-    activeView === "bestiary"
-      ? h(BestiarySection, {
-          character: activeCharacter,
-          onUpdateCharacter: handleUpdateCharacter,
-          onTriggerExternalRoll: handleTriggerExternalRoll,
-          onAddRoll: handleAddRoll,
-        })
-      : null,
-  ),
-  h(
-    "button",
-    {
-      type: "button",
-      title: "Open Dice Roller",
-      // On a phone the header's own Dice Roller button serves instead, so nothing is covered.
-      className: "fixed bottom-6 right-6 z-30 hidden h-16 w-16 items-center justify-center rounded-full border-2 border-amber-300 bg-amber-600 text-3xl text-stone-950 shadow-xl shadow-black/50 transition-transform hover:scale-105 hover:bg-amber-500 sm:flex",
-      onClick: openDiceRoller,
-    },
-    h(Dices),
-    h("span", { className: "sr-only" }, "Dice Roller"),
-  ),
-  h(ConditionsModal, {
-    character: activeCharacter,
-    isOpen: isConditionsOpen,
-    onClose: () => setIsConditionsOpen(false),
-    onUpdateCharacter: handleUpdateCharacter,
-    onAddRoll: handleAddRoll,
-  }),
-  h(EquipmentShopModal, {
-    key: `equipment-${equipment.openKey}`,
-    character: activeCharacter,
-    isOpen: equipment.isOpen,
-    onClose: equipment.close,
-    onUpdateCharacter: handleUpdateCharacter,
-    onAddRoll: handleAddRoll,
-    onAddToVault: equipment.addToVault,
-    onOpenVault: equipment.openVault,
-    partyCharacters: characters,
-  }),
-  h(DiceRollerModal, {
-    character: activeCharacter,
-    isOpen: isDiceRollerOpen,
-    onClose: closeDiceRoller,
-    onUpdateCharacter: handleUpdateCharacter,
-    recentRolls,
-    onAddRoll: handleAddRoll,
-    externalRollTrigger,
-    onClearExternalTrigger: () => setExternalRollTrigger(null),
-  }),
-  ...building.screens,
-  h(RestoreBackupDialog, { isOpen: restore.isOpen, onClose: restore.close, onRestored: reloadCharacters }),
-  // The sheet's print preview: its overlay is the one child of the root that prints.
-  h(PdfPreview, { isOpen: print.isOpen, character: activeCharacter, onClose: print.close }),
-);
-}
-
-// The creator and level up, told whether they are open and keyed by their opening.
-function buildingScreens({ creator, setCreator, levelUp, setLevelUp, activeCharacter, handleCharacterCreated, handleUpdateCharacter }) {
-  return [
-    h(CharacterCreatorModal, {
-      key: `creator-${creator.key}`,
-      isOpen: creator.open,
-      onClose: () => setCreator({ ...creator, open: false }),
-      onCharacterCreated: handleCharacterCreated,
-    }),
-    h(LevelUpModal, {
-      key: `level-up-${levelUp.key}`,
-      character: activeCharacter,
-      isOpen: levelUp.open,
-      onClose: () => setLevelUp({ ...levelUp, open: false }),
-      onSaveCharacter: (record) => handleUpdateCharacter(record, levelUpLabel(record)),
-    }),
-  ];
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -18,8 +19,15 @@ std::string executablePath(std::filesystem::path& out);
 // POSIX), then ends the process with exit status 1.
 [[noreturn]] void fatalBox(const std::string& text);
 
-// Asks the system to open the address in the default browser; does not wait for it.
-void openBrowser(const std::string& address);
+// Asks the system to open the address in the default browser; does not wait for it. When the
+// system reports that no browser could be opened (a machine without a desktop), `unopened`
+// is called, perhaps later and from another thread.
+void openBrowser(const std::string& address, std::function<void()> unopened = {});
+
+// Opens the address in an app window of an installed browser (Microsoft Edge's --app mode,
+// on Windows), with its own profile in `profileDir`. False when there is no such browser
+// here; the page then lives as in the default browser.
+bool openAppWindow(const std::string& address, const std::filesystem::path& profileDir);
 
 // The per-user folder under which "Vaelmoor Companion/crash.log" lives; empty when the user
 // has none (then there is no crash log).

@@ -20,6 +20,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <random>
 #include <thread>
 #include <vector>
@@ -117,7 +118,7 @@ void fatalBox(const std::string& text) {
   std::exit(1);
 }
 
-void openBrowser(const std::string& address) {
+void openBrowser(const std::string& address, std::function<void()> unopened) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
@@ -128,10 +129,23 @@ void openBrowser(const std::string& address) {
   pid_t pid = 0;
   int rc = posix_spawnp(&pid, "xdg-open", &actions, nullptr, argv, environ);
   posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) return;
-  // Fire and forget, but reap it so that no zombie stays behind.
-  std::thread([pid] { ::waitpid(pid, nullptr, 0); }).detach();
+  if (rc != 0) {
+    if (unopened) unopened();
+    return;
+  }
+  // Fire and forget, but reap it so that no zombie stays behind; a failure means that no
+  // browser was found.
+  std::thread([pid, unopened = std::move(unopened)] {
+    int status = 0;
+    if (::waitpid(pid, &status, 0) == pid && !(WIFEXITED(status) && WEXITSTATUS(status) == 0) &&
+        unopened) {
+      unopened();
+    }
+  }).detach();
 }
+
+// Edge's app mode is the Windows window; here the WebKitGTK window is.
+bool openAppWindow(const std::string&, const std::filesystem::path&) { return false; }
 
 std::filesystem::path localAppDataDir() {
   if (auto dir = envOr("LOCALAPPDATA"); !dir.empty()) return dir;

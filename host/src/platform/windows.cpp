@@ -116,10 +116,64 @@ void fatalBox(const std::string& text) {
   std::exit(1);
 }
 
-void openBrowser(const std::string& address) {
+void openBrowser(const std::string& address, std::function<void()> unopened) {
   const std::wstring url = wide(address);
   if (startProcess(L"rundll32.exe", {L"url.dll,FileProtocolHandler", url}, false)) return;
-  startProcess(L"cmd.exe", {L"/c", L"start", L"", url}, true);
+  if (!startProcess(L"cmd.exe", {L"/c", L"start", L"", url}, true) && unopened) unopened();
+}
+
+namespace {
+
+bool isFile(const std::wstring& path) {
+  const DWORD attrs = GetFileAttributesW(path.c_str());
+  return attrs != INVALID_FILE_ATTRIBUTES && !(attrs & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// The default value of App Paths\msedge.exe, where Edge's installer puts its path.
+std::wstring edgeFromAppPaths(HKEY root) {
+  const wchar_t* key = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\msedge.exe";
+  DWORD size = 0;
+  if (RegGetValueW(root, key, nullptr, RRF_RT_REG_SZ, nullptr, nullptr,
+                   &size) != ERROR_SUCCESS || size == 0) {
+    return {};
+  }
+  std::wstring path(size / sizeof(wchar_t) + 1, L'\0');
+  size = static_cast<DWORD>(path.size() * sizeof(wchar_t));
+  if (RegGetValueW(root, key, nullptr, RRF_RT_REG_SZ, nullptr, path.data(),
+                   &size) != ERROR_SUCCESS) {
+    return {};
+  }
+  path.resize(wcsnlen(path.c_str(), path.size()));
+  // Some installers quote the path.
+  if (path.size() >= 2 && path.front() == L'"' && path.back() == L'"') {
+    path = path.substr(1, path.size() - 2);
+  }
+  return path;
+}
+
+std::wstring findEdge() {
+  for (HKEY root : {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE}) {
+    if (auto path = edgeFromAppPaths(root); !path.empty() && isFile(path)) return path;
+  }
+  for (const wchar_t* base : {L"ProgramFiles(x86)", L"ProgramFiles", L"LOCALAPPDATA"}) {
+    const wchar_t* dir = _wgetenv(base);
+    if (!dir || !*dir) continue;
+    std::wstring path = std::wstring(dir) + L"\\Microsoft\\Edge\\Application\\msedge.exe";
+    if (isFile(path)) return path;
+  }
+  return {};
+}
+
+}  // namespace
+
+bool openAppWindow(const std::string& address, const std::filesystem::path& profileDir) {
+  const std::wstring edge = findEdge();
+  if (edge.empty()) return false;
+  makeDirs(profileDir);  // Edge makes it too; a failure shows there
+  return startProcess(edge,
+                      {L"--app=" + wide(address), L"--user-data-dir=" + profileDir.wstring(),
+                       L"--no-first-run", L"--no-default-browser-check", L"--start-maximized"},
+                      false);
 }
 
 std::filesystem::path localAppDataDir() {

@@ -1,16 +1,12 @@
-// The "no window" backend: used where no browser control is available.
+// The "no window" backend: used where no browser control is built in. The run modes then
+// fall back to a browser.
 
-#include "window/window.h"
+#include "window/browser_window.h"
 
 namespace vaelmoor {
 
-bool runWindow(const std::string& /*address*/, App& /*app*/) { return false; }
-
-bool runWindowMode(const std::string& address, App& app) {
-  app.windowMode = true;
-  if (runWindow(address, app)) return true;
-  app.windowMode = false;
-  return false;
+std::unique_ptr<BrowserWindow> createBrowserWindow(const WindowOptions& /*options*/) {
+  return nullptr;
 }
 
 }  // namespace vaelmoor

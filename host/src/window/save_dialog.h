@@ -1,6 +1,6 @@
 #pragma once
-// The system's Save As dialog for a PDF the page hands over (Windows only; elsewhere the
-// page saves through the browser).
+// The system's Save As dialog for a PDF the page hands over: comdlg32's on Windows, a GTK
+// file chooser beside the WebKitGTK window.
 
 #include <filesystem>
 #include <string>
@@ -19,7 +19,12 @@ struct SaveDialogChoice {
 // replacing a file.
 SaveDialogChoice saveFileDialog(void* owner, std::string_view suggestedName);
 
-// The name the dialog starts with: the characters Windows forbids in file names become "_";
+// The name the dialog starts with, in UTF-8: the characters Windows forbids in file names
+// (and control characters) become "_"; an empty name becomes the default sheet name. The
+// same on every system, so a sheet gets the same name wherever it is saved.
+std::string dialogName(std::string_view suggestedName);
+
+// The same name for comdlg32: the characters Windows forbids in file names become "_";
 // an empty name becomes the default sheet name. UTF-16 with room for its terminating zero in
 // a buffer of `bufferUnits`.
 std::wstring dialogFileName(std::string_view suggestedName, std::size_t bufferUnits);

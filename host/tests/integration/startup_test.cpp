@@ -345,13 +345,30 @@ TEST_F(BrowserModes, BothFlagsMeanHeadless) {
   EXPECT_FALSE(std::filesystem::exists(record));
 }
 
-TEST_F(BrowserModes, AMissingBrowserStarterIsIgnored) {
-  Host host({.args = {"-browser"}, .env = {{"PATH", "/nonexistent"}}, .readAddress = false});
-  EXPECT_FALSE(host.process().wait(500ms));
-  httplib::Client client("127.0.0.1", 32145);
-  auto res = client.Get("/__version");
-  ASSERT_TRUE(res);
-  EXPECT_EQ(res->status, 200);
+// No browser starter, or one that finds no browser (a machine without a desktop): the
+// player is told where the program is, and it keeps serving.
+TEST_F(BrowserModes, WhenNoBrowserOpensTheAddressIsPrinted) {
+  const auto failing = bin.path() / "failing";
+  std::filesystem::create_directory(failing);
+  writeFile(failing / "xdg-open", "#!/bin/sh\necho 'xdg-open: no method available' >&2\nexit 3\n");
+  std::filesystem::permissions(failing / "xdg-open", std::filesystem::perms(0755));
+  const std::pair<const char*, std::string> starters[] = {
+      {"missing", "/nonexistent"}, {"finds no browser", failing.string() + ":/bin:/usr/bin"}};
+  for (const auto& [what, path] : starters) {
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"-browser"},
+                                                 std::vector<std::string>{}}) {
+      SCOPED_TRACE(std::string(what) + (args.empty() ? ", window mode" : ", -browser"));
+      Host host({.args = args, .env = {{"PATH", path}}, .readAddress = false});
+      EXPECT_EQ(host.process().readLine(5s),
+                "No browser could be opened. Open http://127.0.0.1:32145/ in a web browser to "
+                "use Vaelmoor Companion.");
+      EXPECT_FALSE(host.process().wait(300ms));
+      httplib::Client client("127.0.0.1", 32145);
+      auto res = client.Get("/__version");
+      ASSERT_TRUE(res);
+      EXPECT_EQ(res->status, 200);
+    }
+  }
 }
 
 }  // namespace

@@ -118,6 +118,9 @@ TEST_F(Shutdown, HasNoEffectInWindowMode) {
 }
 
 TEST(RunWindowMode, WithoutAWindowReportsFalseAndClearsWindowMode) {
+  // No display to show a window on.
+  unsetenv("DISPLAY");
+  unsetenv("WAYLAND_DISPLAY");
   const auto app = newApp("/tmp");
   EXPECT_FALSE(runWindowMode("http://127.0.0.1:32145/", *app));
   EXPECT_FALSE(app->windowMode);

@@ -355,13 +355,12 @@ describe("tools and the dice button", () => {
     assert.doesNotMatch(app.root.textContent, /All conditions/i, "the condition tracker closed");
   });
 
-  test("buttons of screens that do not exist yet are not shown", async (t) => {
+  test("the header offers every view and tool", async (t) => {
     const app = await setup(t, { characters: [stored("c1", "Aria")] });
     const header = app.root.querySelector("header").textContent;
-    for (const absent of ["Treasure Vault"]) {
-      assert.ok(!header.includes(absent), `${absent} is not offered`);
+    for (const present of ["Character Sheet", "Bestiary & Followers", "Treasure Vault", "Conditions", "Shop & Gear", "Dice Roller", "Save PDF"]) {
+      assert.ok(header.includes(present), `${present} is offered`);
     }
-    for (const present of ["Character Sheet", "Bestiary & Followers", "Conditions", "Shop & Gear", "Dice Roller", "Save PDF"]) assert.ok(header.includes(present));
   });
 
   test("Save PDF in the header and on the sheet opens one preview; Escape closes it", async (t) => {

@@ -14,6 +14,7 @@ import {
   saveCharacters,
   saveCharactersAfterFrame,
   saveTreasureVault,
+  saveTreasureVaultAfterFrame,
   setActiveCharacterId,
   whenSaveFileSettled,
 } from "../../../web/src/persistence/storage.js";
@@ -328,6 +329,22 @@ describe("saving and the file mirror", () => {
     assert.deepEqual(writes.map((body) => names(body.characters)), [["Aria"], ["Aria", "Bram"]]);
     assert.ok(writes[0].savedAt <= writes[1].savedAt);
     assert.deepEqual(names(page.storedJson(CHARACTERS_KEY)), ["Aria", "Bram"]);
+  });
+
+  it("vault and roster saves waiting for the frame are written in call order; a vault read sees the last one", async () => {
+    const page = installPage();
+    saveTreasureVaultAfterFrame([gem]);
+    saveCharactersAfterFrame([aria]);
+    saveTreasureVaultAfterFrame([]);
+    assert.equal(page.storage.getItem(VAULT_KEY), null, "nothing is written before the frame");
+    assert.deepEqual(loadTreasureVault(), []);
+    await whenSaveFileSettled();
+    assert.deepEqual(page.appSaves().map((body) => [names(body.characters), body.treasureVault.length]), [
+      [[], 1],
+      [["Aria"], 1],
+      [["Aria"], 0],
+    ]);
+    assert.deepEqual(page.storedJson(VAULT_KEY), []);
   });
 
   it("a waiting roster is written before anything else reads or writes", async () => {

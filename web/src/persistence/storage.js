@@ -126,31 +126,44 @@ export const CHARACTERS_NOT_STORED =
   "Import failed: this browser's storage refused the imported character (it may be full). Nothing was added.";
 
 // ---------------------------------------------------------------------------------------------
-// Roster saves of the application root wait until the frame that answers the player's click
-// has been drawn: with a large roster, serialising and posting it takes longer than the render.
-// Nothing is dropped or merged: each change is written, in order, with the time it was made.
-// Every other reader and writer here, and the page going away, writes the waiting ones first.
+// Roster saves of the application root, and vault saves of the treasure view, wait until the
+// frame that answers the player's click has been drawn: with a large roster or vault,
+// serialising and posting it takes longer than the render. Nothing is dropped or merged: each
+// change is written, in order, with the time it was made. Every other reader and writer here,
+// and the page going away, writes the waiting ones first.
 
-let pendingRosters = [];
+let pendingSaves = [];
 let flushScheduled = false;
 
-/** Saves like saveCharacters, once the next frame is on screen; later loads see it at once. */
-export function saveCharactersAfterFrame(list) {
-  const mirror = appSaveMirror();
-  if (mirror) mirror.characters = list;
-  pendingRosters.push({ list, savedAt: new Date().toISOString() });
+function queueSave(save) {
+  pendingSaves.push(save);
   if (flushScheduled) return;
   flushScheduled = true;
   afterNextFrame(flushPendingSaves);
 }
 
-/** Writes every roster save still waiting for its frame. */
+/** Saves like saveCharacters, once the next frame is on screen; later loads see it at once. */
+export function saveCharactersAfterFrame(list) {
+  const mirror = appSaveMirror();
+  if (mirror) mirror.characters = list;
+  queueSave({ characters: list, savedAt: new Date().toISOString() });
+}
+
+/** Saves like saveTreasureVault, once the next frame is on screen; later loads see it at once. */
+export function saveTreasureVaultAfterFrame(list) {
+  queueSave({ vault: Array.isArray(list) ? list : [] });
+}
+
+/** Writes every roster and vault save still waiting for its frame. */
 export function flushPendingSaves() {
   flushScheduled = false;
-  if (pendingRosters.length === 0) return;
-  const waiting = pendingRosters;
-  pendingRosters = [];
-  for (const { list, savedAt } of waiting) writeCharacters(list, savedAt);
+  if (pendingSaves.length === 0) return;
+  const waiting = pendingSaves;
+  pendingSaves = [];
+  for (const save of waiting) {
+    if (save.vault) writeVault(save.vault);
+    else writeCharacters(save.characters, save.savedAt);
+  }
 }
 
 if (typeof globalThis.addEventListener === "function") {
@@ -169,7 +182,7 @@ if (typeof globalThis.addEventListener === "function") {
  */
 export function adoptOtherWindowChange(key) {
   if (key !== CHARACTERS_KEY && key !== TREASURE_VAULT_KEY) return null;
-  if (pendingRosters.length > 0) {
+  if (pendingSaves.length > 0) {
     flushPendingSaves();
     return null;
   }
@@ -316,7 +329,10 @@ export function loadTreasureVault() {
 
 export function saveTreasureVault(list) {
   flushPendingSaves();
-  const vault = Array.isArray(list) ? list : [];
+  writeVault(Array.isArray(list) ? list : []);
+}
+
+function writeVault(vault) {
   let json;
   try {
     json = JSON.stringify(vault);

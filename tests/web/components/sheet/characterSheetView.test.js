@@ -218,9 +218,9 @@ describe("rolls go to the dice roller", () => {
   });
 
   test("a Focus skill's test costs its Focus; a failed test of a free skill costs nothing", async (t) => {
-    const { buttons, click, log, withDice } = await setup(t, fighter({ focus: 2 }));
-    const testButton = buttons().find((b) => labelOf(b).startsWith("Test"));
-    await click(testButton);
+    const { titled, click, log, withDice, dom } = await setup(t, fighter({ focus: 2 }));
+    await click(titled("Actions of War tales"));
+    await click(dom.root.querySelector('[aria-label="Test: Normal"]'));
     assert.equal(log.triggers[0].label, "War tales");
     assert.equal(log.triggers[0].attribute, "CHA");
     withDice([5], () => log.triggers[0].action());
@@ -230,8 +230,9 @@ describe("rolls go to the dice roller", () => {
   });
 
   test("a skill test without enough Focus is refused before anything is rolled", async (t) => {
-    const { buttons, click, log, calls } = await setup(t, fighter({ focus: 0 }));
-    await click(buttons().find((b) => labelOf(b).startsWith("Test")));
+    const { titled, click, log, calls, dom } = await setup(t, fighter({ focus: 0 }));
+    await click(titled("Actions of War tales"));
+    await click(dom.root.querySelector('[aria-label="Test: Advantage"]'));
     assert.deepEqual(calls, [["alert", "Not enough Focus."]]);
     assert.equal(log.triggers.length, 0);
   });

@@ -271,6 +271,32 @@ describe("treasure handed from the vault", () => {
     assert.equal(character.inventory.length, 2);
   });
 
+  const stacking = [
+    ["an equal item with no quantity counts as 1", [{ id: "i1", name: "Ring of the Tide", category: "Gear", notes: "Wondrous · Ring\n+1 WIS" }], [2]],
+    ["same name, other notes: a second item", [{ id: "i1", name: "Ring of the Tide", category: "Gear", notes: "A plain ring" }], [1, 1]],
+    ["same name, other category: a second item", [{ id: "i1", name: "Ring of the Tide", category: "Weapon", notes: "Wondrous · Ring\n+1 WIS", quantity: 3 }], [3, 1]],
+  ];
+  for (const [label, inventory, quantities] of stacking) {
+    test(`stacking: ${label}`, () => {
+      const character = addTreasureToCharacter({ ...hero("a"), inventory }, plain);
+      assert.deepEqual(character.inventory.map((item) => item.quantity ?? 1), quantities);
+    });
+  }
+
+  test("the maker's members travel with the item and keep it apart from equal ones", () => {
+    const stone = {
+      id: "t_stone", name: "Bloodstone", itemType: "Consumable", effects: ["Heals 2 HP"],
+      bloodstoneCreatorId: "a", bloodstoneCha: 4, soulstoneCreatorId: "b", soulstoneRecipient: "c", elixirCreatorId: "d", elixirBatch: 2,
+    };
+    const character = addTreasureToCharacter(addTreasureToCharacter(hero("a"), stone), { ...stone, id: "t_stone_2" });
+    const stones = character.inventory.filter((item) => item.name === "Bloodstone");
+    assert.equal(stones.length, 2);
+    for (const member of ["bloodstoneCreatorId", "bloodstoneCha", "soulstoneCreatorId", "soulstoneRecipient", "elixirCreatorId", "elixirBatch"]) {
+      assert.equal(stones[0][member], stone[member], member);
+    }
+    assert.deepEqual(stones.map((item) => item.sourceTreasureId), ["t_stone", "t_stone_2"]);
+  });
+
   test("a treasure for a character not in the roster changes nothing", () => {
     const roster = [hero("a")];
     assert.equal(transferTreasure(roster, plain, "nobody"), roster);

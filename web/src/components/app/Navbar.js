@@ -244,10 +244,12 @@ function FileActions({ activeCharacter, onCharactersReload, onOpenRestore, open 
 }
 
 function SoundSwitch() {
-  const [muted, setMuted] = useState(isDiceSoundMuted);
+  // Read from the store on every render: the treasure page has a switch of its own.
+  const [, setShown] = useState(false);
+  const muted = isDiceSoundMuted();
   const toggle = () => {
     setDiceSoundMuted(!muted);
-    setMuted(!muted);
+    setShown((shown) => !shown);
   };
   return h(
     "button",

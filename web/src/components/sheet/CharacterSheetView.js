@@ -22,7 +22,10 @@ import {
 import { adjustCoins, setSocialLevel } from "../../rules/sheet/resources.js";
 import { shortRestCandidates } from "../../rules/sheet/rests.js";
 import { REPAIR_CHANGE } from "../../rules/character/history.js";
-import { canSkillExhaust, toggleSkillExhausted } from "../../rules/sheet/skills.js";
+import { canSkillExhaust } from "../../rules/sheet/skills.js";
+import { buildSkillActions } from "../../rules/skills/actions/menu.js";
+import { skillActionHandlers } from "./skillActionRunner.js";
+import { SKILL_RULE_HOOKS } from "./skillActionContext.js";
 import { chooseSpecialization, specializationChoices } from "../../rules/sheet/specialization.js";
 import { endUnwaveringProtection, setFocusFromPip, setMaxFocus } from "../../rules/sheet/vitals.js";
 import { ActiveEffectsStrip, hasActiveEffects } from "./ActiveEffectsStrip.js";
@@ -68,6 +71,8 @@ export function CharacterSheetView({
 }) {
   const [rollMode, setRollMode] = useState("normal");
   const [skillFilter, setSkillFilter] = useState("ALL");
+  // The one skill whose action menu is open, by id.
+  const [openMenuId, setOpenMenuId] = useState(null);
   const [focusMenuOpen, setFocusMenuOpen] = useState(false);
   const [shortRestOpen, setShortRestOpen] = useState(false);
   const [rechargeChoice, setRechargeChoice] = useState(null);
@@ -144,8 +149,11 @@ export function CharacterSheetView({
   });
   const rollAttack = (attack, mode) =>
     sendAttackRoll({ character, effective, attack, mode, route, addRoll, sameCharacterNow, onUpdateCharacter });
+  const skillActions = skillActionHandlers({
+    character, effective, update, addRoll, route, sameCharacterNow, onUpdateCharacter, onOpenDiceRoller, openClassDialog,
+  });
   const view = {
-    rollAttack,
+    rollAttack, skillActions, openMenuId, setOpenMenuId,
     character, effective, base, skills, defense, armorAndShield, choices, effects, actions, update,
     rollMode, setRollMode, skillFilter, setSkillFilter, focusMenuOpen, setFocusMenuOpen,
     breakdownOpen, setBreakdownOpen, shortRestOpen, setShortRestOpen, rechargeChoice,
@@ -246,9 +254,9 @@ function effectsStrip(view) {
 function sheetColumns(view) {
   const {
     character, effective, base, skills, update, rollMode, setRollMode, skillFilter, setSkillFilter,
-    onOpenEquipment, actions, rollAttack,
+    onOpenEquipment, actions, rollAttack, skillActions, openMenuId, setOpenMenuId,
   } = view;
-  const { rollAttribute, testSkill } = actions;
+  const { rollAttribute } = actions;
   return h(
     "div",
     { className: "grid items-start gap-5 lg:grid-cols-5" },
@@ -283,12 +291,22 @@ function sheetColumns(view) {
         skills,
         filter: skillFilter,
         onFilter: setSkillFilter,
-        rollMode,
-        onToggleExhausted: (skillId) => update(toggleSkillExhausted(character, skillId)),
-        onTest: testSkill,
-        openClassDialog: view.openClassDialog,
         character,
-        onRacialAction: (skill, label) => runRacialAction({ character, skill, label, rollMode, update, testSkill }),
+        openMenuId,
+        onOpenMenu: setOpenMenuId,
+        actionsOf: (skill) => buildSkillActions(character, skill, SKILL_RULE_HOOKS),
+        onRunAction: (skill, action, mode) => {
+          setOpenMenuId(null);
+          skillActions.runAction(skill, action, mode);
+        },
+        onToggleExhausted: (skillId) => {
+          const skill = skills.find((s) => s.id === skillId);
+          if (skill) skillActions.toggleExhaust(skill);
+        },
+        onRemoveClone: skillActions.removeClone,
+        onRacialAction: (skill, label) =>
+          runRacialAction({ character, skill, label, rollMode, update, testSkill: skillActions.rollRacialTest }),
+        openClassDialog: view.openClassDialog,
       }),
     ),
   );

@@ -1,16 +1,17 @@
 // The character's skills: filters, tags, costs, damage types, the exhaust box and each
-// skill's own test.
+// skill's action menu.
 import { createElement as h } from "react";
-import { BookOpen, Dices } from "lucide-react";
+import { BookOpen } from "lucide-react";
 import { getSkillDamageTags } from "../../rules/skills/skillDamage.js";
 import {
-  canSkillExhaust,
   hasExhaustToggle,
   SKILL_FILTERS,
   skillFocusCost,
   skillMatchesFilter,
-  skillOwnTest,
 } from "../../rules/sheet/skills.js";
+import { clonesLeft } from "../../rules/skills/armyOfOne.js";
+import { ArmyCloneCounter, SkillActionsButton, SkillActionsMenu } from "./SkillActions.js";
+import { useDialog } from "../shared/useDialog.js";
 import { CHIP, Panel, TOGGLE_OFF, TOGGLE_ON } from "./ui.js";
 import { listOf } from "../../rules/core/records.js";
 import { isRacialActionEntry } from "../../rules/character/racialActions.js";
@@ -28,24 +29,23 @@ const OTHER_TAG_CLASS = CHIP + " border-stone-600 bg-stone-800 text-stone-300";
 const DAMAGE_CLASS = CHIP + " border-red-800/70 bg-red-950/50 text-red-200";
 const COST_CLASS = CHIP + " border-yellow-700/60 bg-stone-900 text-yellow-300";
 
-const MODE_LABEL = { advantage: "ADV", disadvantage: "DIS" };
-
 function originLabel(skill) {
   if (skill.className) return skill.className;
   return skill.origin || "";
 }
 
-function SkillRow({ skill, character, rollMode, onToggleExhausted, onTest, onRacialAction }) {
+function SkillRow({ skill, character, menuOpen, onOpenMenu, actionsOf, onRunAction, onToggleExhausted, onRemoveClone, onRacialAction }) {
   const racial = character && onRacialAction && isRacialActionEntry(character, skill);
   const unavailable = character ? monkSkillUnavailable(character, skill) : false;
-  const test = racial ? null : skillOwnTest(skill);
+  const actions = racial ? [] : actionsOf(skill);
+  const hasActions = actions.length > 0;
+  const clones = skill.name === "Army of one" ? clonesLeft(character) : 0;
   const exhausted = skill.exhausted === true;
   const toggle = hasExhaustToggle(skill);
   const damage = getSkillDamageTags(skill);
   const tags = listOf(skill.typeTags);
   const focusTagged = tags.includes("Focus");
   const focusCost = focusTagged ? skillFocusCost(skill) : skill.focusCost;
-  const mode = test ? test.mode ?? rollMode : null;
   return h(
     "li",
     {
@@ -53,6 +53,7 @@ function SkillRow({ skill, character, rollMode, onToggleExhausted, onTest, onRac
         ? "rounded-xl border border-stone-800 bg-stone-950/60 p-3 opacity-70"
         : "rounded-xl border border-stone-800 bg-stone-900/60 p-3",
       "data-skill-id": skill.id,
+      "data-skill": skill.name,
     },
     h(
       "div",
@@ -82,26 +83,7 @@ function SkillRow({ skill, character, rollMode, onToggleExhausted, onTest, onRac
         "div",
         { className: "flex shrink-0 items-center gap-2" },
         racial ? h(RacialActionButton, { character, skill, onUse: onRacialAction }) : null,
-        test
-          ? h(
-              "button",
-              {
-                type: "button",
-                title: `Roll the ${test.attribute} test of ${skill.name}` + (test.cost > 0 ? ` for ${test.cost} Focus` : ""),
-                disabled: (exhausted && canSkillExhaust(tags)) || unavailable,
-                className:
-                  "inline-flex items-center gap-1.5 rounded-lg border border-amber-700/70 bg-amber-950/40 px-2.5 py-1 text-sm font-semibold text-amber-200 transition-colors hover:bg-amber-900/60 disabled:cursor-not-allowed disabled:opacity-40",
-                onClick: () => onTest(skill, test),
-              },
-              h(Dices, null),
-              "Test",
-              h(
-                "span",
-                { className: "text-xs font-medium text-amber-300/80" },
-                test.attribute + (MODE_LABEL[mode] ? ` ${MODE_LABEL[mode]}` : "") + (test.cost > 0 ? ` · ${test.cost} Focus` : ""),
-              ),
-            )
-          : null,
+        hasActions ? h(SkillActionsButton, { skill, open: menuOpen, onToggle: () => onOpenMenu(menuOpen ? null : skill.id) }) : null,
         toggle
           ? h(
               "label",
@@ -125,12 +107,26 @@ function SkillRow({ skill, character, rollMode, onToggleExhausted, onTest, onRac
     skill.description
       ? h("p", { className: "mt-2 text-sm leading-relaxed text-stone-400" }, skill.description)
       : null,
+    clones > 0 ? h(ArmyCloneCounter, { left: clones, damageType: character.armyOfOne?.damageType, onRemove: onRemoveClone }) : null,
+    menuOpen
+      ? h(SkillActionsMenu, {
+          character,
+          skill,
+          actions,
+          onRun: (action, mode) => onRunAction(skill, action, mode),
+        })
+      : null,
   );
 }
 
-export function SkillList({ skills, character, filter, onFilter, rollMode, onToggleExhausted, onTest, onRacialAction }) {
+export function SkillList({
+  skills, filter, onFilter, character, openMenuId, onOpenMenu, actionsOf, onRunAction, onToggleExhausted, onRemoveClone, onRacialAction,
+}) {
   const counts = Object.fromEntries(SKILL_FILTERS.map((name) => [name, skills.filter((s) => skillMatchesFilter(s, name)).length]));
   const shown = skills.filter((skill) => skillMatchesFilter(skill, filter));
+  // One menu is open at a time; Escape or Tab closes it and the arrow keys move through it.
+  const openId = openMenuId && shown.some((skill) => skill.id === openMenuId) ? openMenuId : null;
+  useDialog(openId, `skill-actions-${openId}`, () => onOpenMenu(null), { menu: true });
   return h(
     Panel,
     {
@@ -156,7 +152,10 @@ export function SkillList({ skills, character, filter, onFilter, rollMode, onTog
           "ul",
           { className: "space-y-2" },
           shown.map((skill, index) =>
-            h(SkillRow, { key: skill.id || `skill${index}`, skill, character, rollMode, onToggleExhausted, onTest, onRacialAction }),
+            h(SkillRow, {
+              key: skill.id || `skill${index}`, skill, character, menuOpen: openMenuId === skill.id && Boolean(skill.id),
+              onOpenMenu, actionsOf, onRunAction, onToggleExhausted, onRemoveClone, onRacialAction,
+            }),
           ),
         ),
   );

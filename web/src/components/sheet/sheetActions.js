@@ -9,7 +9,6 @@ import { attributeTestLabel, focusAfterCritical } from "../../rules/sheet/attrib
 import { defenseRollEntry, defenseRollLabel } from "../../rules/sheet/defense.js";
 import { editIdentity, identityProblem } from "../../rules/sheet/resources.js";
 import { longRest, shortRest, shortRestCandidates } from "../../rules/sheet/rests.js";
-import { applySkillTestResult, skillTestLabel, skillTestRefusal } from "../../rules/sheet/skills.js";
 import {
   exhaustedSkills, INVALID_SKILL_SELECTION, NO_EXHAUSTED_SKILLS, RECHARGE_FOCUS_COST,
   RECHARGE_NOT_ENOUGH_FOCUS, RECHARGE_QUESTION, rechargeOptionLabel, rechargeSkillWithFocus,
@@ -61,7 +60,7 @@ function restActions({ character, rechargeChoice, setRechargeChoice, setShortRes
   return { openShortRest, confirmShortRest, takeLongRest };
 }
 
-// Attribute tests and skill tests, rolled in the dice roller.
+// Attribute tests, rolled in the dice roller.
 function testActions({
   character, effective, rollMode, addRoll, route, sameCharacterNow, onUpdateCharacter,
 }) {
@@ -84,33 +83,7 @@ function testActions({
     });
   };
 
-  const testSkill = (skill, test) => {
-    const refusal = skillTestRefusal(character, skill, test.cost);
-    if (refusal) {
-      tell(refusal);
-      return;
-    }
-    const attribute = test.attribute;
-    const score = effective[attribute];
-    const mode = test.mode ?? rollMode;
-    const label = skillTestLabel(skill);
-    const id = character.id;
-    route({
-      label,
-      tab: "attribute",
-      attribute,
-      mode,
-      action: () => {
-        const now = sameCharacterNow(id);
-        const { result } = testUnderConditions(now ?? character, performAttributeTest(attribute, score, mode, label));
-        addRoll(result);
-        if (!now) return;
-        const next = applySkillTestResult(now, skill.id, result, test.cost);
-        if (next !== now) onUpdateCharacter(next);
-      },
-    });
-  };
-  return { rollAttribute, testSkill };
+  return { rollAttribute };
 }
 
 // Spending Focus, and recharging a skill with it.

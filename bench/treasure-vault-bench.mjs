@@ -1,0 +1,207 @@
+// Treasure vault figures in headless chromium against the built companion (build it first):
+// main-thread time of a click in the treasure view with a vault of 500 treasures, beside the
+// same clicks with a vault of 5 and a key pressed in a bare input on an empty page. Picking
+// another treasure in the ledger redraws the shown treasure and the ledger; a rename also saves
+// the whole vault (local storage and the save file).
+// Run by bench/treasure-bench.mjs (npm run bench:treasure), or alone: node bench/treasure-vault-bench.mjs [--clicks N] [--vault N] [--runtime FILE]
+import { readFileSync } from "node:fs";
+import { parseArgs } from "node:util";
+import { runInNewContext } from "node:vm";
+import { pathToFileURL } from "node:url";
+import { launchChromium } from "../tests/e2e/support/browser.mjs";
+import { startHost } from "../tests/e2e/support/host.mjs";
+import { bareInputCosts, keySequence } from "./support/keystrokes.mjs";
+import { serveRuntime } from "./support/runtime.mjs";
+import { ms, summary, verdict } from "./support/stats.mjs";
+
+const TARGET_RATIO = 3;
+const VIEWPORT = { width: 1400, height: 900 };
+const TABLES = new URL("../web/treasure/tables.js", import.meta.url);
+
+const character = {
+  id: "char_1730000000000_vlt1",
+  name: "Ivo Marsh",
+  race: "Human",
+  totalLevel: 3,
+  classLevels: { Cleric: 0, Diplomatic: 0, Fighter: 3, Monk: 0, Rogue: 0, Tinker: 0, Warlock: 0, Wizard: 0 },
+  attributes: { STR: 4, DEX: 3, CON: 3, INT: 2, WIS: 2, CHA: 1 },
+  currentHp: 10,
+  focus: 2,
+  skills: [],
+  inventory: [],
+  equippedItems: [],
+  attacks: [],
+  followers: [],
+  activeConditions: [],
+};
+
+// Treasures from the game's own tables when they can generate, else written out here.
+function treasures(count) {
+  const sandbox = { window: {} };
+  try {
+    runInNewContext(readFileSync(TABLES, "utf8"), sandbox);
+  } catch {
+    // A tables script that does not run here leaves the written-out treasures.
+  }
+  const generate = sandbox.window.VaelmoorTables?.generateTreasureItem;
+  return Array.from({ length: count }, (_, index) => {
+    if (typeof generate === "function") return { ...generate({ includeTableLStyle: true }), id: `bench_${index}` };
+    return {
+      id: `bench_${index}`, name: `Swift Band of Hoarfrost ${index}`, itemType: "Worn", baseType: "Ring", coreName: "Band",
+      prefixes: ["Swift"], suffixes: ["of Hoarfrost"], effects: ["+1 DEX", "Resistant to Cold damage"], valueText: "",
+      styleCondition: "Dusty", styleOrigin: "Elven", styleAge: "10–60 years", classRequirement: "",
+      rollLog: Array.from({ length: 8 }, (_, roll) => ({ tableName: `Table ${roll}`, rollType: "d66", rolledValue: 11 + roll, rollRolls: [1, 1 + roll % 6], outcome: "A roll of the bench" })),
+      timestamp: new Date(0).toISOString(),
+      lore: "Cut from river ice by an elven smith who sang while she worked; the song is said to linger in the band on cold nights.",
+    };
+  });
+}
+
+const COUNTERS = ["TaskDuration", "ScriptDuration", "RecalcStyleDuration", "LayoutDuration"];
+async function counters(cdp) {
+  const { metrics } = await cdp.send("Performance.getMetrics");
+  return Object.fromEntries(metrics.filter(({ name }) => COUNTERS.includes(name)).map(({ name, value }) => [name, value]));
+}
+
+// Main-thread time per click, from the mouse press until the frame after it has been drawn and
+// the work queued for after that frame (the vault's save) has run; `prepare(i)` runs before the
+// measured part, `act(i)` clicks.
+async function clickCosts(page, count, act, prepare = async () => {}, warmup = 6) {
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send("Performance.enable");
+  const frame = () => page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0))));
+  const samples = { task: [], script: [], style: [], layout: [] };
+  for (let i = 0; i < warmup + count; i++) {
+    await prepare(i);
+    await frame();
+    const before = await counters(cdp);
+    await act(i);
+    await frame();
+    const after = await counters(cdp);
+    if (i < warmup) continue;
+    const delta = (name) => (after[name] - before[name]) * 1000;
+    samples.task.push(delta("TaskDuration"));
+    samples.script.push(delta("ScriptDuration"));
+    samples.style.push(delta("RecalcStyleDuration"));
+    samples.layout.push(delta("LayoutDuration"));
+  }
+  await cdp.detach();
+  return samples;
+}
+
+async function centre(page, selector) {
+  const box = await page.locator(selector).first().boundingBox();
+  return { x: box.x + box.width / 2, y: box.y + box.height / 2 };
+}
+
+async function vaultClicks(browser, size, clicks, runtime) {
+  const vault = treasures(size);
+  const save = { version: 2, characters: [character], treasureVault: vault, activeCharacterId: character.id, savedAt: new Date(0).toISOString() };
+  const host = await startHost({ save });
+  const context = await browser.newContext({ viewport: VIEWPORT });
+  try {
+    const page = await context.newPage();
+    await serveRuntime(page, runtime);
+    await page.goto(host.url);
+    await page.getByRole("button", { name: "Treasure Vault", exact: true }).click();
+    await page.waitForSelector('[data-vault-entry="bench_1"]');
+    await page.waitForTimeout(300);
+    // Two treasures by turns: every click shows another one.
+    const spots = [await centre(page, '[data-vault-entry="bench_1"]'), await centre(page, '[data-vault-entry="bench_2"]')];
+    const select = await clickCosts(page, clicks, (i) => page.mouse.click(spots[i % 2].x, spots[i % 2].y));
+    const shape = await page.evaluate(() => ({
+      elements: document.getElementById("root").getElementsByTagName("*").length,
+      rows: document.querySelectorAll("[data-vault-entry]").length,
+      bytes: localStorage.getItem("vaelmoor_treasure_vault_v1").length,
+    }));
+    // A rename by its button: the field holds another name before each click.
+    const field = page.getByLabel("Rename treasure");
+    // The button moves with the title's height, so it is found anew before each click.
+    let renameSpot = null;
+    const renameCount = Math.max(10, Math.floor(clicks / 3));
+    const rename = await clickCosts(page, renameCount, () => page.mouse.click(renameSpot.x, renameSpot.y), async (i) => {
+      await field.fill(`Bench name ${i}`);
+      renameSpot = await centre(page, 'button[type="submit"]:text("Rename")');
+    });
+    const renamed = await page.locator(".treasure-title").textContent();
+    if (!renamed.startsWith("Bench name")) throw new Error(`the rename clicks did not rename (title "${renamed}")`);
+    const beforeFrame = await page.evaluate(workBeforeFrame, renameCount);
+    return { select, rename, beforeFrame, shape };
+  } finally {
+    await context.close();
+    await host.stop();
+  }
+}
+
+// In the page: the click's own work before its frame can be drawn (handler, render, effects,
+// style and layout), without what waits for after the frame; for picking and for renaming.
+async function workBeforeFrame(count) {
+  const frame = () => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
+  const field = document.querySelector('[aria-label="Rename treasure"]');
+  const setField = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, "value").set;
+  const rename = [...document.querySelectorAll("button")].find((b) => b.textContent === "Rename");
+  const time = async (act) => {
+    await frame();
+    const start = performance.now();
+    act();
+    await Promise.resolve();
+    await Promise.resolve();
+    document.body.offsetHeight;
+    return performance.now() - start;
+  };
+  const pick = [];
+  const renamed = [];
+  for (let i = 0; i < count; i++) {
+    pick.push(await time(() => document.querySelector(`[data-vault-entry="bench_${1 + (i % 2)}"]`).click()));
+    setField.call(field, `Timed name ${i}`);
+    field.dispatchEvent(new Event("input", { bubbles: true }));
+    await frame();
+    renamed.push(await time(() => rename.click()));
+  }
+  return { pick, renamed };
+}
+
+function line(label, samples, base) {
+  const task = summary(samples.task);
+  const part = (name) => summary(samples[name]).median.toFixed(2);
+  return `${label.padEnd(40)} median ${ms(task.median)}, p95 ${ms(task.p95)} (script ${part("script")}, style ${part("style")}, ` +
+    `layout ${part("layout")}); ${(task.median / base).toFixed(2)}x the bare input`;
+}
+
+/** Prints the figures; the vault size and click count are parameters. */
+export async function vaultClickBench({ clicks = 40, size = 500, runtime } = {}) {
+  const browser = await launchChromium();
+  try {
+    const bare = await bareInputCosts(browser, keySequence(clicks));
+    const small = await vaultClicks(browser, 5, clicks, runtime);
+    const large = await vaultClicks(browser, size, clicks, runtime);
+    const base = summary(bare.task).median;
+    console.log(`A click in the treasure view (main-thread TaskDuration from the press to the next frame; ${clicks} clicks; ` +
+      `${size} treasures: ${large.shape.rows} ledger rows drawn, ${large.shape.elements} elements, vault ${(large.shape.bytes / 1024).toFixed(0)} KB)`);
+    console.log(`  ${line("key in a bare input on an empty page", bare, base)}`);
+    console.log(`  ${line("pick a treasure, vault of 5", small.select, base)}`);
+    console.log(`  ${line(`pick a treasure, vault of ${size}`, large.select, base)}`);
+    console.log(`  ${line("rename (saves the vault), vault of 5", small.rename, base)}`);
+    console.log(`  ${line(`rename (saves the vault), vault of ${size}`, large.rename, base)}`);
+    console.log(`Work of one click before its frame (in the page: handler, render, effects, style and layout; the vault's save waits for after the frame)`);
+    for (const [label, result] of [["vault of 5", small], [`vault of ${size}`, large]]) {
+      const pick = summary(result.beforeFrame.pick);
+      const renamed = summary(result.beforeFrame.renamed);
+      console.log(`  ${label.padEnd(16)} pick median ${ms(pick.median)}, p95 ${ms(pick.p95)}; rename median ${ms(renamed.median)}, p95 ${ms(renamed.p95)}`);
+    }
+    const ratio = summary(large.select.task).median / base;
+    const bySize = summary(large.select.task).median / summary(small.select.task).median;
+    console.log(`  picking a treasure in a vault of ${size}: ${ratio.toFixed(2)}x the bare input (target <= ${TARGET_RATIO}x: ${verdict(ratio <= TARGET_RATIO)}); ` +
+      `${bySize.toFixed(2)}x the same click in a vault of 5`);
+  } finally {
+    await browser.close();
+  }
+}
+
+if (process.argv[1] && import.meta.url === pathToFileURL(process.argv[1]).href) {
+  const { values } = parseArgs({ options: { clicks: { type: "string", default: "40" }, vault: { type: "string", default: "500" }, runtime: { type: "string" } } });
+  vaultClickBench({ clicks: Number(values.clicks), size: Number(values.vault), runtime: values.runtime }).catch((error) => {
+    console.error(`treasure-vault-bench: ${error.stack || error.message}`);
+    process.exit(1);
+  });
+}

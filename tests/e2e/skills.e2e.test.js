@@ -1,0 +1,143 @@
+// Skills used from the sheet in the browser against the real host: a Warlock summons an imp and
+// sacrifices it for its boon, a Monk meditates to recharge a skill, a Cleric's Cure wounds heals
+// and the heal shows in the dice roller's log, a Fighter's Archery shoots with the held bow.
+// Screenshots go to build/e2e-artifacts/.
+import assert from "node:assert/strict";
+import { describe, test } from "node:test";
+import { screenshot, useCompanion } from "./support/fixture.mjs";
+
+const open = useCompanion();
+
+const levels = (own) => ({ Cleric: 0, Diplomatic: 0, Fighter: 0, Monk: 0, Rogue: 0, Tinker: 0, Warlock: 0, Wizard: 0, ...own });
+const BARE_HANDS = {
+  id: "attack_unarmed", name: "Bare hands (Fists / Kicks)", attribute: "STR", damageType: "Normal (Silver on Crit)",
+  special: "Unarmed strike with fists, elbows, knees or kicks", isMelee: true, weaponCategory: "bare-hands",
+};
+
+function hero(id, name, members) {
+  return {
+    id, name, playerName: "Player 1", race: "Human", totalLevel: 2,
+    attributes: { STR: 3, DEX: 3, CON: 3, INT: 3, WIS: 3, CHA: 3 },
+    currentHp: 6, focus: 2, coins: 10, socialLevel: 1,
+    inventory: [], equippedItems: [], attacks: [BARE_HANDS], activeConditions: [], followers: [],
+    ...members,
+  };
+}
+
+const skill = (id, name, className, typeTags, description, extra = {}) =>
+  ({ id, name, className, typeTags, description, origin: "Class", exhausted: false, ...extra });
+
+async function play(t, character) {
+  const save = { version: 2, characters: [character], treasureVault: [], activeCharacterId: character.id, savedAt: new Date(0).toISOString() };
+  const session = await open(t, {
+    save,
+    beforeOpen: async (context, page) => {
+      page.on("dialog", (dialog) => {
+        session.dialogs.push(`${dialog.type()}: ${dialog.message()}`);
+        dialog.accept(dialog.defaultValue()).catch(() => {});
+      });
+    },
+  });
+  session.dialogs = [];
+  await session.page.waitForSelector('[aria-label="Current hit points"]');
+  return session;
+}
+
+const row = (page, id) => page.locator(`li[data-skill-id="${id}"]`);
+const stored = (page, id) =>
+  page.evaluate((charId) => JSON.parse(localStorage.getItem("vaelmoor_characters_v1")).find((c) => c.id === charId), id);
+// The faces given, then the page's own generator; roll ids take a fraction too.
+const nextDice = (page, faces) =>
+  page.evaluate(async (queue) => {
+    const dice = await import("/src/utils/dice.js");
+    const pending = [...queue];
+    dice.setRandomSource(() => (pending.length > 0 ? (pending.shift() - 0.5) / 6 : Math.random()));
+  }, faces);
+
+describe("skills on the sheet", () => {
+  test("a Warlock summons an imp and sacrifices it for its boon", async (t) => {
+    const warlock = hero("char_1730000000000_wrl1", "Ysolde Ashveil", {
+      classLevels: levels({ Warlock: 2 }),
+      skills: [
+        skill("warlock_summon_imp_1", "Summon Evenfall Imp", "Warlock", ["Rest"], "Call an imp from the Evenfall to serve you."),
+        skill("warlock_sacrifice_1", "Sacrifice", "Warlock", ["Rest"], "Sacrifice an active Evenfall servant to gain its boon until your next long rest."),
+      ],
+    });
+    const { page } = await play(t, warlock);
+    await row(page, "warlock_summon_imp_1").getByRole("checkbox").click();
+    await page.waitForFunction(() =>
+      JSON.parse(localStorage.getItem("vaelmoor_characters_v1"))[0].followers.some((f) => f.baseName === "Evenfall Imp"));
+
+    await row(page, "warlock_sacrifice_1").getByRole("button", { name: "Actions" }).click();
+    await row(page, "warlock_sacrifice_1").getByRole("menuitem", { name: "Use" }).click();
+    await page.getByText("Sacrifice — Evenfall Imp: Firebolt +1 damage; Immune to Fire damage").first().waitFor();
+    await screenshot(page, "skills-warlock-sacrifice");
+    const after = await stored(page, warlock.id);
+    assert.equal(after.followers.some((f) => f.baseName === "Evenfall Imp"), false);
+    assert.equal(after.focus, 1, "the sacrifice costs its 1 Focus");
+    assert.equal(after.skills.find((s) => s.name === "Summon Evenfall Imp").exhausted, true);
+  });
+
+  test("a Monk meditates to recharge an exhausted Monk skill", async (t) => {
+    const monk = hero("char_1730000000000_mnk1", "Tobin Reedwater", {
+      classLevels: levels({ Monk: 2 }),
+      skills: [
+        skill("monk_meditation_1", "Meditation", "Monk", ["Rest"], "Sit in stillness for a moment: recharge one exhausted Monk skill or recover 2 Focus."),
+        skill("monk_iron_body_1", "Iron body", "Monk", ["Rest"], "Harden your body like iron: your Defense becomes 5 until the end of the encounter.", { exhausted: true, focusCost: 1 }),
+      ],
+    });
+    const { page, dialogs } = await play(t, monk);
+    await row(page, "monk_meditation_1").getByRole("checkbox").click();
+    await page.waitForFunction(() =>
+      JSON.parse(localStorage.getItem("vaelmoor_characters_v1"))[0].skills.find((s) => s.name === "Iron body").exhausted === false);
+    assert.match(dialogs[0], /^prompt: Meditation:\n1\. Recharge one exhausted Monk skill/);
+    assert.match(dialogs[1], /^prompt: Choose a Monk skill to recharge:\n1\. Iron body$/);
+    const after = await stored(page, monk.id);
+    assert.equal(after.skills.find((s) => s.name === "Meditation").exhausted, true);
+    await screenshot(page, "skills-monk-meditation");
+  });
+
+  test("a Cleric's Cure wounds succeeds and its heal shows in the roll log", async (t) => {
+    const cleric = hero("char_1730000000000_clr1", "Sister Maelis", {
+      classLevels: levels({ Cleric: 2 }),
+      skills: [
+        skill("cleric_cure_wounds_1", "Cure wounds", "Cleric", ["Fail", "Spell"],
+          "Lay your hands on a wounded creature and make a WIS test. On a success it recovers HP equal to the roll result plus your WIS.", { focusCost: 1 }),
+      ],
+    });
+    const { page } = await play(t, cleric);
+    await nextDice(page, [2, 1, 1]);
+    await row(page, "cleric_cure_wounds_1").getByRole("button", { name: "Actions" }).click();
+    await page.getByRole("menuitem", { name: "Test: Normal" }).click();
+    const roller = page.getByRole("dialog", { name: "Dice Roller" });
+    await roller.getByText("Cure wounds — HP healed").first().waitFor();
+    await roller.getByText("Heals 5 HP (2 roll + 3 WIS).").first().waitFor();
+    await screenshot(page, "skills-cleric-cure-wounds");
+  });
+
+  test("a Fighter's Archery shoots with the held bow", async (t) => {
+    const bow = {
+      id: "att_bow", name: "Longbow", attribute: "DEX", damageType: "Normal (Silver on Crit)", special: "", isMelee: false,
+      weaponCategory: "two-handed-ranged", sourceInventoryItemId: "inv_bow", sourceEquippedItemId: "eq_bow",
+    };
+    const fighter = hero("char_1730000000000_ftr1", "Garrick Holt", {
+      classLevels: levels({ Fighter: 2 }),
+      inventory: [{ id: "inv_bow", name: "Longbow", quantity: 1, category: "Weapon" }],
+      equippedItems: [{ id: "eq_bow", name: "Longbow", category: "Weapon", inventoryItemId: "inv_bow", attackId: "att_bow", effect: "" }],
+      attacks: [BARE_HANDS, bow],
+      mainHandAttackId: "att_bow",
+      skills: [
+        skill("fighter_archery_1", "Archery", "Fighter", ["Focus"], "Spend 1 Focus to take careful aim and make a ranged attack that deals 1 extra damage on a hit.", { focusCost: 1 }),
+      ],
+    });
+    const { page } = await play(t, fighter);
+    await nextDice(page, [2, 1]);
+    await row(page, "fighter_archery_1").getByRole("button", { name: "Actions" }).click();
+    await page.getByRole("menuitem", { name: "Ranged attack · Longbow: Normal" }).click();
+    const roller = page.getByRole("dialog", { name: "Dice Roller" });
+    await roller.getByText("Longbow attack (DEX 3)").first().waitFor();
+    await roller.getByText(/Archery \+ Longbow/).first().waitFor();
+    await screenshot(page, "skills-fighter-archery");
+    await page.waitForFunction(() => JSON.parse(localStorage.getItem("vaelmoor_characters_v1"))[0].focus === 1);
+  });
+});

@@ -1,0 +1,134 @@
+// The skill menus on the mounted sheet: opened and left by keyboard, disabled actions with their
+// reason, Army of one's clone counter, and the exhaust box going through the skill rules.
+import { describe, test } from "node:test";
+import assert from "node:assert/strict";
+
+import { createDom, installDomGlobals, scriptDialogs } from "../../support/dom.mjs";
+import { importFresh } from "../../support/modules.mjs";
+import { classLevels, makeCharacter } from "../../fixtures/characters.js";
+import { faces } from "../../helpers/dice.js";
+
+async function flush() {
+  for (let i = 0; i < 20; i += 1) await Promise.resolve();
+}
+
+const skill = (id, name, typeTags, description, extra = {}) => ({ id, name, className: "Fighter", typeTags, description, origin: "Class", exhausted: false, ...extra });
+
+async function setup(t, character, dialogs = {}) {
+  const dom = createDom();
+  const restore = installDomGlobals(dom.window);
+  t.after(async () => {
+    restore();
+    await dom.close();
+  });
+  const calls = scriptDialogs(dom.window, dialogs);
+  const [react, { CharacterSheetView }, dice] = await importFresh("react", "src/components/sheet/CharacterSheetView.js", "src/rules/core/dice.js");
+  const log = { updates: [], rolls: [], triggers: [] };
+  function Host() {
+    const [current, setCurrent] = react.useState(character);
+    return react.createElement(CharacterSheetView, {
+      character: current,
+      onUpdateCharacter: (next) => {
+        log.updates.push(next);
+        setCurrent(next);
+      },
+      onAddRoll: (entry) => log.rolls.push(entry),
+      onTriggerExternalRoll: (trigger) => log.triggers.push(trigger),
+    });
+  }
+  react.__mount(dom.root, react.createElement(Host));
+  await flush();
+  const $ = (selector) => dom.root.querySelector(selector);
+  const click = async (element) => {
+    assert.ok(element, "the element to click exists");
+    element.dispatchEvent(new dom.window.MouseEvent("click", { bubbles: true }));
+    await flush();
+  };
+  const key = async (name) => {
+    dom.window.document.activeElement.dispatchEvent(new dom.window.KeyboardEvent("keydown", { key: name, bubbles: true }));
+    await flush();
+  };
+  const withDice = (values, body) => dice.withRandomSource(faces(...values), body);
+  return { dom, $, click, key, calls, log, withDice };
+}
+
+const warrior = (members = {}) => makeCharacter({
+  classLevels: classLevels({ Fighter: 3 }),
+  totalLevel: 3,
+  currentHp: 2,
+  maxHp: 12,
+  focus: 3,
+  skills: [
+    skill("war_tales_1", "War tales", ["Rest"], "Tell a tale of your battles and make a CHA test. On a success you recover 1 Focus, or 2 Focus on a critical."),
+    skill("grinding_1", "Grinding teeth", ["Rest"], "Grit your teeth and fight through the pain: you recover 1d6 + your Fighter level HP."),
+    skill("army_1", "Army of one", ["Rest"], "Split into a crowd of yourself."),
+  ],
+  ...members,
+});
+
+describe("skill menus on the sheet", () => {
+  test("the menu opens on its first action, the arrows move, Escape closes it back onto its button", async (t) => {
+    const { $, click, key, dom } = await setup(t, warrior());
+    const opener = $('button[title="Actions of War tales"]');
+    opener.focus();
+    await click(opener);
+    assert.equal(opener.getAttribute("aria-expanded"), "true");
+    const active = () => dom.window.document.activeElement;
+    assert.equal(active().getAttribute("aria-label"), "Test: Disadvantage");
+    await key("ArrowDown");
+    assert.equal(active().getAttribute("aria-label"), "Test: Normal");
+    await key("Escape");
+    assert.equal($('[data-dialog="skill-actions-war_tales_1"]'), null);
+    assert.equal(active(), $('button[title="Actions of War tales"]'));
+  });
+
+  test("an exhausted skill's test is disabled and says why", async (t) => {
+    const tired = warrior();
+    tired.skills[0] = { ...tired.skills[0], exhausted: true };
+    const { $, click } = await setup(t, tired);
+    await click($('button[title="Actions of War tales"]'));
+    const normal = $('[aria-label="Test: Normal"]');
+    assert.deepEqual([normal.disabled, normal.getAttribute("title")], [true, "This skill is exhausted."]);
+  });
+
+  test("Army of one shows its clones, and − takes one away", async (t) => {
+    const { $, click, log } = await setup(t, warrior({ armyOfOne: { remaining: 3, summoned: 3, damageType: "Silver" } }));
+    assert.match($("[data-clones]").textContent, /^Clones left: 3 \(Silver damage\)/);
+    await click($('button[aria-label="Remove one clone"]'));
+    assert.equal(log.updates.at(-1).armyOfOne.remaining, 2);
+    assert.match($("[data-clones]").textContent, /^Clones left: 2/);
+  });
+
+  test("a clone option summons one clone per level for its Focus", async (t) => {
+    const { $, click, log } = await setup(t, warrior());
+    await click($('button[title="Actions of Army of one"]'));
+    await click($('li[data-action="Silver clones"] button'));
+    const saved = log.updates.at(-1);
+    assert.deepEqual([saved.armyOfOne, saved.focus], [{ remaining: 3, summoned: 3, damageType: "Silver" }, 1]);
+    assert.match($("[data-clones]").textContent, /^Clones left: 3/);
+  });
+
+  test("the exhaust box of Grinding teeth heals and logs its roll", async (t) => {
+    const { $, click, log, withDice } = await setup(t, warrior());
+    await withDice([4], () => click($('input[name="exhausted-grinding_1"]')));
+    const saved = log.updates.at(-1);
+    assert.deepEqual([saved.currentHp, saved.skills[1].exhausted], [9, true]);
+    assert.equal(log.rolls[0].label, "Grinding teeth (1d6 + Fighter level)");
+  });
+
+  test("a racial test request is rolled as a skill test: Focus paid, the entry logged", async () => {
+    const [{ skillActionHandlers }, dice] = await importFresh("src/components/sheet/skillActionRunner.js", "src/rules/core/dice.js");
+    const elf = makeCharacter({ focus: 2, skills: [{ id: "race_charming", name: "Charming presence", origin: "Race", typeTags: ["Passive"], description: "" }] });
+    const routed = [];
+    const saved = [];
+    const rolls = [];
+    const handlers = skillActionHandlers({
+      character: elf, effective: elf.attributes, update: () => {}, addRoll: (e) => rolls.push(e), route: (r) => routed.push(r),
+      sameCharacterNow: () => elf, onUpdateCharacter: (next) => saved.push(next), hooks: {},
+    });
+    handlers.rollRacialTest(elf.skills[0], { attribute: "CHA", mode: "advantage", cost: 1, label: "Charming presence" });
+    assert.deepEqual([routed[0].label, routed[0].attribute, routed[0].mode], ["Charming presence", "CHA", "advantage"]);
+    dice.withRandomSource(faces(2), () => routed[0].action());
+    assert.deepEqual([rolls[0].label, rolls[0].isSuccess, saved[0].focus], ["Charming presence", true, 1]);
+  });
+});

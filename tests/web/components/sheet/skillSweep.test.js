@@ -1,0 +1,112 @@
+// Every class skill and every specialization ability, owned by one character: each builds its
+// menu, and each action (prompts answered "1", confirms yes) changes the record, adds to the
+// roll log, opens a screen or tells the player something.
+import { describe, test } from "node:test";
+import assert from "node:assert/strict";
+
+import { VAELMOOR_CLASSES } from "../../../../web/src/data/classes.js";
+import { VAELMOOR_SPECIALIZATIONS } from "../../../../web/src/data/specializations.js";
+import { buildSkillActions } from "../../../../web/src/rules/skills/actions/menu.js";
+import { skillActionHandlers } from "../../../../web/src/components/sheet/skillActionRunner.js";
+import { SKILL_RULE_HOOKS } from "../../../../web/src/components/sheet/skillActionContext.js";
+import { withRandomSource } from "../../../../web/src/rules/core/dice.js";
+import { classLevels, makeCharacter } from "../../fixtures/characters.js";
+import { seeded } from "../../helpers/dice.js";
+
+const templates = [
+  ...VAELMOOR_CLASSES.flatMap((klass) => klass.skills.map((skill) => ({ ...skill }))),
+  ...VAELMOOR_SPECIALIZATIONS.flatMap((spec) =>
+    spec.abilities.map((ability) => ({ ...ability, id: `spec_${ability.name.toLowerCase().replace(/\s+/g, "_")}_1`, origin: "Specialization" }))),
+];
+
+function everySkillOwner() {
+  return makeCharacter({
+    totalLevel: 4,
+    classLevels: classLevels({ Cleric: 1, Fighter: 1, Monk: 1, Warlock: 1 }),
+    attributes: { STR: 3, DEX: 3, CON: 3, INT: 3, WIS: 3, CHA: 3 },
+    currentHp: 5,
+    maxHp: 12,
+    focus: 6,
+    defense: 2,
+    activeConditions: ["Shocked"],
+    attacks: [
+      { id: "unarmed", name: "Bare hands", weaponCategory: "bare-hands", attribute: "STR", isMelee: true },
+      { id: "bow", name: "Longbow", isMelee: false, attribute: "DEX", weaponCategory: "two-handed-ranged" },
+    ],
+    followers: [{ id: "evenfall_servant_imp", name: "Evenfall Imp", baseName: "Evenfall Imp", isEvenfall: true, currentHp: 3, maxHp: 6 }],
+    gadgets: [{ id: "g1", name: "Spark gauntlet", isWorn: true, deployed: true }],
+    skills: templates.map((skill) => ({ ...skill, exhausted: false })),
+  });
+}
+
+function runOne(character, skill, action, mode) {
+  const seen = { updates: 0, rolls: 0, alerts: 0, dialogs: 0, opened: 0 };
+  const saved = { prompt: globalThis.prompt, confirm: globalThis.confirm, alert: globalThis.alert };
+  globalThis.prompt = () => "1";
+  globalThis.confirm = () => true;
+  globalThis.alert = () => (seen.alerts += 1);
+  try {
+    const handlers = skillActionHandlers({
+      character,
+      effective: character.attributes,
+      update: (next) => (next && next !== character ? (seen.updates += 1) : 0),
+      onUpdateCharacter: () => (seen.updates += 1),
+      addRoll: () => (seen.rolls += 1),
+      route: (roll) => roll.action(),
+      sameCharacterNow: () => character,
+      onOpenDiceRoller: () => (seen.opened += 1),
+      openClassDialog: () => (seen.dialogs += 1),
+      hooks: SKILL_RULE_HOOKS,
+    });
+    withRandomSource(seeded(7), () => handlers.runAction(skill, action, mode));
+  } finally {
+    Object.assign(globalThis, saved);
+  }
+  return seen;
+}
+
+describe("every skill's actions do something", () => {
+  const character = everySkillOwner();
+  for (const state of ["ready", "exhausted"]) {
+    test(`${state} skills`, () => {
+      const idle = [];
+      for (const template of character.skills) {
+        const skill = { ...template, exhausted: state === "exhausted" };
+        const owner = { ...character, skills: character.skills.map((s) => (s.id === skill.id ? skill : s)) };
+        const actions = buildSkillActions(owner, skill, SKILL_RULE_HOOKS);
+        for (const action of actions) {
+          const seen = runOne(owner, skill, action, "normal");
+          if (Object.values(seen).every((n) => n === 0)) idle.push(`${skill.name}: ${action.l}`);
+        }
+      }
+      assert.deepEqual(idle, []);
+    });
+  }
+
+  test("the exhaust box of every skill that has one does something", () => {
+    const idle = [];
+    for (const template of character.skills) {
+      for (const exhausted of [false, true]) {
+        const skill = { ...template, exhausted };
+        const owner = { ...character, skills: character.skills.map((s) => (s.id === skill.id ? skill : s)) };
+        const seen = { changed: 0 };
+        const saved = { prompt: globalThis.prompt, confirm: globalThis.confirm, alert: globalThis.alert };
+        Object.assign(globalThis, { prompt: () => "1", confirm: () => true, alert: () => (seen.changed += 1) });
+        try {
+          const handlers = skillActionHandlers({
+            character: owner, effective: owner.attributes, route: (roll) => roll.action(), sameCharacterNow: () => owner,
+            update: (next) => (next && next !== owner ? (seen.changed += 1) : 0), onUpdateCharacter: () => (seen.changed += 1),
+            addRoll: () => (seen.changed += 1), onOpenDiceRoller: () => {}, hooks: SKILL_RULE_HOOKS,
+          });
+          withRandomSource(seeded(3), () => handlers.toggleExhaust(skill));
+        } finally {
+          Object.assign(globalThis, saved);
+        }
+        const tags = skill.typeTags ?? [];
+        const hasBox = (tags.includes("Rest") || tags.includes("Fail")) && !["Sacrifice", "Regrowth"].includes(skill.name);
+        if (hasBox && seen.changed === 0) idle.push(`${skill.name} (${exhausted ? "exhausted" : "ready"})`);
+      }
+    }
+    assert.deepEqual(idle, []);
+  });
+});

@@ -1,0 +1,95 @@
+// The exhaust box beside a skill: the skills whose box does more than flip the mark. Everything
+// not handled here goes on to the general skill-use handler.
+import { INDOMITABLE_CONDITIONS } from "../../data/skillActions.js";
+import { askNumbered, tell } from "../core/ask.js";
+import { rollDie } from "../core/dice.js";
+import { listOf } from "../core/records.js";
+import { newRollId } from "../core/rulesEngine.js";
+import { useSecondCalling } from "../followers/evenfallSummons.js";
+import { readyArmy } from "./armyOfOne.js";
+import { healCharacter } from "./skillTest.js";
+
+export const MONK_EXHAUST_SKILLS = Object.freeze(["Iron body", "Life transfer", "Immunity surge", "Meditation", "Mind over body", "Vibrating palm"]);
+export const INDOMITABLE_TEXTS = Object.freeze({
+  none: "No eligible active Condition to end.",
+  question: "Choose a Condition to end:",
+  invalid: "Invalid Condition selection.",
+});
+
+const EVENFALL_NAME = /^Evenfall (Imp|Hound|Succubus|Voidlord|Nightmare)$/i;
+const isActiveEvenfall = (f) => f && (f.isEvenfall === true || EVENFALL_NAME.test(String(f.baseName || f.name || "")));
+
+const setExhausted = (character, skill, exhausted) => ({
+  ...character,
+  skills: listOf(character.skills).map((s) => (s?.id === skill.id ? { ...s, exhausted } : s)),
+});
+
+function silverClaws(character, skill) {
+  const exhausted = skill.exhausted !== true;
+  const next = setExhausted(character, skill, exhausted);
+  next.silverClawsPetIds = exhausted ? listOf(character.followers).filter(isActiveEvenfall).map((f) => f.id) : [];
+  return next;
+}
+
+function euphoria(character, skill, now) {
+  const draught = {
+    id: `euphoria_${character.id}_${now}`,
+    name: `Euphoria draught (${character.name || "Unnamed"})`,
+    quantity: 1,
+    category: "Consumable",
+    notes: "Drink: gain the High Condition.",
+  };
+  return setExhausted({ ...character, inventory: [...listOf(character.inventory), draught] }, skill, true);
+}
+
+function grindingTeeth(character, skill, now) {
+  const die = rollDie(6);
+  const level = Math.max(0, Math.floor(Number(character.classLevels?.Fighter) || 0));
+  const heal = die + level;
+  const roll = {
+    id: newRollId(now), timestamp: now, dieType: "d6", label: "Grinding teeth (1d6 + Fighter level)", roll1: die, total: heal,
+    details: `Recovered ${heal} HP (${die} + Fighter level ${level}).`, healingAmount: heal,
+  };
+  return { character: setExhausted(healCharacter(character, heal), skill, true), rolls: [roll] };
+}
+
+function indomitable(character, skill) {
+  const active = listOf(character.activeConditions).filter((c) => INDOMITABLE_CONDITIONS.includes(c));
+  if (active.length === 0) {
+    tell(INDOMITABLE_TEXTS.none);
+    return null;
+  }
+  const chosen = askNumbered(INDOMITABLE_TEXTS.question, active, { invalid: INDOMITABLE_TEXTS.invalid });
+  if (!chosen) return null;
+  const next = { ...character, activeConditions: listOf(character.activeConditions).filter((c) => c !== chosen) };
+  return setExhausted(next, skill, true);
+}
+
+/**
+ * The exhaust box of one skill.
+ * @param {object} character
+ * @param {object} skill
+ * @param {{applyMonkExhaust?: Function, gadgetExhaustToggle?: Function}} [hooks]
+ * @returns {{character: object, rolls?: object[]}|null|undefined} what to save and log; null when
+ *   nothing is to be saved (the player was told why or cancelled); undefined when the general
+ *   skill-use handler takes it
+ */
+export function specialExhaustToggle(character, skill, hooks = {}, now = Date.now()) {
+  const ready = skill.exhausted !== true;
+  const wrap = (next) => (next ? { character: next } : null);
+  if (skill.name === "Silver claws") return wrap(silverClaws(character, skill));
+  if (ready && skill.name === "Second calling") return wrap(useSecondCalling(character, skill));
+  if (ready && skill.name === "Euphoria") return wrap(euphoria(character, skill, now));
+  if (ready && (skill.name === "Recharge" || skill.isGadgetFunction) && typeof hooks.gadgetExhaustToggle === "function") {
+    const next = hooks.gadgetExhaustToggle(character, skill, hooks);
+    if (next !== undefined) return wrap(next);
+  }
+  if (ready && MONK_EXHAUST_SKILLS.includes(skill.name) && typeof hooks.applyMonkExhaust === "function") {
+    const next = hooks.applyMonkExhaust(character, skill);
+    if (next !== undefined) return wrap(next);
+  }
+  if (ready && skill.name === "Grinding teeth") return grindingTeeth(character, skill, now);
+  if (ready && skill.name === "Indomitable") return wrap(indomitable(character, skill));
+  if (!ready && skill.name === "Army of one") return wrap(readyArmy(character, skill));
+  return undefined;
+}
