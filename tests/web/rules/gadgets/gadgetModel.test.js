@@ -14,6 +14,7 @@ import { tar, tsa, tt } from "../../../../web/src/rules/gadgets/shieldsAndElemen
 import {
   divineMechlingHealing, gadgetExhaustToggle, gadgetSkillActions, performGadgetAction, sacrificeGadget,
 } from "../../../../web/src/rules/gadgets/gadgetActions.js";
+import { performSkillAction } from "../../../../web/src/rules/skills/actions/perform.js";
 import { counterOf, explodeMine, lowerCounter } from "../../../../web/src/rules/gadgets/gadgetCounters.js";
 import { classLevels, makeCharacter } from "../../fixtures/characters.js";
 import { withDialogs } from "../../helpers/dialogs.js";
@@ -287,6 +288,12 @@ describe("gadget actions", () => {
     const next = withRandomSource(faces(6, 2), () => performGadgetAction(c, skill, action, { mode: "advantage", onAddRoll: (e) => rolls.push(e), effectiveAttrs: { CHA: 3 } }));
     assert.deepEqual([rolls[0].rerolled, rolls[0].total, rolls[0].details.endsWith(" · Target gains Frightened.")], [true, 2, true]);
     assert.equal(skillOf(next, "panic").exhausted, false, "a success keeps a Fail function ready");
+
+    // The sheet's skill menu hands its mode button to the gadget, which rolls and logs the test.
+    const logged = [];
+    const outcome = withRandomSource(faces(6, 2), () =>
+      performSkillAction(c, skill, action, "advantage", { performGadgetAction, addRoll: (e) => logged.push(e), effective: { CHA: 3 } }));
+    assert.deepEqual([logged[0]?.rerolled, logged[0]?.details.endsWith(" · Target gains Frightened."), outcome.sound], [true, true, true]);
   });
 
   test("dismantling clears the hands that held its attacks", () => {

@@ -100,7 +100,7 @@ function rollSenders(sheet, hooks) {
 export function skillActionHandlers(sheet) {
   const { character, effective, update, addRoll, onOpenDiceRoller } = sheet;
   const hooks = sheet.hooks ?? SKILL_RULE_HOOKS;
-  const ctx = { ...hooks, effective, addRoll };
+  const ctx = { ...hooks, effective, addRoll, onOpenDiceRoller };
   const { rollSkillTest, sendRequest } = rollSenders(sheet, hooks);
 
   const toggleExhaust = (skill) => {

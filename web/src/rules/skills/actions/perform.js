@@ -215,8 +215,9 @@ export function performSkillAction(character, skill, action, mode = "normal", ct
     return next ? done(next) : null;
   }
   if (skill.isGadgetFunction && typeof ctx.performGadgetAction === "function") {
-    const next = ctx.performGadgetAction(character, skill, action, ctx);
-    if (next !== undefined) return next ? done(next) : null;
+    // The gadget rolls its own tests (with what the function adds) in the button's mode.
+    const next = ctx.performGadgetAction(character, skill, action, { ...ctx, mode });
+    if (next !== undefined) return next ? done(next, action.k === "test" ? { sound: true } : {}) : null;
   }
   if (skill.name === "Play dead" && ownsSkill(character, "Dramatic fall")) return done(setExhausted(character, skill));
   if (["Elemental aura", "Third eye", "Voice of the heart"].includes(skill.name) && typeof ctx.monkFocusEffect === "function") {
