@@ -24,7 +24,7 @@ async function flush() {
 const labelOf = (element) =>
   [...element.childNodes].filter((node) => !node.classList?.contains("lucide-icon")).map((node) => node.textContent).join("").trim();
 
-async function setup(t, bridge) {
+async function setup(t, bridge, character = starter()) {
   const dom = createDom();
   const restore = installDomGlobals(dom.window);
   t.after(async () => {
@@ -39,7 +39,7 @@ async function setup(t, bridge) {
   function Host() {
     const [open, setOpen] = react.useState(false);
     // The page's other changes render the preview again, with the record as it then is.
-    const [page, setPage] = react.useState({ renders: 0, character: starter() });
+    const [page, setPage] = react.useState({ renders: 0, character });
     shown.rerender = (character = { ...page.character }) => setPage({ renders: page.renders + 1, character });
     return h(
       "div",
@@ -100,6 +100,17 @@ describe("PDF preview", () => {
     assert.ok([...dialog().querySelectorAll("svg.vaelmoor-pdf-page text")].some((text) => text.textContent === "Another Name"));
     await click(dialog().querySelector('input[type="checkbox"]'));
     assert.equal(builds.count, 3);
+  });
+
+  test("names the letters of the sheet that its font cannot print, and says nothing when it can print them all", async (t) => {
+    const cases = [
+      [ACCENTED_NAME, null],
+      ["李小龍 Đặng", "The sheet's font has no letters for 李 小 龍; the PDF leaves them out."],
+    ];
+    for (const [name, note] of cases) {
+      const { dialog } = await setup(t, undefined, starter(name));
+      assert.equal(dialog().querySelector('[role="note"]')?.textContent ?? null, note, name);
+    }
   });
 
   test("in a browser the button downloads the PDF under the character's name", async (t) => {
