@@ -288,7 +288,7 @@ describe("saving and the file mirror", () => {
 
   it("serialises the roster once per save; the body is the text JSON.stringify gives for the save", async (t) => {
     const page = installPage({ stored: { [ACTIVE_KEY]: aria.id } });
-    saveTreasureVault([gem, { id: "t2", name: "Lone \ud800 surrogate" }]);
+    saveTreasureVault([gem, { id: "t2", name: "Lone \ud800 surrogate" }, { id: "t3", name: "Cœur d’ambre ✦ 🜚" }]);
     await whenSaveFileSettled();
     const roster = [aria, bram];
     const stringify = t.mock.method(JSON, "stringify");
@@ -306,11 +306,12 @@ describe("saving and the file mirror", () => {
     const expected = JSON.stringify({
       version: 2,
       characters: roster,
-      treasureVault: [gem, { id: "t2", name: "Lone \ud800 surrogate" }],
+      treasureVault: [gem, { id: "t2", name: "Lone \ud800 surrogate" }, { id: "t3", name: "Cœur d’ambre ✦ 🜚" }],
       activeCharacterId: aria.id,
       savedAt: call.body.savedAt,
     });
     assert.equal(call.text, expected);
+    assert.equal(call.blobType, "application/json", "sent as a Blob: a string body is copied again for every POST");
     assert.equal(page.storage.getItem(CHARACTERS_KEY), JSON.stringify(roster));
   });
 

@@ -88,7 +88,10 @@ export function syncSaveFile(characters, treasureVault, texts = {}) {
   try {
     const charactersJson = characters != null ? texts.charactersJson ?? JSON.stringify(characters) : storedListJson(CHARACTERS_KEY);
     const vaultJson = treasureVault != null ? texts.vaultJson ?? JSON.stringify(treasureVault) : storedListJson(TREASURE_VAULT_KEY);
-    body = saveBodyText(charactersJson, vaultJson, getActiveCharacterId(), texts.savedAt ?? new Date().toISOString());
+    // A Blob hands the text to the network once; a string body is copied again on every POST,
+    // which costs a large roster's save tens of milliseconds on the click that caused it.
+    const text = saveBodyText(charactersJson, vaultJson, getActiveCharacterId(), texts.savedAt ?? new Date().toISOString());
+    body = new Blob([text], { type: "application/json" });
   } catch (error) {
     console.error("Could not prepare file save", error);
     return;
