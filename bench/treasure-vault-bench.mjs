@@ -13,7 +13,7 @@ import { startHost } from "../tests/e2e/support/host.mjs";
 import { bareInputCosts, keySequence, keystrokeCosts } from "./support/keystrokes.mjs";
 import { actCosts as clickCosts, centre } from "./support/clicks.mjs";
 import { serveRuntime } from "./support/runtime.mjs";
-import { ms, summary, verdict } from "./support/stats.mjs";
+import { ms, summary, topFunctions, verdict } from "./support/stats.mjs";
 
 const TARGET_RATIO = 3;
 const VIEWPORT = { width: 1400, height: 900 };
@@ -88,6 +88,18 @@ async function vaultClicks(browser, size, clicks, runtime) {
       renameSpot = await centre(page, 'button[type="submit"]:text("Rename")');
     });
     const renamed = await page.locator(".treasure-title").textContent();
+    // Where a rename's time goes: a few more, under the sampling profiler (kept apart from the figures).
+    const cdp = await context.newCDPSession(page);
+    await cdp.send("Profiler.enable");
+    await cdp.send("Profiler.setSamplingInterval", { interval: 100 });
+    await cdp.send("Profiler.start");
+    await clickCosts(page, 10, () => page.mouse.click(renameSpot.x, renameSpot.y), async (i) => {
+      await field.fill(`Profiled name ${i}`);
+      renameSpot = await centre(page, 'button[type="submit"]:text("Rename")');
+    }, 0);
+    const { profile } = await cdp.send("Profiler.stop");
+    await cdp.detach();
+    const hot = topFunctions(profile, 8);
     // Typing: a key in the rename field, then in the hand-made form's name field.
     const keys = keySequence(clicks);
     const renameKeys = await keystrokeCosts(page, '[aria-label="Rename treasure"]', keys);
@@ -97,7 +109,7 @@ async function vaultClicks(browser, size, clicks, runtime) {
     await page.keyboard.press("Escape");
     if (!renamed.startsWith("Bench name")) throw new Error(`the rename clicks did not rename (title "${renamed}")`);
     const beforeFrame = await page.evaluate(workBeforeFrame, renameCount);
-    return { select, rename, renameKeys, formKeys, beforeFrame, shape };
+    return { select, rename, renameKeys, formKeys, beforeFrame, shape, hot };
   } finally {
     await context.close();
     await host.stop();
@@ -164,6 +176,8 @@ export async function vaultClickBench({ clicks = 40, size = 500, runtime } = {})
       const renamed = summary(result.beforeFrame.renamed);
       console.log(`  ${label.padEnd(16)} pick median ${ms(pick.median)}, p95 ${ms(pick.p95)}; rename median ${ms(renamed.median)}, p95 ${ms(renamed.p95)}`);
     }
+    console.log(`Self time of ${size}-entry vault renames (sampling profile, script only)`);
+    for (const hotLine of large.hot) console.log(`  ${hotLine}`);
     const ratio = summary(large.select.task).median / base;
     const bySize = summary(large.select.task).median / summary(small.select.task).median;
     console.log(`  picking a treasure in a vault of ${size}: ${ratio.toFixed(2)}x the bare input (target <= ${TARGET_RATIO}x: ${verdict(ratio <= TARGET_RATIO)}); ` +
