@@ -9,7 +9,7 @@ import { parseArgs } from "node:util";
 import { VAELMOOR_CLASSES } from "../web/src/data/classes.js";
 import { launchChromium } from "../tests/e2e/support/browser.mjs";
 import { startHost } from "../tests/e2e/support/host.mjs";
-import { actCosts, centre } from "./support/clicks.mjs";
+import { actCosts, centre, hotFunctions } from "./support/clicks.mjs";
 import { bareInputCosts, keySequence, keystrokeCosts } from "./support/keystrokes.mjs";
 import { serveRuntime } from "./support/runtime.mjs";
 import { ms, summary, verdict } from "./support/stats.mjs";
@@ -106,6 +106,7 @@ async function sheetFigures(browser) {
     if (await page.$(`${found.row} [role="menu"]`)) await page.click(menuButton);
     const box = '[data-skill-id] input[type="checkbox"][name^="exhausted-"]';
     const exhaust = await actCosts(page, CLICKS, async () => page.mouse.click(...Object.values(await centre(page, box))));
+    const exhaustHot = await hotFunctions(page, 20, async () => page.mouse.click(...Object.values(await centre(page, box))));
     const elements = await page.evaluate(() => document.getElementById("root").getElementsByTagName("*").length);
 
     await page.getByRole("button", { name: "Gadgets", exact: true }).click();
@@ -118,7 +119,7 @@ async function sheetFigures(browser) {
     const functions = await page.locator(fnBox).count();
     await page.keyboard.press("Escape");
     await page.keyboard.press("Escape");
-    return { toggleMenu, useAction, exhaust, gadgetKeys, gadgetFunction, elements, skills: found.count, functions };
+    return { toggleMenu, useAction, exhaust, exhaustHot, gadgetKeys, gadgetFunction, elements, skills: found.count, functions };
   } finally {
     await sheet.close();
   }
@@ -205,6 +206,8 @@ async function main() {
     console.log(`  ${line("an exhaust box toggled", sheet.exhaust, base)}`);
     console.log(`  ${line("key in the Gadgets workshop's name field", sheet.gadgetKeys, base)}`);
     console.log(`  ${line(`a function clicked in it (${sheet.functions} known)`, sheet.gadgetFunction, base)}`);
+    console.log("  where an exhaust toggle's script time goes (sampling profile, self time):");
+    for (const hotLine of sheet.exhaustHot) console.log(`    ${hotLine}`);
     const pdf = await pdfFigures(browser);
     console.log(`PDF preview (${PDF_RUNS} runs; the first frame after the click shows it was taken)`);
     console.log(`  ${pdfLine("opening the preview", pdf.open)}`);

@@ -11,9 +11,9 @@ import { pathToFileURL } from "node:url";
 import { launchChromium } from "../tests/e2e/support/browser.mjs";
 import { startHost } from "../tests/e2e/support/host.mjs";
 import { bareInputCosts, keySequence, keystrokeCosts } from "./support/keystrokes.mjs";
-import { actCosts as clickCosts, centre } from "./support/clicks.mjs";
+import { actCosts as clickCosts, centre, hotFunctions } from "./support/clicks.mjs";
 import { serveRuntime } from "./support/runtime.mjs";
-import { ms, summary, topFunctions, verdict } from "./support/stats.mjs";
+import { ms, summary, verdict } from "./support/stats.mjs";
 
 const TARGET_RATIO = 3;
 const VIEWPORT = { width: 1400, height: 900 };
@@ -89,17 +89,10 @@ async function vaultClicks(browser, size, clicks, runtime) {
     });
     const renamed = await page.locator(".treasure-title").textContent();
     // Where a rename's time goes: a few more, under the sampling profiler (kept apart from the figures).
-    const cdp = await context.newCDPSession(page);
-    await cdp.send("Profiler.enable");
-    await cdp.send("Profiler.setSamplingInterval", { interval: 100 });
-    await cdp.send("Profiler.start");
-    await clickCosts(page, 10, () => page.mouse.click(renameSpot.x, renameSpot.y), async (i) => {
+    const hot = await hotFunctions(page, 10, () => page.mouse.click(renameSpot.x, renameSpot.y), async (i) => {
       await field.fill(`Profiled name ${i}`);
       renameSpot = await centre(page, 'button[type="submit"]:text("Rename")');
-    }, 0);
-    const { profile } = await cdp.send("Profiler.stop");
-    await cdp.detach();
-    const hot = topFunctions(profile, 8);
+    });
     // Typing: a key in the rename field, then in the hand-made form's name field.
     const keys = keySequence(clicks);
     const renameKeys = await keystrokeCosts(page, '[aria-label="Rename treasure"]', keys);

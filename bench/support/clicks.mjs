@@ -1,6 +1,8 @@
 // Main-thread cost of one click (or any act), read from Chromium's performance counters like a
 // keystroke's: the TaskDuration from the act until the frame after it has been drawn and the work
 // queued for after that frame has run.
+import { topFunctions } from "./stats.mjs";
+
 const COUNTERS = ["TaskDuration", "ScriptDuration", "RecalcStyleDuration", "LayoutDuration"];
 
 async function counters(cdp) {
@@ -30,6 +32,18 @@ export async function actCosts(page, count, act, prepare = async () => {}, warmu
   }
   await cdp.detach();
   return samples;
+}
+
+/** The script functions with the most self time over `count` more acts, under the sampling profiler. */
+export async function hotFunctions(page, count, act, prepare, lines = 8) {
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send("Profiler.enable");
+  await cdp.send("Profiler.setSamplingInterval", { interval: 100 });
+  await cdp.send("Profiler.start");
+  await actCosts(page, count, act, prepare, 0);
+  const { profile } = await cdp.send("Profiler.stop");
+  await cdp.detach();
+  return topFunctions(profile, lines);
 }
 
 /** The centre of the first element `selector` finds, for a mouse click there. */

@@ -315,6 +315,29 @@ describe("saving and the file mirror", () => {
     assert.equal(page.storage.getItem(CHARACTERS_KEY), JSON.stringify(roster));
   });
 
+  it("a vault this page did not write is read once for the roster's saves, and anew when it changes", async (t) => {
+    // Stored as another writer may store it: spaced out, so its text is not the JSON the body carries.
+    const spaced = (list) => JSON.stringify(list, null, 1);
+    const page = installPage({ stored: { [VAULT_KEY]: spaced([gem]) } });
+    const parse = t.mock.method(JSON, "parse");
+    const vaultParses = () => parse.mock.calls.filter((call) => call.arguments[0] === page.storage.getItem(VAULT_KEY)).length;
+
+    saveCharacters([aria]);
+    saveCharacters([aria, bram]);
+    await whenSaveFileSettled();
+    assert.equal(vaultParses(), 1);
+    page.storage.setItem(VAULT_KEY, spaced([gem, { id: "t2", name: "Tarnished signet" }]));
+    saveCharacters([bram]);
+    page.storage.setItem(VAULT_KEY, "not a list");
+    saveCharacters([aria]);
+    await whenSaveFileSettled();
+    parse.mock.restore();
+
+    const texts = page.fetch.to("/__app_save").map((call) => call.text);
+    assert.deepEqual(page.appSaves().map((save) => save.treasureVault), [[gem], [gem], [gem, { id: "t2", name: "Tarnished signet" }], []]);
+    for (const text of texts) assert.ok(!text.includes("\n"), "the body is compact JSON");
+  });
+
   it("a roster saved after the frame is written later, in order, each change with its own time", async () => {
     const page = installPage();
     const first = [aria];

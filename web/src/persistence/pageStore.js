@@ -28,6 +28,20 @@ export function storeListJson(key, json) {
   writtenJson.set(key, json);
 }
 
+// The list text last read under each key that this page did not write (e.g. the vault the boot
+// page stored), with its JSON as readStoredList() gives it: a roster save beside a large vault
+// does not parse and serialise the unchanged vault again.
+const readJson = new Map();
+
+function listJsonOf(text) {
+  try {
+    const parsed = JSON.parse(text ?? "[]");
+    return JSON.stringify(Array.isArray(parsed) ? parsed : []);
+  } catch {
+    return "[]";
+  }
+}
+
 /** The JSON text of the list stored under `key`, as readStoredList() would give it. */
 export function storedListJson(key) {
   let text = null;
@@ -37,7 +51,11 @@ export function storedListJson(key) {
     // Unreadable storage counts as an empty list, as in readStoredList().
   }
   if (text !== null && text === writtenJson.get(key)) return text;
-  return JSON.stringify(readStoredList(key));
+  const known = readJson.get(key);
+  if (known && known.text === text) return known.json;
+  const json = listJsonOf(text);
+  readJson.set(key, { text, json });
+  return json;
 }
 
 export function readStoredList(key) {
