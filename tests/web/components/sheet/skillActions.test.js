@@ -85,6 +85,16 @@ describe("skill menus on the sheet", () => {
     assert.equal(active(), $('button[title="Actions of War tales"]'));
   });
 
+  test("two tests of one name are told apart by their attribute", async (t) => {
+    const monk = warrior({ skills: [skill("sun_1", "Sun and moon", ["Passive"], "A secondary strike, rolled with STR or DEX.", { className: "Monk" })] });
+    const { $, click, log } = await setup(t, monk);
+    await click($('button[title="Actions of Sun and moon"]'));
+    const groups = [...$('[data-dialog="skill-actions-sun_1"]').querySelectorAll('[role="group"]')].map((g) => g.getAttribute("aria-label"));
+    assert.deepEqual(groups, ["Secondary (STR)", "Secondary (DEX)"]);
+    await click($('[aria-label="Secondary (DEX): Normal"]'));
+    assert.equal(log.triggers.at(-1)?.attribute ?? log.triggers.at(-1)?.attributeTested, "DEX");
+  });
+
   test("an exhausted skill's test is disabled and says why", async (t) => {
     const tired = warrior();
     tired.skills[0] = { ...tired.skills[0], exhausted: true };
