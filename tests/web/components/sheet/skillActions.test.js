@@ -95,6 +95,24 @@ describe("skill menus on the sheet", () => {
     assert.equal(log.triggers.at(-1)?.attribute ?? log.triggers.at(-1)?.attributeTested, "DEX");
   });
 
+  test("a dialog opened from a menu takes the focus each time and gives it back to the menu's button", async (t) => {
+    const druid = warrior({ specialization: "Druid", skills: [{ id: "wild_1", name: "Wild shape", typeTags: ["Focus"], focusCost: 1, origin: "Specialization", exhausted: false }] });
+    const { $, click, key, dom } = await setup(t, druid);
+    const active = () => dom.window.document.activeElement;
+    for (const time of ["first", "second"]) {
+      const opener = $('button[title="Actions of Wild shape"]');
+      opener.focus();
+      await click(opener);
+      await click(active());
+      assert.ok($('[data-dialog="wild-shape"]')?.contains(active()), `${time} time: the dialog holds the focus`);
+      await key("Escape");
+      // The dialog's leaving is seen by a mutation observer, which happy-dom runs later.
+      await dom.window.happyDOM.waitUntilComplete();
+      assert.equal($('[data-dialog="wild-shape"]'), null);
+      assert.equal(active(), $('button[title="Actions of Wild shape"]'), `${time} time: the focus is back on the button`);
+    }
+  });
+
   test("an exhausted skill's test is disabled and says why", async (t) => {
     const tired = warrior();
     tired.skills[0] = { ...tired.skills[0], exhausted: true };
