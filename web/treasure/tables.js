@@ -727,7 +727,7 @@
     Human: {
       makerAdjectives: ["patient", "ambitious", "weathered", "famous", "nameless"],
       makers: ["guild smith", "village craftsman", "court artisan", "travelling tinker", "temple craftswoman"],
-      places: ["the river town of Hollin", "the capital's Street of Anvils", "a border fort on the Greyfen", "a market town in the wheat country", "the harbour quarter of Saltmere"],
+      places: ["the river town of Hollin", "a forge on the capital's Street of Anvils", "a border fort on the Greyfen", "a market town in the wheat country", "the harbour quarter of Saltmere"],
       motifs: ["the plain cross-hatching cut wherever a hand would rest", "a small guild stamp set where no one would see it", "a line of scratched tallies that someone added later",
         "the sturdy, honest joins that favour use over beauty", "a prayer to a harvest saint engraved in tiny letters"],
       clues: ["a guild stamp half worn away", "a merchant's mark from the river trade", "a scratched-out owner's name", "an old regimental number", "a temple blessing in faded letters"],
@@ -736,14 +736,14 @@
     Elven: {
       makerAdjectives: ["unhurried", "melancholy", "exacting", "long-lived", "songful"],
       makers: ["leafwright", "moon-singer", "grove artisan", "bowyer of the old lineages", "weaver of the twilight courts"],
-      places: ["a hidden glade in the Silverwood", "the terraced halls of Aelindor", "a tree-city long since abandoned", "the mist-hung shores of the Lake of Echoes", "a forest shrine that moves with the seasons"],
+      places: ["a hidden glade in the Silverwood", "the terraced halls of Aelindor", "a tree-city long since abandoned", "a village on the mist-hung shores of the Lake of Echoes", "a forest shrine that moves with the seasons"],
       motifs: ["leaves and vines that seem to grow across its surface", "a line of flowing script that changes with the light", "the curve of a crescent moon repeated in every detail",
         "a pattern of birds in flight so fine it is almost invisible", "inlaid threads of pale wood that never age"],
       clues: ["a line of elven verse", "a leaf pattern belonging to a single grove", "a moon sigil of the twilight courts", "a name in the old high tongue", "a scent of cedar that never fades"],
       patrons: ["an elven envoy far from home", "a sad-eyed loremaster of the Silverwood", "a half-elven scholar seeking her lineage", "a warden of the forest roads", "an elven noble in quiet exile"],
     },
     Dwarven: {
-      makerAdjectives: ["stubborn", "meticulous", "proud", "rune-learned", "hard-handed"],
+      makerAdjectives: ["stubborn", "meticulous", "proud", "grim-faced", "hard-handed"],
       makers: ["runesmith", "forge-master", "hold artisan", "deep-miner turned craftsman", "clan jeweller"],
       places: ["the deep forges of Karak Dum", "a mountain hold now fallen silent", "the market halls beneath the Iron Peaks", "a mine-town on the edge of the Underways", "the great anvil-hall of a proud clan"],
       motifs: ["straight, angular runes marching along every edge", "a clan sigil hammered deep into the metal", "geometric knotwork that never once repeats",
@@ -761,9 +761,9 @@
       patrons: ["a foreign merchant prince", "a sea captain from distant shores", "an ambassador's nervous secretary", "a scholar of far-off lands", "a caravan master of the Amber Road"],
     },
     "Evenfall, otherworldly": {
-      makerAdjectives: ["otherworldly", "unknowable", "hungry", "dreaming", "impossible"],
+      makerAdjectives: ["otherworldly", "unknowable", "hungry", "sleepless", "impossible"],
       makers: ["hand that was not human", "craftsman of the Evenfall", "bound spirit", "dream-forger", "thing that only wore a maker's shape"],
-      places: ["the shadowed halls of the Evenfall", "a place between one breath and the next", "the far side of a broken mirror", "a city that exists only at dusk", "the shores of a sea of black glass"],
+      places: ["the shadowed halls of the Evenfall", "a place between one breath and the next", "a hall on the far side of a broken mirror", "a city that exists only at dusk", "a tower on the shores of a sea of black glass"],
       motifs: ["shapes that seem to move when you are not looking at them", "colours that have no name", "a faint whispering that only the holder can hear",
         "angles that do not quite add up", "a chill that never leaves it, even in the sun"],
       clues: ["a shadow that points the wrong way", "a whisper of the Evenfall", "a mark that burns at dusk", "a reflection that is not quite its own", "a chill of the far side"],
@@ -1407,7 +1407,7 @@
     var name = ritualName || "the ritual";
     return [
       pick(RITUAL_OPENINGS).split("{R}").join(name),
-      "It was first written down " + pick(RITUAL_ERAS) + " by " + pick(RITUAL_AUTHORS) + ".",
+      capitalize(pick(RITUAL_ERAS)) + ", it was set down by " + pick(RITUAL_AUTHORS) + ".",
       "The author " + pick(RITUAL_PURPOSES) + ".",
       pick(RITUAL_CLAIMS),
       pick(RITUAL_DOUBTS),

@@ -16,6 +16,7 @@ describe("wrapText", () => {
     ["breaks at the last space that fits", "one two three four", 11 / charsPerMm, ["one two", "three four"]],
     ["keeps the lines of the text and drops empty ones", "first\n\nsecond", 100, ["first", "second"]],
     ["cuts a word longer than a line", "Aaaaaaaaaaaa bb", 5 / charsPerMm, ["Aaaaa", "aaaaa", "aa bb"]],
+    ["cuts a long word after its last hyphen that fits", "Anna-Maria-Theresa-Louisa", 12 / charsPerMm, ["Anna-Maria-", "Theresa-", "Louisa"]],
     ["counts letters with accents as one each", "Zoë Årnesdóttir", 15 / charsPerMm, ["Zoë Årnesdóttir"]],
     ["nothing gives no lines", "", 50, []],
   ];
@@ -107,6 +108,23 @@ describe("layoutPages", () => {
     const found = whereLines(layoutPages([filler, kept], measure));
     assert.equal(found.get("filler")[0].page, 0);
     assert.deepEqual([found.get("k0")[0].page, found.get("k1")[0].page], [1, 1]);
+  });
+
+  test("a footer too long for its line shortens the name with an ellipsis, keeps its tail, and stops short of the page number", () => {
+    const right = (op) => op.x + measure(op.text, op.size);
+    const cases = [
+      ["Ash", " · sheet · Printed 1 May 2026", "Ash · sheet · Printed 1 May 2026"],
+      ["B".repeat(400), " · sheet · Printed 1 May 2026", /^B+… · sheet · Printed 1 May 2026$/],
+      ["Wide-name ".repeat(60), "", /^(Wide-name )+[\w-]*…$/],
+    ];
+    for (const [name, tail, expected] of cases) {
+      const [page] = withFooters([{ ops: [] }], name, measure, tail);
+      const [label, number] = page.ops.filter((op) => op.kind === "text");
+      if (typeof expected === "string") assert.equal(label.text, expected);
+      else assert.match(label.text, expected);
+      assert.ok(right(label) < number.x, `${label.text.length} letters reach the page number`);
+      if (label.text.includes("…")) assert.ok(right(label) > number.x - 20, "the shortened name uses the line");
+    }
   });
 
   test("footers number every page among all", () => {

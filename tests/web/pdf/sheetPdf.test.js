@@ -82,6 +82,18 @@ describe("the PDF character sheet", () => {
     });
   }
 
+  test("letters the sheet's font cannot draw are named, once each, in the order they appear", () => {
+    const cases = [
+      [ACCENTED_NAME, []],
+      [OTHER_SCRIPTS_NAME, []],
+      ["李小龍 Đặng 😀 小", ["李", "小", "龍", "😀"]],
+      ["Anna 🐉\uFE0F\u200D", ["🐉"]],
+    ];
+    for (const [name, missing] of cases) assert.deepEqual(buildSheetPdf(starter(name), { fonts }).missing, missing, name);
+    const withNotes = { ...starter(), background: { ...starter().background, notes: "Her teacher was 王先生." } };
+    assert.deepEqual(buildSheetPdf(withNotes, { fonts }).missing, ["王", "先", "生"]);
+  });
+
   test("a two-page sheet stays well under 1 MB with its font embedded", () => {
     const sheet = buildSheetPdf(starter(), { fonts });
     assert.equal(sheet.pages.length, 2);

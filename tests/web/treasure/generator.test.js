@@ -316,6 +316,22 @@ describe("lore", () => {
     }
   });
 
+  test("lore and discovery texts read as prose: no clumsy joins between the drawn fragments", () => {
+    const joins = [
+      // a place that wants "on", set after the lore's "in"
+      ["place after 'in'", / in (?:the )?(?:far side|shores|mist-hung shores|[A-Za-z']+ Street)\b/],
+      // an adjective that repeats the maker it describes
+      ["echoing maker", /\b(?:an? )(\w{4,})\w*[ -]\1/i],
+      // "written down when … by someone": the author hangs off the era's clause
+      ["author after the era", /written down (?:in|when|during|at|before) [^.]* by /],
+    ];
+    const texts = SAMPLE.map((s) => s.item.lore);
+    for (const [name, pattern] of joins) {
+      const found = texts.find((text) => pattern.test(text));
+      assert.equal(found, undefined, `${name}: ${found && found.match(pattern)[0]}`);
+    }
+  });
+
   test("a ritual's discovery names it and never repeats the text just before it", () => {
     const { tables } = loadTreasureTables(13);
     let last = "";

@@ -59,7 +59,7 @@ export const GADGET_FUNCTIONS = Object.freeze([
     "Passive, Equip: the gadget unfolds into a shield on your arm while it is worn and deployed: Defense 1, and while you also wear armor a Defense roll of 1 negates all damage. Held in your off hand, it also carries the Defense of the gadget's other protective functions.",
     { equippable: true, deployable: true }),
   fn("reinforced_plating", "Reinforced plating", "tinker_defensive", 2,
-    "Passive, Equip: riveted plates cover the gadget and its wearer while it is worn and deployed. Heavy plating protects better but is harder to build.",
+    "Passive, Equip: riveted plates cover the gadget and its wearer while it is worn and deployed: Defense 2 as Light plating, or Defense 3 as Heavy plating, which costs 1 more complexity.",
     {
       equippable: true,
       deployable: true,

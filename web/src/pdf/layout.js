@@ -28,8 +28,11 @@ function breakWord(word, width, fits) {
   let piece = "";
   for (const char of Array.from(word)) {
     if (piece && !fits(piece + char, width)) {
-      pieces.push(piece);
-      piece = char;
+      // A hyphenated name breaks after a hyphen rather than inside one of its parts.
+      const hyphen = piece.lastIndexOf("-");
+      const cut = hyphen > 0 && hyphen < piece.length - 1 ? hyphen + 1 : piece.length;
+      pieces.push(piece.slice(0, cut));
+      piece = piece.slice(cut) + char;
     } else piece += char;
   }
   if (piece) pieces.push(piece);
@@ -278,13 +281,38 @@ function headingBlock(title, measure) {
   return b.done({ splittable: false });
 }
 
-/** The footer of every page: whose sheet it is and the page number among all. */
-export function withFooters(pages, label, measure) {
+// Room between the footer's label and the page number.
+const FOOTER_GAP = 4;
+
+/** The longest start of `value` that fits `width` with an ellipsis after it (all of it when it fits). */
+export function shortened(value, width, fits) {
+  const text = String(value);
+  if (fits(text, width)) return text;
+  const letters = Array.from(text);
+  let low = 0;
+  let high = letters.length;
+  while (low < high) {
+    const mid = Math.ceil((low + high) / 2);
+    if (fits(`${letters.slice(0, mid).join("").trimEnd()}…`, width)) low = mid;
+    else high = mid - 1;
+  }
+  return `${letters.slice(0, low).join("").trimEnd()}…`;
+}
+
+/**
+ * The footer of every page: whose sheet it is and the page number among all. A name too long
+ * for the line is shortened; the `tail` after it is kept whole.
+ */
+export function withFooters(pages, label, measure, tail = "") {
+  const fits = (text, width) => measure(text, 7, false) <= width;
   return pages.map((page, i) => {
+    const number = `Page ${i + 1} of ${pages.length}`;
+    const room = CONTENT_WIDTH - measure(number, 7, false) - FOOTER_GAP;
+    const text = `${shortened(label, room - measure(tail, 7, false), fits)}${tail}`;
     const footer = blockBuilder(CONTENT_WIDTH, measure);
     footer.rule(0, 0, CONTENT_WIDTH, { color: RULE });
-    footer.place(label, { x: 0, y: 1.2, size: 7, color: MUTED });
-    footer.place(`Page ${i + 1} of ${pages.length}`, { x: CONTENT_WIDTH, y: 1.2, size: 7, color: MUTED, align: "right" });
+    footer.place(text, { x: 0, y: 1.2, size: 7, color: MUTED });
+    footer.place(number, { x: CONTENT_WIDTH, y: 1.2, size: 7, color: MUTED, align: "right" });
     return { ops: [...page.ops, ...footer.done().ops.map((op) => moved(op, PAGE.margin, PAGE.footer - 2))] };
   });
 }

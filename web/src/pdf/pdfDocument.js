@@ -102,6 +102,30 @@ function drawPages(doc, pages) {
   });
 }
 
+// Marks that draw nothing of their own (spaces, joiners, emoji variation selectors) are never missed.
+const INVISIBLE = /[\s\p{Cc}\p{Cf}\uFE00-\uFE0F]/u;
+
+// Letters of the drawn texts that the embedded font has no glyph for: jsPDF leaves them out of
+// the file, so the player is told which ones.
+function unprintableLetters(doc, pages) {
+  const maps = {};
+  for (const style of Object.keys(FONT_FILES)) {
+    doc.setFont(SHEET_FONT, style);
+    maps[style] = doc.getFont().metadata?.cmap?.unicode?.codeMap ?? {};
+  }
+  const missing = new Set();
+  for (const page of pages) {
+    for (const op of page.ops) {
+      if (op.kind !== "text") continue;
+      const map = maps[op.bold ? "bold" : "normal"];
+      for (const letter of String(op.text)) {
+        if (!INVISIBLE.test(letter) && map[letter.codePointAt(0)] === undefined) missing.add(letter);
+      }
+    }
+  }
+  return [...missing];
+}
+
 const PRINT_DATE = new Intl.DateTimeFormat("en-GB", { day: "numeric", month: "long", year: "numeric", timeZone: "UTC" });
 
 /**
@@ -109,7 +133,8 @@ const PRINT_DATE = new Intl.DateTimeFormat("en-GB", { day: "numeric", month: "lo
  * @param {object} character the record
  * @param {{fonts: {normal: string, bold: string}, date?: Date|null}} options the font files as
  *   binary strings; `date` is the real date, printed and used as creation date, when the player asks
- * @returns {{pages: object[], bytes: Uint8Array, name: string}}
+ * @returns {{pages: object[], bytes: Uint8Array, name: string, missing: string[]}} `missing`: the
+ *   letters the font cannot draw, left out of the file
  */
 export function buildSheetPdf(character, { fonts, date = null } = {}) {
   const data = sheetData(character);
@@ -127,5 +152,6 @@ export function buildSheetPdf(character, { fonts, date = null } = {}) {
   const created = date ? pdfDate(date) : FIXED_CREATION_DATE;
   doc.setCreationDate(created);
   doc.setFileId(fileIdOf(`${created}\n${JSON.stringify(character)}`));
-  return { pages, bytes: new Uint8Array(doc.output("arraybuffer")), name: data.identity.name };
+  const missing = unprintableLetters(doc, pages);
+  return { pages, bytes: new Uint8Array(doc.output("arraybuffer")), name: data.identity.name, missing };
 }

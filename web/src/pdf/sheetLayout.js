@@ -221,6 +221,6 @@ export function sheetSections(data, measure) {
  */
 export function layoutSheet(data, measure, stamp = "") {
   const pages = layoutPages(sheetSections(data, measure), measure);
-  const label = [`${data.identity.name} · Vaelmoor character sheet`, stamp].filter(Boolean).join(" · ");
-  return withFooters(pages, label, measure);
+  const tail = [" · Vaelmoor character sheet", stamp].filter(Boolean).join(" · ");
+  return withFooters(pages, data.identity.name, measure, tail);
 }

@@ -20,7 +20,7 @@ async function flush() {
 const labelOf = (element) =>
   [...element.childNodes].filter((node) => !node.classList?.contains("lucide-icon")).map((node) => node.textContent).join("").trim();
 
-async function setup(t, bridge) {
+async function setup(t, bridge, character = starter()) {
   const dom = createDom();
   const restore = installDomGlobals(dom.window);
   t.after(async () => {
@@ -30,7 +30,6 @@ async function setup(t, bridge) {
   if (bridge) dom.window.vaelmoorSavePdf = bridge;
   const [react, { PdfPreview }] = await importFresh("react", "src/components/pdf/PdfPreview.js");
   const h = react.createElement;
-  const character = starter();
   function Host() {
     const [open, setOpen] = react.useState(false);
     return h(
@@ -73,6 +72,17 @@ describe("PDF preview", () => {
     assert.equal(dialog(), null);
     assert.ok(!dom.document.body.classList.contains("vaelmoor-pdf-open"));
     assert.equal(dom.document.activeElement, opener);
+  });
+
+  test("names the letters of the sheet that its font cannot print, and says nothing when it can print them all", async (t) => {
+    const cases = [
+      [ACCENTED_NAME, null],
+      ["李小龍 Đặng", "The sheet's font has no letters for 李 小 龍; the PDF leaves them out."],
+    ];
+    for (const [name, note] of cases) {
+      const { dialog } = await setup(t, undefined, starter(name));
+      assert.equal(dialog().querySelector('[role="note"]')?.textContent ?? null, note, name);
+    }
   });
 
   test("in a browser the button downloads the PDF under the character's name", async (t) => {

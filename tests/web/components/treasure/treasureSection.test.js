@@ -139,6 +139,39 @@ describe("treasure section: toasts", () => {
   });
 });
 
+describe("treasure section: copying", () => {
+  // The clipboard answers a moment later, as a browser's does; a refusal falls back to the copy command.
+  const cases = [
+    ["the clipboard takes it", "accept", true, "Copied"],
+    ["the clipboard and the copy command refuse", "refuse", false, "Copy failed"],
+    ["the clipboard refuses, the copy command takes it", "refuse", true, "Copied"],
+  ];
+  for (const [label, answer, command, message] of cases) {
+    for (const earlier of [false, true]) {
+      test(`${label}${earlier ? ", while another toast still shows" : ""}: the toast says "${message}"`, async (t) => {
+        const page = await setup(t, { vault: [treasure("a", { lore: "Found in a well." })] });
+        const written = [];
+        Object.defineProperty(page.dom.window.navigator, "clipboard", {
+          configurable: true,
+          value: { writeText: (text) => new Promise((resolve, reject) => setTimeout(() => (answer === "accept" ? (written.push(text), resolve()) : reject(new Error("not allowed"))), 5)) },
+        });
+        page.dom.document.execCommand = () => command;
+        if (earlier) {
+          await page.click(page.button("🎲 Roll Treasure"));
+          await page.tick(320);
+          assert.equal(page.toast(), "Treasure generated");
+        }
+        await page.click(page.button("Copy Markdown"));
+        await page.tick(5);
+        assert.equal(page.toast(), message);
+        if (answer === "accept") assert.match(written[0], /^### (Treasure a|Rolled Band 1)\n\*Type:\* Worn \(Ring\)/);
+        await page.tick(1800);
+        assert.equal(page.toast(), "");
+      });
+    }
+  }
+});
+
 describe("treasure section: keeping and handing out", () => {
   test("rename sets the shown name and keeps the generated one; blanks keep it; Escape puts the title back", async (t) => {
     const page = await setup(t, { vault: [treasure("a")] });

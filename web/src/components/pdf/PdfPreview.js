@@ -20,6 +20,7 @@ export const PREVIEW_TEXTS = Object.freeze({
   saveInWindow: "Save PDF…",
   download: "Download PDF",
   dated: "Print today's date on the sheet",
+  missing: (letters) => `The sheet's font has no letters for ${letters.join(" ")}; the PDF leaves them out.`,
 });
 
 /** The file name the sheet is saved under: the character's name made safe for any file system. */
@@ -154,6 +155,7 @@ function previewDialog({ character, sheet, status, busy, inWindow, dated, setDat
         { className: "vaelmoor-pdf-chrome relative border-b border-stone-800 bg-stone-950/60 py-3 pl-4 pr-12 sm:pl-5" },
         h("h2", { id: `${PDF_DIALOG}-title`, className: "flex items-center gap-2 text-lg font-bold tracking-wide text-amber-100 sm:text-xl" }, h(FileText), PREVIEW_TEXTS.title),
         h("p", { className: "mt-1 break-words text-sm text-stone-400" }, `${character?.name || "Nameless Adventurer"}${facts}`),
+        ready && sheet.missing?.length ? h("p", { className: "vaelmoor-pdf-missing mt-1 break-words text-sm text-amber-200", role: "note" }, PREVIEW_TEXTS.missing(sheet.missing)) : null,
         h(
           "button",
           { type: "button", className: "absolute right-2 top-2 rounded-lg p-2 text-xl text-stone-400 hover:bg-stone-800 hover:text-stone-100", title: "Close", "aria-label": "Close", "data-dialog-close": "", onClick: close },
