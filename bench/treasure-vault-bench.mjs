@@ -10,7 +10,8 @@ import { runInNewContext } from "node:vm";
 import { pathToFileURL } from "node:url";
 import { launchChromium } from "../tests/e2e/support/browser.mjs";
 import { startHost } from "../tests/e2e/support/host.mjs";
-import { bareInputCosts, keySequence } from "./support/keystrokes.mjs";
+import { bareInputCosts, keySequence, keystrokeCosts } from "./support/keystrokes.mjs";
+import { actCosts as clickCosts, centre } from "./support/clicks.mjs";
 import { serveRuntime } from "./support/runtime.mjs";
 import { ms, summary, verdict } from "./support/stats.mjs";
 
@@ -57,43 +58,6 @@ function treasures(count) {
   });
 }
 
-const COUNTERS = ["TaskDuration", "ScriptDuration", "RecalcStyleDuration", "LayoutDuration"];
-async function counters(cdp) {
-  const { metrics } = await cdp.send("Performance.getMetrics");
-  return Object.fromEntries(metrics.filter(({ name }) => COUNTERS.includes(name)).map(({ name, value }) => [name, value]));
-}
-
-// Main-thread time per click, from the mouse press until the frame after it has been drawn and
-// the work queued for after that frame (the vault's save) has run; `prepare(i)` runs before the
-// measured part, `act(i)` clicks.
-async function clickCosts(page, count, act, prepare = async () => {}, warmup = 6) {
-  const cdp = await page.context().newCDPSession(page);
-  await cdp.send("Performance.enable");
-  const frame = () => page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0))));
-  const samples = { task: [], script: [], style: [], layout: [] };
-  for (let i = 0; i < warmup + count; i++) {
-    await prepare(i);
-    await frame();
-    const before = await counters(cdp);
-    await act(i);
-    await frame();
-    const after = await counters(cdp);
-    if (i < warmup) continue;
-    const delta = (name) => (after[name] - before[name]) * 1000;
-    samples.task.push(delta("TaskDuration"));
-    samples.script.push(delta("ScriptDuration"));
-    samples.style.push(delta("RecalcStyleDuration"));
-    samples.layout.push(delta("LayoutDuration"));
-  }
-  await cdp.detach();
-  return samples;
-}
-
-async function centre(page, selector) {
-  const box = await page.locator(selector).first().boundingBox();
-  return { x: box.x + box.width / 2, y: box.y + box.height / 2 };
-}
-
 async function vaultClicks(browser, size, clicks, runtime) {
   const vault = treasures(size);
   const save = { version: 2, characters: [character], treasureVault: vault, activeCharacterId: character.id, savedAt: new Date(0).toISOString() };
@@ -124,9 +88,16 @@ async function vaultClicks(browser, size, clicks, runtime) {
       renameSpot = await centre(page, 'button[type="submit"]:text("Rename")');
     });
     const renamed = await page.locator(".treasure-title").textContent();
+    // Typing: a key in the rename field, then in the hand-made form's name field.
+    const keys = keySequence(clicks);
+    const renameKeys = await keystrokeCosts(page, '[aria-label="Rename treasure"]', keys);
+    await page.getByRole("button", { name: "＋ Create Item" }).click();
+    await page.waitForSelector('[aria-label="Create Item by Hand"] input');
+    const formKeys = await keystrokeCosts(page, '[aria-label="Create Item by Hand"] input', keys);
+    await page.keyboard.press("Escape");
     if (!renamed.startsWith("Bench name")) throw new Error(`the rename clicks did not rename (title "${renamed}")`);
     const beforeFrame = await page.evaluate(workBeforeFrame, renameCount);
-    return { select, rename, beforeFrame, shape };
+    return { select, rename, renameKeys, formKeys, beforeFrame, shape };
   } finally {
     await context.close();
     await host.stop();
@@ -183,6 +154,10 @@ export async function vaultClickBench({ clicks = 40, size = 500, runtime } = {})
     console.log(`  ${line(`pick a treasure, vault of ${size}`, large.select, base)}`);
     console.log(`  ${line("rename (saves the vault), vault of 5", small.rename, base)}`);
     console.log(`  ${line(`rename (saves the vault), vault of ${size}`, large.rename, base)}`);
+    console.log(`  ${line("key in the rename field, vault of 5", small.renameKeys, base)}`);
+    console.log(`  ${line(`key in the rename field, vault of ${size}`, large.renameKeys, base)}`);
+    console.log(`  ${line("key in the hand-made form, vault of 5", small.formKeys, base)}`);
+    console.log(`  ${line(`key in the hand-made form, vault of ${size}`, large.formKeys, base)}`);
     console.log(`Work of one click before its frame (in the page: handler, render, effects, style and layout; the vault's save waits for after the frame)`);
     for (const [label, result] of [["vault of 5", small], [`vault of ${size}`, large]]) {
       const pick = summary(result.beforeFrame.pick);

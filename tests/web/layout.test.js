@@ -157,4 +157,17 @@ describe("client layout", () => {
     }
     assert.deepEqual(problems, []);
   });
+
+  test("the PDF writer and jsPDF load only when a sheet is previewed, never with the page", () => {
+    const atStart = new Set();
+    const walk = (file) => {
+      if (atStart.has(file)) return;
+      atStart.add(file);
+      importsOf(file).forEach(walk);
+    };
+    walk("main.js");
+    assert.ok(atStart.has("components/pdf/PdfPreview.js"), "the walk reaches the preview");
+    assert.ok(!atStart.has("pdf/pdfDocument.js"));
+    assert.deepEqual([...atStart].filter((file) => /from\s+["']jspdf["']/.test(read(file))), []);
+  });
 });

@@ -1,5 +1,5 @@
 // The bundled font's files, fetched from the served tree once and kept for later sheets.
-import { FONT_FILES, binaryString } from "./pdfDocument.js";
+import { FONT_FILES, binaryString } from "./fontFiles.js";
 
 export const FONT_FOLDER = "/assets/fonts/";
 

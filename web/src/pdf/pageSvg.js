@@ -1,7 +1,7 @@
 // A laid-out page drawn for the screen: the same operations the PDF writer draws, as an SVG
 // image in millimetres, in the same font (the stylesheet serves it under this family name).
 import { PAGE } from "./layout.js";
-import { SHEET_FONT } from "./pdfDocument.js";
+import { SHEET_FONT } from "./fontFiles.js";
 
 const NS = "http://www.w3.org/2000/svg";
 const MM_PER_PT = 25.4 / 72;

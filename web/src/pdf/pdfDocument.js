@@ -5,24 +5,10 @@
 import { jsPDF } from "jspdf";
 import { sheetData } from "./sheetData.js";
 import { layoutSheet } from "./sheetLayout.js";
-import { FONT_FILES } from "./fontFiles.js";
+import { FONT_FILES, SHEET_FONT, base64Of, binaryString } from "./fontFiles.js";
 
-export { FONT_FILES };
-export const SHEET_FONT = "VaelmoorSheet";
+export { FONT_FILES, SHEET_FONT, base64Of, binaryString };
 export const FIXED_CREATION_DATE = "D:20000101000000+00'00'";
-
-/** The bytes as a string of one character per byte, as jsPDF's file store wants them. */
-export function binaryString(bytes) {
-  const view = bytes instanceof Uint8Array ? bytes : new Uint8Array(bytes);
-  let out = "";
-  for (let i = 0; i < view.length; i += 0x8000) out += String.fromCharCode.apply(null, view.subarray(i, i + 0x8000));
-  return out;
-}
-
-/** Standard Base64 with padding. */
-export function base64Of(bytes) {
-  return globalThis.btoa(binaryString(bytes));
-}
 
 const pad = (n, width = 2) => String(n).padStart(width, "0");
 

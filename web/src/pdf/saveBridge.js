@@ -1,7 +1,7 @@
 // Saving the finished PDF. In the program's own window the host lends the page
 // `vaelmoorSavePdf(requestId, suggestedName, base64)`, shows its Save As dialog and reports back
 // through `__vaelmoorSaveDone(requestId, result)`; in a plain browser the PDF is downloaded.
-import { base64Of } from "./pdfDocument.js";
+import { base64Of } from "./fontFiles.js";
 
 export const SAVE_TEXTS = Object.freeze({
   saving: "Choose where to save the sheet in the Save As dialog…",

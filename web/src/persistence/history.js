@@ -2,7 +2,7 @@
 // the save file keeps only the roster. Every step reads the stored history afresh, so two windows
 // of the companion share one history and each undoes the newest change of either; the text last
 // read or written here is kept parsed, so an unchanged history is not parsed again.
-import { emptyHistory, foldRepair, historyTitles, parseHistory, push } from "../rules/character/history.js";
+import { emptyHistory, foldRepair, historyJson, historyTitles, parseHistory, push } from "../rules/character/history.js";
 import { afterNextFrame, localStore } from "./pageStore.js";
 
 export const HISTORY_KEY = "vaelmoor_history_v1";
@@ -52,7 +52,7 @@ export function saveHistory(history) {
   let kept = history;
   for (;;) {
     try {
-      const text = JSON.stringify(kept);
+      const text = historyJson(kept);
       localStore().setItem(HISTORY_KEY, text);
       parsed = { text, history: kept };
       break;

@@ -15,6 +15,10 @@ async function flush() {
     await new Promise((resolve) => setTimeout(resolve, 0));
     for (let j = 0; j < 10; j += 1) await Promise.resolve();
   }
+  // The PDF writer is loaded on first use: a preview still preparing its sheet is waited for.
+  for (let waited = 0; waited < 10_000 && globalThis.document?.querySelector('[data-dialog="pdf-preview"] .vaelmoor-pdf-body [role="status"]'); waited += 10) {
+    await new Promise((resolve) => setTimeout(resolve, 10));
+  }
 }
 
 const labelOf = (element) =>
@@ -30,13 +34,19 @@ async function setup(t, bridge, character = starter()) {
   if (bridge) dom.window.vaelmoorSavePdf = bridge;
   const [react, { PdfPreview }] = await importFresh("react", "src/components/pdf/PdfPreview.js");
   const h = react.createElement;
+  const builds = { count: 0 };
+  const shown = { rerender: null };
   function Host() {
     const [open, setOpen] = react.useState(false);
+    // The page's other changes render the preview again, with the record as it then is.
+    const [page, setPage] = react.useState({ renders: 0, character });
+    shown.rerender = (character = { ...page.character }) => setPage({ renders: page.renders + 1, character });
     return h(
       "div",
       null,
       h("button", { type: "button", id: "preview-opener", onClick: () => setOpen(true) }, "Save PDF"),
-      h(PdfPreview, { isOpen: open, character, onClose: () => setOpen(false), loadFonts: async () => fonts }),
+      h("span", { id: "page-renders" }, String(page.renders)),
+      h(PdfPreview, { isOpen: open, character: page.character, onClose: () => setOpen(false), loadFonts: async () => { builds.count += 1; return fonts; } }),
     );
   }
   react.__mount(dom.root, h(Host));
@@ -52,7 +62,11 @@ async function setup(t, bridge, character = starter()) {
   const opener = dom.document.getElementById("preview-opener");
   opener.focus();
   await click(opener);
-  return { dom, click, dialog, saveButton, status, opener };
+  const rerender = async (character) => {
+    shown.rerender(character);
+    await flush();
+  };
+  return { dom, click, dialog, saveButton, status, opener, builds, rerender };
 }
 
 const decoded = (base64) => Buffer.from(base64, "base64").toString("latin1");
@@ -72,6 +86,20 @@ describe("PDF preview", () => {
     assert.equal(dialog(), null);
     assert.ok(!dom.document.body.classList.contains("vaelmoor-pdf-open"));
     assert.equal(dom.document.activeElement, opener);
+  });
+
+  test("the sheet is built once per content: not again for an equal record or another render, again for a change or the date box", async (t) => {
+    const { dom, dialog, builds, rerender, click } = await setup(t);
+    assert.equal(builds.count, 1);
+    await rerender();
+    await rerender();
+    assert.equal(dom.document.getElementById("page-renders").textContent, "2");
+    assert.equal(builds.count, 1, "an equal copy of the record builds nothing");
+    await rerender({ ...starter(), name: "Another Name" });
+    assert.equal(builds.count, 2);
+    assert.ok([...dialog().querySelectorAll("svg.vaelmoor-pdf-page text")].some((text) => text.textContent === "Another Name"));
+    await click(dialog().querySelector('input[type="checkbox"]'));
+    assert.equal(builds.count, 3);
   });
 
   test("names the letters of the sheet that its font cannot print, and says nothing when it can print them all", async (t) => {

@@ -2,7 +2,7 @@ import { describe, test } from "node:test";
 import assert from "node:assert/strict";
 
 import {
-  MAX_CHANGES, describeUpdate, diffRosters, withVault, emptyHistory, foldRepair, historyTitles, parseHistory, push, redo, undo,
+  MAX_CHANGES, bounded, describeUpdate, diffRosters, withVault, emptyHistory, foldRepair, historyJson, historyTitles, parseHistory, push, redo, undo,
 } from "../../../../web/src/rules/character/history.js";
 import { makeCharacter } from "../../fixtures/characters.js";
 
@@ -120,6 +120,28 @@ describe("bounds", () => {
     assert.ok(JSON.stringify(history).length <= maxChars);
     assert.equal(history.undo.length, 3, "each change holds two 300 kB records");
     assert.deepEqual(history.undo.map((c) => c.label), ["notes 4", "notes 5", "notes 6"]);
+  });
+
+  test("the bound is the stored text's exact length, and the stored text is JSON's, undo and redo alike", () => {
+    let history = emptyHistory();
+    let roster = [aria];
+    for (let n = 1; n <= 4; n += 1) {
+      const next = [{ ...aria, notes: `Ölfeuer ${n} — “quoted” \\ ${"x".repeat(n * 10)}` }];
+      history = push(history, diffRosters(roster, next, "c1", "c1", `notes ${n}`));
+      roster = next;
+    }
+    history = undo(history, roster, "c1").history;
+    assert.equal(historyJson(history), JSON.stringify(history));
+    assert.equal(historyJson(emptyHistory()), JSON.stringify(emptyHistory()));
+    const exact = JSON.stringify(history).length;
+    for (const [maxChars, undoSteps, redoSteps] of [[exact, 3, 1], [exact - 1, 2, 1]]) {
+      const kept = bounded(history, maxChars);
+      assert.deepEqual([kept.undo.length, kept.redo.length], [undoSteps, redoSteps], `bound ${maxChars}`);
+      assert.ok(JSON.stringify(kept).length <= maxChars);
+      assert.equal(historyJson(kept), JSON.stringify(kept));
+    }
+    const redoOnly = bounded({ ...history, undo: [] }, JSON.stringify({ ...history, undo: [] }).length - 1);
+    assert.deepEqual([redoOnly.undo.length, redoOnly.redo.length], [0, 0]);
   });
 });
 

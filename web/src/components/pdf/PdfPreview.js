@@ -5,7 +5,6 @@ import { createElement as h, useEffect, useState } from "react";
 import { Download, FileText, X } from "lucide-react";
 import { BUTTON, BUTTON_PRIMARY } from "../creator/ModalFrame.js";
 import { useDialog } from "../shared/useDialog.js";
-import { buildSheetPdf } from "../../pdf/pdfDocument.js";
 import { loadSheetFonts } from "../../pdf/fonts.js";
 import { pageSvg } from "../../pdf/pageSvg.js";
 import { SAVE_TEXTS, downloadPdf, hasSaveBridge, saveThroughWindow } from "../../pdf/saveBridge.js";
@@ -38,6 +37,17 @@ function statusOf(outcome) {
   if (outcome.kind === "saved") return { kind: "saved", text: SAVE_TEXTS.saved(outcome) };
   if (outcome.kind === "cancelled") return { kind: "cancelled", text: SAVE_TEXTS.cancelled };
   return { kind: "error", text: SAVE_TEXTS.failed(outcome.message) };
+}
+
+// The PDF writer (with jsPDF, the largest module of the page) is fetched when a sheet is first
+// previewed, not at start.
+let writer = null;
+function loadWriter() {
+  writer ??= import("../../pdf/pdfDocument.js").catch((error) => {
+    writer = null;
+    throw error;
+  });
+  return writer;
 }
 
 const kilobytes = (bytes) => `${Math.max(1, Math.round(bytes.length / 1024))} KB`;
@@ -91,9 +101,8 @@ export function PdfPreview({ isOpen, character, onClose, loadFonts = loadSheetFo
     const build = ++holder.build;
     if (!isOpen || !character) return;
     setSheet({ phase: "building" });
-    Promise.resolve()
-      .then(loadFonts)
-      .then((fonts) => {
+    Promise.all([Promise.resolve().then(loadFonts), loadWriter()])
+      .then(([fonts, { buildSheetPdf }]) => {
         if (build !== holder.build) return;
         setSheet({ phase: "ready", ...buildSheetPdf(character, { fonts, date: dated ? new Date() : null }) });
       })

@@ -122,14 +122,43 @@ function applyVaultSide(vault, change, side) {
   return next;
 }
 
+// Each change's JSON text, kept while the change lives: a history near its size cap is measured
+// and stored at every step, and its changes never change once made.
+const changeTexts = new WeakMap();
+function textOf(change) {
+  if (change === null || typeof change !== "object") return JSON.stringify(change);
+  let text = changeTexts.get(change);
+  if (text === undefined) {
+    text = JSON.stringify(change);
+    changeTexts.set(change, text);
+  }
+  return text;
+}
+
+/** The JSON text of a history as bounded() or parseHistory() give it (JSON.stringify's text). */
+export function historyJson(history) {
+  return `{"version":${JSON.stringify(history.version)},"undo":[${history.undo.map(textOf).join(",")}],"redo":[${history.redo.map(textOf).join(",")}]}`;
+}
+
+const EMPTY_LENGTH = JSON.stringify({ version: HISTORY_VERSION, undo: [], redo: [] }).length;
+const listLength = (list) => list.reduce((sum, change) => sum + textOf(change).length, Math.max(0, list.length - 1));
+
 /** Drops the oldest changes until at most MAX_CHANGES remain and the JSON text fits `maxChars`. */
 export function bounded(history, maxChars = MAX_HISTORY_CHARS) {
   let undo = history.undo.slice(-MAX_CHANGES);
   let redo = history.redo.slice(-MAX_CHANGES);
-  const size = () => JSON.stringify({ version: HISTORY_VERSION, undo, redo }).length;
+  let undoLength = listLength(undo);
+  let redoLength = listLength(redo);
+  const tooLong = () => EMPTY_LENGTH + undoLength + redoLength > maxChars;
   // The oldest undo steps go first, then the redo steps farthest from now.
-  while (size() > maxChars && undo.length > 0) undo = undo.slice(1);
-  while (size() > maxChars && redo.length > 0) redo = redo.slice(1);
+  while (tooLong() && undo.length > 0) {
+    undoLength -= textOf(undo[0]).length + (undo.length > 1 ? 1 : 0);
+    undo = undo.slice(1);
+  }
+  while (tooLong() && redo.length > 0) {
+    redoLength -= textOf(redo[0]).length + (redo.length > 1 ? 1 : 0);
+    redo = redo.slice(1);
+  }
   return { version: HISTORY_VERSION, undo, redo };
 }
 
