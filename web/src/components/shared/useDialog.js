@@ -90,8 +90,8 @@ export function useDialog(active, key, onClose, { menu = false } = {}) {
   holder.onClose = onClose;
   // A dialog shown only while open leaves the page without its effect being cleaned up; it is
   // closed here when its container goes, and the new generation runs the effect again when it
-  // comes back.
-  const [generation, setGeneration] = useState(0);
+  // comes back (kept on the holder: counting it needs no render of its own).
+  if (holder.generation === undefined) holder.generation = 0;
   useEffect(() => {
     if (!active) return undefined;
     const doc = globalThis.document;
@@ -141,12 +141,12 @@ export function useDialog(active, key, onClose, { menu = false } = {}) {
     const Observer = globalThis.MutationObserver;
     if (container && typeof Observer === "function") {
       watcher = new Observer(() => {
-        if (closed || containerOf(key)) return;
+        if (closed || container.isConnected || containerOf(key)) return;
         close();
-        setGeneration((value) => value + 1);
+        holder.generation += 1;
       });
       watcher.observe(doc.body, { childList: true, subtree: true });
     }
     return close;
-  }, [active, generation]);
+  }, [active, holder.generation]);
 }
