@@ -1,7 +1,9 @@
 // A Tinker and a Druid played in the browser against the real host: building a gadget with a
 // folding shield and a flaming weapon, deploying it, Defense and the shield attack following,
 // the element switched on and an attack rolled with it; a Druid taking a beast's shape and
-// reverting; and all of it still there after a reload. Screenshots go to build/e2e-artifacts/.
+// reverting; and all of it still there after a reload. A trickster's mine and mist images counted
+// under their skills, and the Gadgets dialog held and left by keyboard, again and again.
+// Screenshots go to build/e2e-artifacts/.
 import assert from "node:assert/strict";
 import { describe, test } from "node:test";
 import { screenshot, useCompanion } from "./support/fixture.mjs";
@@ -61,6 +63,17 @@ const sylva = {
   attacks: [UNARMED],
   activeConditions: [],
   followers: [],
+};
+
+const trickster = {
+  ...brassa,
+  id: "char_1730000000000_tnk2",
+  name: "Pell Quickfuse",
+  skills: [
+    skill("tinker_gadgeteer", "Gadgeteer", "Tinker"),
+    skill("tinker_mine", "Mine Functions", "Tinker"),
+    skill("tinker_optical", "Optical Functions", "Tinker"),
+  ],
 };
 
 const saveOf = (character) => ({ version: 2, characters: [character], treasureVault: [], activeCharacterId: character.id, savedAt: new Date(0).toISOString() });
@@ -178,6 +191,52 @@ describe("tinker gadgets and wild shape", () => {
     await page.getByText("Wild shape: Bear", { exact: true }).waitFor({ state: "detached" });
     assert.equal(await defense(page), 0);
     assert.equal((await stored(page)).wildShape, null);
+    assert.deepEqual(pageErrors, []);
+  });
+
+  test("a mine and mist images are counted under their skills; the Gadgets dialog is held and left by keyboard", async (t) => {
+    const { page, pageErrors, dialogs } = await play(t, trickster);
+    const focused = () => page.evaluate(() => document.activeElement?.closest("[data-dialog]")?.dataset.dialog ?? document.activeElement?.textContent);
+    for (const time of ["first", "second"]) {
+      await button(page, "Gadgets").focus();
+      await page.keyboard.press("Enter");
+      await gadgets(page).waitFor();
+      assert.equal(await focused(), "gadgets", `${time} time: the dialog takes the focus`);
+      await page.keyboard.press("Escape");
+      await gadgets(page).waitFor({ state: "detached" });
+      assert.match(await focused(), /^\W*Gadgets$/, `${time} time: the focus is back on its button`);
+    }
+
+    await button(page, "Gadgets").click();
+    await button(gadgets(page), "Build new gadget").click();
+    const editor = page.getByRole("dialog", { name: "Build a gadget" });
+    await editor.getByLabel("Gadget name").fill("Trickbox");
+    for (const name of ["Explosive mine (complexity 2)", "Mist image (complexity 2)"]) await editor.getByText(name, { exact: true }).click();
+    await button(editor, "Build gadget").click();
+    await gadgets(page).locator('li[data-gadget="Trickbox"]').waitFor();
+    await page.keyboard.press("Escape");
+
+    for (const name of ["Explosive mine", "Mist image"]) {
+      const row = page.locator(`li[data-skill="${name}"]`);
+      await button(row, "Actions").click();
+      await row.getByRole("menuitem", { name: "Use", exact: true }).click();
+    }
+    const mine = page.locator('li[data-skill="Explosive mine"] [data-gadget-control]');
+    const images = page.locator('li[data-skill="Mist image"] [data-gadget-control]');
+    await images.getByText("Mist image: 3 images left").waitFor();
+    await button(images, "Mist image: one fewer").click();
+    await images.getByText("Mist image: 2 images left").waitFor();
+    await screenshot(page, "tinker-counters");
+
+    await page.reload();
+    await page.waitForSelector('[aria-label="Current hit points"]');
+    await images.getByText("Mist image: 2 images left").waitFor();
+    await nextDice(page, [4]);
+    await button(mine, "Explode mine").click();
+    await page.locator('[data-dialog="dice-roller"]').getByText("The mine explodes: 4 Fire damage to every creature within 1 space.").first().waitFor();
+    await mine.waitFor({ state: "detached" });
+    assert.deepEqual((await stored(page)).gadgets.find((g) => g.name === "Trickbox").counters, { mist_image: 2 });
+    assert.equal(dialogs.length, 2, "each use told what it did");
     assert.deepEqual(pageErrors, []);
   });
 });

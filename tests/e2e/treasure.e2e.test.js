@@ -36,7 +36,12 @@ const save = { version: 2, characters: [maren], treasureVault: [], activeCharact
 const VAULT_KEY = "vaelmoor_treasure_vault_v1";
 const AXE_SCRIPT = createRequire(import.meta.url).resolve("axe-core/axe.min.js");
 const button = (scope, name) => scope.getByRole("button", { name, exact: true });
-const stored = (page, key) => page.evaluate((k) => JSON.parse(localStorage.getItem(k)), key);
+// Saves wait for the next frame; a busy machine may not have drawn it yet.
+const stored = (page, key) =>
+  page.evaluate(async (k) => {
+    (await import("/src/utils/storage.js")).flushPendingSaves();
+    return JSON.parse(localStorage.getItem(k));
+  }, key);
 const toast = (page, text) => page.locator(".treasure-toast", { hasText: text }).waitFor();
 const fileWritesSettled = (page) => page.evaluate(async () => (await import("/src/utils/storage.js")).whenSaveFileSettled());
 const inventoryOf = async (page) => (await stored(page, "vaelmoor_characters_v1"))[0].inventory;

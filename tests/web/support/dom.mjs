@@ -9,6 +9,7 @@ const GLOBAL_NAMES = [
   "Node", "Element", "HTMLElement", "HTMLInputElement", "HTMLSelectElement", "HTMLTextAreaElement",
   "Event", "CustomEvent", "InputEvent", "KeyboardEvent", "MouseEvent", "FocusEvent",
   "DOMParser", "FileReader", "getComputedStyle", "requestAnimationFrame", "cancelAnimationFrame",
+  "MutationObserver",
 ];
 
 // Looked up on the window at call time, so scriptDialogs() can replace them later.

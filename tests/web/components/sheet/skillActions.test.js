@@ -1,5 +1,6 @@
 // The skill menus on the mounted sheet: opened and left by keyboard, disabled actions with their
-// reason, Army of one's clone counter, and the exhaust box going through the skill rules.
+// reason, Army of one's clone counter and the gadget counters, and the exhaust box going through
+// the skill rules.
 import { describe, test } from "node:test";
 import assert from "node:assert/strict";
 
@@ -7,6 +8,8 @@ import { createDom, installDomGlobals, scriptDialogs } from "../../support/dom.m
 import { importFresh } from "../../support/modules.mjs";
 import { classLevels, makeCharacter } from "../../fixtures/characters.js";
 import { faces } from "../../helpers/dice.js";
+import { buildGadget } from "../../../../web/src/rules/gadgets/gadgetModel.js";
+import { applyDerivedStats } from "../../../../web/src/rules/character/pipeline.js";
 
 async function flush() {
   for (let i = 0; i < 20; i += 1) await Promise.resolve();
@@ -82,6 +85,34 @@ describe("skill menus on the sheet", () => {
     assert.equal(active(), $('button[title="Actions of War tales"]'));
   });
 
+  test("two tests of one name are told apart by their attribute", async (t) => {
+    const monk = warrior({ skills: [skill("sun_1", "Sun and moon", ["Passive"], "A secondary strike, rolled with STR or DEX.", { className: "Monk" })] });
+    const { $, click, log } = await setup(t, monk);
+    await click($('button[title="Actions of Sun and moon"]'));
+    const groups = [...$('[data-dialog="skill-actions-sun_1"]').querySelectorAll('[role="group"]')].map((g) => g.getAttribute("aria-label"));
+    assert.deepEqual(groups, ["Secondary (STR)", "Secondary (DEX)"]);
+    await click($('[aria-label="Secondary (DEX): Normal"]'));
+    assert.equal(log.triggers.at(-1)?.attribute ?? log.triggers.at(-1)?.attributeTested, "DEX");
+  });
+
+  test("a dialog opened from a menu takes the focus each time and gives it back to the menu's button", async (t) => {
+    const druid = warrior({ specialization: "Druid", skills: [{ id: "wild_1", name: "Wild shape", typeTags: ["Focus"], focusCost: 1, origin: "Specialization", exhausted: false }] });
+    const { $, click, key, dom } = await setup(t, druid);
+    const active = () => dom.window.document.activeElement;
+    for (const time of ["first", "second"]) {
+      const opener = $('button[title="Actions of Wild shape"]');
+      opener.focus();
+      await click(opener);
+      await click(active());
+      assert.ok($('[data-dialog="wild-shape"]')?.contains(active()), `${time} time: the dialog holds the focus`);
+      await key("Escape");
+      // The dialog's leaving is seen by a mutation observer, which happy-dom runs later.
+      await dom.window.happyDOM.waitUntilComplete();
+      assert.equal($('[data-dialog="wild-shape"]'), null);
+      assert.equal(active(), $('button[title="Actions of Wild shape"]'), `${time} time: the focus is back on the button`);
+    }
+  });
+
   test("an exhausted skill's test is disabled and says why", async (t) => {
     const tired = warrior();
     tired.skills[0] = { ...tired.skills[0], exhausted: true };
@@ -130,5 +161,35 @@ describe("skill menus on the sheet", () => {
     assert.deepEqual([routed[0].label, routed[0].attribute, routed[0].mode], ["Charming presence", "CHA", "advantage"]);
     dice.withRandomSource(faces(2), () => routed[0].action());
     assert.deepEqual([rolls[0].label, rolls[0].isSuccess, saved[0].focus], ["Charming presence", true, 1]);
+  });
+
+  test("a gadget's running counts show under its functions' skills, and their buttons lower them", async (t) => {
+    const known = [["tinker_mine", "Mine Functions"], ["tinker_optical", "Optical Functions"], ["tinker_anti_annoyance", "Anti-annoyance Functions"]]
+      .map(([id, name]) => ({ id, name, className: "Tinker", typeTags: ["Passive"], origin: "Class", exhausted: false }));
+    const bare = makeCharacter({ totalLevel: 3, classLevels: classLevels({ Tinker: 3 }), skills: known, gadgets: [], evenfallRosterMigrated: true });
+    const built = buildGadget(bare, { name: "Bulwark", functionIds: ["explosive_mine", "mist_image", "repellent_field"] }, 1000);
+    assert.equal(built.problem, undefined);
+    const character = applyDerivedStats(built.character);
+    character.gadgets = character.gadgets.map((g) => ({ ...g, counters: { explosive_mine: 1, mist_image: 3, repellent_field: 1 } }));
+    const rowOf = (functionId) => character.skills.find((s) => s.functionId === functionId);
+    const { $, click, log, withDice } = await setup(t, character);
+    const counter = (functionId) => $(`li[data-skill-id="${rowOf(functionId).id}"] [data-gadget-control="${functionId}"]`);
+    const cases = [
+      // function, text shown, button, count after the click
+      ["mist_image", "Mist image: 3 images left", "Mist image: one fewer", 2],
+      ["repellent_field", "Repellent field: 1 round left", "Repellent field: one fewer", undefined],
+    ];
+    for (const [functionId, text, button, after] of cases) {
+      assert.ok(counter(functionId)?.textContent.startsWith(text), functionId);
+      await click(counter(functionId).querySelector(`button[aria-label="${button}"]`));
+      assert.equal(log.updates.at(-1).gadgets[0].counters[functionId], after, functionId);
+    }
+    assert.equal(counter("repellent_field"), null, "a count run out leaves the row");
+    assert.match(counter("mist_image").textContent, /^Mist image: 2 images left/);
+
+    assert.ok(counter("explosive_mine").textContent.startsWith("Explosive mine: 1 mine planted"));
+    await withDice([5], () => click($('button[aria-label="Explode mine"]')));
+    assert.deepEqual([log.rolls.at(-1).damageTotal, log.updates.at(-1).gadgets[0].counters.explosive_mine], [5, undefined]);
+    assert.equal(counter("explosive_mine"), null);
   });
 });

@@ -188,6 +188,26 @@ test("the racial skill sync", async (t) => {
     assert.deepEqual([result.skills[0].displayName, result.skills[0].raceSource], ["Acrobat (Halfling)", "Halfling"]);
   });
 
+  await t.test("traits a random character wrote as plain passives become the actions and grants they are", () => {
+    // race, trait, what the entry becomes (tags, racial action)
+    const cases = [
+      ["Elf", "Mystic sight", ["Focus"], "magesight"],
+      ["Shapechanger", "Hybrid form", ["Focus"], "shape_hybrid"],
+      ["Catfolk", "Agile", ["Focus"], "agile"],
+      ["Unholy-blooded", "Grave's touch", template("Cleric", "Grave's touch").typeTags, undefined],
+      ["Gnome", "Light", template("Wizard", "Light").typeTags, undefined],
+    ];
+    for (const [race, name, typeTags, racialAction] of cases) {
+      const trait = VAELMOOR_RACES.find((entry) => entry.name === race).traits.find((entry) => entry.name === name);
+      const plain = { id: "trait_plain_1798000000000", name, description: trait.description, typeTags: ["Passive"], origin: "Race", exhausted: true };
+      const once = syncRacialSkills(deepFreeze({ race, skills: [plain] }));
+      const entries = once.skills.filter((skill) => skill.name === name);
+      assert.equal(entries.length, 1, `${race} ${name}: one entry`);
+      assert.deepEqual([entries[0].id, entries[0].exhausted, entries[0].typeTags, entries[0].racialAction], [plain.id, true, typeTags, racialAction], `${race} ${name}`);
+      assert.equal(syncRacialSkills(once), once, `${race} ${name}: settled`);
+    }
+  });
+
   await t.test("class grants are copies of the class template", () => {
     const result = syncRacialSkills({ race: "Unholy-blooded", skills: [] });
     const graves = template("Cleric", "Grave's touch");

@@ -6,8 +6,7 @@ import {
   canSkillExhaust,
   skillMatchesFilter,
   skillOwnTest,
-  skillTestRefusal,
-  toggleSkillExhausted,
+  hasExhaustToggle,
 } from "../../../../web/src/rules/sheet/skills.js";
 import { makeCharacter } from "../../fixtures/characters.js";
 
@@ -50,19 +49,14 @@ describe("skills on the sheet", () => {
     test(`filter ${filter}`, () => assert.deepEqual(all.filter((s) => skillMatchesFilter(s, filter)).map((s) => s.name), names));
   }
 
-  const toggleCases = [
-    ["a Rest skill is exhausted", ready, true],
-    ["a Fail skill is readied", tired, false],
-    ["a passive skill has no box", passive, false],
+  const boxCases = [
+    ["a Rest skill", ready, true],
+    ["a Fail skill", tired, true],
+    ["a passive skill", passive, false],
     ["Regrowth has its own rule", skill("Regrowth", ["Rest", "Spell"]), false],
   ];
-  for (const [name, entry, exhausted] of toggleCases) {
-    test(name, () => {
-      const character = hero({ skills: [entry] });
-      const after = toggleSkillExhausted(character, entry.id);
-      assert.equal(after.skills[0].exhausted, exhausted);
-      if (entry.exhausted === exhausted) assert.equal(after, character);
-    });
+  for (const [name, entry, expected] of boxCases) {
+    test(`exhaust box: ${name}`, () => assert.equal(hasExhaustToggle(entry), expected));
   }
 
   const testCases = [
@@ -102,14 +96,4 @@ describe("skills on the sheet", () => {
     const character = hero({ focus: 6, skills: [entry] });
     assert.equal(applySkillTestResult(character, entry.id, { isSuccess: true, isCritical: true }, 0), character);
   });
-
-  const refusalCases = [
-    ["not enough Focus", hero({ focus: 0 }), skill("Bolt", ["Focus"]), 1, "Not enough Focus."],
-    ["wild shape", hero({ focus: 3, wildShape: { isActive: true } }), skill("Bolt", ["Focus"]), 1, "Skills cannot be used while in Wild shape."],
-    ["exhausted", hero({ focus: 3 }), skill("Fury", ["Rest"], { exhausted: true }), 0, "Fury is exhausted."],
-    ["ready", hero({ focus: 1 }), skill("Bolt", ["Focus"]), 1, null],
-  ];
-  for (const [name, character, entry, cost, message] of refusalCases) {
-    test(`test refused: ${name}`, () => assert.equal(skillTestRefusal(character, entry, cost), message));
-  }
 });

@@ -98,6 +98,26 @@ describe("carrying out a skill's action", () => {
     assert.deepEqual([result.rolls[0].label, result.rolls[0].details], ["Field dressings (1d6 HP)", "Recovered 4 HP."]);
   });
 
+  test("a use that rolls a die opens the dice roller with it", async () => {
+    const { useBloodTap } = await import("../../../../web/src/rules/skills/warlock.js");
+    const logged = [];
+    const cases = [
+      // skill, action, hooks, HP after
+      ["Field dressings", { k: "use", l: "Use (heal 1d6 HP on yourself)", c: 0 }, {}, 6],
+      ["Shadowsting", { k: "use", l: "Use", c: 1 }, {}, 2],
+      ["Blood tap", { k: "use", l: "Use", c: 0 }, { useBloodTap, addRoll: (roll) => logged.push(roll) }, -2],
+    ];
+    for (const [name, action, ctx, hp] of cases) {
+      const character = makeCharacter({
+        currentHp: 2, maxHp: 12, focus: 2,
+        skills: [entry(name, { typeTags: ["Rest"] }), entry("Shadowbolt", { typeTags: ["Fail"], exhausted: true })],
+      });
+      const { result } = act(character, character.skills[0], action, { dice: [4], prompts: ["1"], ctx });
+      assert.deepEqual([result.character.currentHp, result.openDiceRoller, result.sound], [hp, true, true], name);
+    }
+    assert.equal(logged[0].details, "Suffer 4 True damage; recharge Shadowbolt.");
+  });
+
   test("sacrificing the shield takes it out of the hand, the pack and the Defense", () => {
     const character = shieldHero();
     const { result, calls } = act(character, character.skills[0], { k: "use", l: "Sacrifice equipped Shield", c: 0 }, { confirms: [true] });

@@ -5,7 +5,7 @@ import { applyDerivedStats } from "../../../../web/src/rules/character/pipeline.
 import { calculateDefense } from "../../../../web/src/rules/core/rulesEngine.js";
 import { getActiveEffectTexts, getEffectiveAttributes } from "../../../../web/src/rules/items/itemEffects.js";
 import { displayedDefense } from "../../../../web/src/rules/sheet/defense.js";
-import { skillTestRefusal } from "../../../../web/src/rules/sheet/skills.js";
+import { actionDisabledReason } from "../../../../web/src/rules/skills/actions/disabled.js";
 import { revertWildShape, transform } from "../../../../web/src/rules/wildShape/wildShape.js";
 import { setBattleSurgery, setFleshImplant } from "../../../../web/src/rules/followers/fleshgrafting.js";
 import { makeCharacter } from "../../fixtures/characters.js";
@@ -33,7 +33,7 @@ describe("wild shape", () => {
       assert.equal(getActiveEffectTexts(shaped).some((text) => text.startsWith("Leather")), false, `${why}: items do not count`);
       const { STR, DEX } = getEffectiveAttributes(shaped).effective;
       assert.deepEqual({ STR, DEX }, attributes, why);
-      assert.equal(skillTestRefusal(shaped, shaped.skills[0], 0), "Skills cannot be used while in Wild shape.", why);
+      assert.equal(actionDisabledReason(shaped, shaped.skills[0], { k: "use", l: "Use", c: 1 }), "Skills cannot be used while in Wild shape.", why);
       const back = applyDerivedStats(revertWildShape(shaped));
       assert.deepEqual([back.wildShape, back.defense, getActiveEffectTexts(back)], [null, 2, ["Leather armor: Defense 2"]], why);
     }

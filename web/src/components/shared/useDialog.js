@@ -88,10 +88,17 @@ export function useDialog(active, key, onClose, { menu = false } = {}) {
   // The callback is new on every render; the listener reads the newest from this holder.
   const [holder] = useState(() => ({ onClose }));
   holder.onClose = onClose;
+  // A dialog shown only while open leaves the page without its effect being cleaned up; it is
+  // closed here when its container goes, and the new generation runs the effect again when it
+  // comes back (kept on the holder: counting it needs no render of its own).
+  if (holder.generation === undefined) holder.generation = 0;
   useEffect(() => {
     if (!active) return undefined;
     const doc = globalThis.document;
     const opener = doc.activeElement;
+    // An item of a menu goes away with its menu: the menu's own button takes the focus back then.
+    const menuOf = opener?.closest?.("[role=menu][id]");
+    const openerOfMenu = menuOf ? doc.querySelector(`[aria-controls="${menuOf.id}"]`) : null;
     const entry = { key };
     openStack.push(entry);
     const container = containerOf(key);
@@ -116,14 +123,30 @@ export function useDialog(active, key, onClose, { menu = false } = {}) {
       }
     };
     doc.addEventListener("keydown", onKey);
-    return () => {
+    let closed = false;
+    let watcher = null;
+    const close = () => {
+      if (closed) return;
+      closed = true;
+      watcher?.disconnect();
       doc.removeEventListener("keydown", onKey);
       const at = openStack.indexOf(entry);
       if (at >= 0) openStack.splice(at, 1);
       const focusNow = doc.activeElement;
       // Give the focus back unless the player has already moved it elsewhere on the page.
       const lostFocus = !focusNow || focusNow === doc.body || !focusNow.isConnected || (containerOf(key)?.contains(focusNow) ?? false);
-      if (lostFocus && opener && opener.isConnected && typeof opener.focus === "function") focusElement(opener);
+      const back = opener?.isConnected ? opener : openerOfMenu?.isConnected ? openerOfMenu : null;
+      if (lostFocus && back && typeof back.focus === "function") focusElement(back);
     };
-  }, [active]);
+    const Observer = globalThis.MutationObserver;
+    if (container && typeof Observer === "function") {
+      watcher = new Observer(() => {
+        if (closed || container.isConnected || containerOf(key)) return;
+        close();
+        holder.generation += 1;
+      });
+      watcher.observe(doc.body, { childList: true, subtree: true });
+    }
+    return close;
+  }, [active, holder.generation]);
 }

@@ -35,6 +35,7 @@ import { sendRoll } from "./rollRoute.js";
 import { ShortRestDialog, SpecializationDialog } from "./SheetDialogs.js";
 import { IdentityEditDialog, SheetHeader } from "./SheetHeader.js";
 import { SkillList } from "./SkillList.js";
+import { gadgetSkillControl } from "./gadgetSkillControl.js";
 import { DefenseCard, FocusCard, HitPointsCard } from "./VitalsPanel.js";
 import { useEscapeKey } from "../shared/useEscapeKey.js";
 import { useDialog } from "../shared/useDialog.js";
@@ -304,6 +305,8 @@ function sheetColumns(view) {
           if (skill) skillActions.toggleExhaust(skill);
         },
         onRemoveClone: skillActions.removeClone,
+        // A gadget's running count (mine, field rounds, images) under its function's skill.
+        counterOf: (skill) => gadgetSkillControl(h, character, skill, update, view.onAddRoll, view.onOpenDiceRoller),
         onRacialAction: (skill, label) =>
           runRacialAction({ character, skill, label, rollMode, update, testSkill: skillActions.rollRacialTest }),
         openClassDialog: view.openClassDialog,

@@ -43,7 +43,7 @@ export function SkillActionsButton({ skill, open, onToggle }) {
   );
 }
 
-function actionRow(action, index, reason, onRun) {
+function actionRow(action, index, reason, onRun, name = action.l) {
   const title = reason || undefined;
   const key = `${index}-${action.l}`;
   if (!ROLLED_KINDS.has(action.k)) {
@@ -67,11 +67,11 @@ function actionRow(action, index, reason, onRun) {
     ),
     h(
       "span",
-      { className: "flex flex-wrap gap-1", role: "group", "aria-label": action.l },
+      { className: "flex flex-wrap gap-1", role: "group", "aria-label": name },
       MODES.map((entry) =>
         h("button", {
           key: entry.mode, type: "button", role: "menuitem", disabled: Boolean(reason), title,
-          "aria-label": `${action.l}: ${entry.label}`,
+          "aria-label": `${name}: ${entry.label}`,
           className: MODE_CLASS[entry.mode] + DISABLED,
           onClick: () => onRun(action, entry.mode),
         }, entry.label),
@@ -80,9 +80,17 @@ function actionRow(action, index, reason, onRun) {
   );
 }
 
+// Two tests of one name (Sun and moon's STR and DEX strikes) are told apart by their attribute.
+function spokenNames(actions) {
+  const seen = new Map();
+  for (const action of actions) seen.set(action.l, (seen.get(action.l) ?? 0) + 1);
+  return actions.map((action) => (seen.get(action.l) > 1 && action.a ? `${action.l} (${action.a})` : action.l));
+}
+
 /** The open menu of one skill (the skill list holds the keyboard for it). */
 export function SkillActionsMenu({ character, skill, actions, onRun }) {
   const known = { styleBroken: skillStyleBroken(character, skill) };
+  const names = spokenNames(actions);
   return h(
     "div",
     {
@@ -95,7 +103,7 @@ export function SkillActionsMenu({ character, skill, actions, onRun }) {
     actions.length === 0
       ? h("p", { className: "py-2 text-sm text-stone-400" }, "This skill has no actions to use from the sheet.")
       : h("ul", { className: "divide-y divide-stone-800" },
-          actions.map((action, index) => actionRow(action, index, actionDisabledReason(character, skill, action, known), onRun))),
+          actions.map((action, index) => actionRow(action, index, actionDisabledReason(character, skill, action, known), onRun, names[index]))),
   );
 }
 

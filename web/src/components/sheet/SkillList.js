@@ -34,7 +34,7 @@ function originLabel(skill) {
   return skill.origin || "";
 }
 
-function SkillRow({ skill, character, menuOpen, onOpenMenu, actionsOf, onRunAction, onToggleExhausted, onRemoveClone, onRacialAction }) {
+function SkillRow({ skill, character, menuOpen, onOpenMenu, actionsOf, onRunAction, onToggleExhausted, onRemoveClone, onRacialAction, counterOf }) {
   const racial = character && onRacialAction && isRacialActionEntry(character, skill);
   const unavailable = character ? monkSkillUnavailable(character, skill) : false;
   const actions = racial ? [] : actionsOf(skill);
@@ -108,6 +108,7 @@ function SkillRow({ skill, character, menuOpen, onOpenMenu, actionsOf, onRunActi
       ? h("p", { className: "mt-2 text-sm leading-relaxed text-stone-400" }, skill.description)
       : null,
     clones > 0 ? h(ArmyCloneCounter, { left: clones, damageType: character.armyOfOne?.damageType, onRemove: onRemoveClone }) : null,
+    skill.isGadgetFunction && counterOf ? counterOf(skill) : null,
     menuOpen
       ? h(SkillActionsMenu, {
           character,
@@ -121,6 +122,7 @@ function SkillRow({ skill, character, menuOpen, onOpenMenu, actionsOf, onRunActi
 
 export function SkillList({
   skills, filter, onFilter, character, openMenuId, onOpenMenu, actionsOf, onRunAction, onToggleExhausted, onRemoveClone, onRacialAction,
+  counterOf,
 }) {
   const counts = Object.fromEntries(SKILL_FILTERS.map((name) => [name, skills.filter((s) => skillMatchesFilter(s, name)).length]));
   const shown = skills.filter((skill) => skillMatchesFilter(skill, filter));
@@ -154,7 +156,7 @@ export function SkillList({
           shown.map((skill, index) =>
             h(SkillRow, {
               key: skill.id || `skill${index}`, skill, character, menuOpen: openMenuId === skill.id && Boolean(skill.id),
-              onOpenMenu, actionsOf, onRunAction, onToggleExhausted, onRemoveClone, onRacialAction,
+              onOpenMenu, actionsOf, onRunAction, onToggleExhausted, onRemoveClone, onRacialAction, counterOf,
             }),
           ),
         ),

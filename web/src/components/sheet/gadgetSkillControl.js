@@ -1,7 +1,11 @@
-// The extra control under some gadget-function skills: the planted mine's trigger, the rounds
-// the repellent field still runs, the mist images still standing.
+// The extra control under some gadget-function skills, in the skill list and in the Gadgets
+// dialog: the planted mine's trigger, the rounds the repellent field still runs, the mist
+// images still standing. It looks like Army of one's clone counter.
+import { Minus } from "lucide-react";
 import { COUNTER_LABELS, counterOf, explodeMine, lowerCounter } from "../../rules/gadgets/gadgetCounters.js";
-import { BUTTON_SMALL } from "./ui.js";
+
+const ROW_CLASS = "mt-2 flex items-center gap-2 text-sm text-stone-200";
+const BUTTON_CLASS = "rounded-md border border-stone-600 bg-stone-800 px-1.5 py-0.5 text-xs font-semibold text-stone-200 hover:border-amber-500";
 
 /**
  * The control for this skill, or null: (h, character, skill, onUpdateCharacter, onAddRoll,
@@ -21,10 +25,11 @@ export function gadgetSkillControl(h, character, skill, onUpdateCharacter, onAdd
     save(out.character);
     return onOpenDiceRoller?.();
   };
+  const label = mine ? "Explode mine" : `${skill.name}: one fewer`;
   return h(
-    "div",
-    { className: "mt-2 flex items-center gap-2 text-xs text-stone-300", "data-gadget-control": skill.functionId },
-    h("span", null, `${count} ${count === 1 ? labels.unit : labels.units}`),
-    h("button", { type: "button", className: BUTTON_SMALL, onClick, "aria-label": mine ? "Explode mine" : `${skill.name}: one fewer` }, mine ? "Explode" : "−"),
+    "p",
+    { key: `counter-${skill.id}`, className: ROW_CLASS, "data-gadget-control": skill.functionId },
+    `${skill.name}: ${count} ${count === 1 ? labels.unit : labels.units}`,
+    h("button", { type: "button", className: BUTTON_CLASS, onClick, "aria-label": label, title: label }, mine ? "Explode" : h(Minus, null)),
   );
 }

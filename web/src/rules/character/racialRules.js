@@ -227,6 +227,19 @@ function hasRacialEntry(skills, key, name) {
   return skills.some((skill) => isRacial(skill) && (skill.racialKey === key || skill.name === name));
 }
 
+// A trait written as a plain passive entry (a random character's traits are) that the sheet
+// should serve as a racial action or a class grant: its place in the list, or -1.
+function plainTraitIndex(skills, key, name) {
+  if (skills.some((skill) => isRacial(skill) && skill.racialKey === key)) return -1;
+  return skills.findIndex((skill) =>
+    isRacial(skill) && skill.name === name && !skill.racialKey && !skill.racialAction && listOf(skill.typeTags).includes("Passive"));
+}
+
+// The plain entry becomes the full one in place, keeping its id and its mark.
+function replaceAt(skills, index, entry) {
+  skills[index] = { ...entry, id: skills[index].id ?? entry.id, exhausted: skills[index].exhausted === true };
+}
+
 function grantEntry(character, grant, template, classes) {
   const race = character.race;
   const copy = {
@@ -290,10 +303,12 @@ export function syncRacialSkills(character, classes = VAELMOOR_CLASSES) {
   const grants = RACIAL_CLASS_GRANTS.filter((grant) => grant.race === race);
   for (const grant of grants) {
     const key = `grant_${race}_${grant.skillName}`;
-    if (hasRacialEntry(skills, key, grant.skillName)) continue;
+    const plain = plainTraitIndex(skills, key, grant.skillName);
+    if (plain < 0 && hasRacialEntry(skills, key, grant.skillName)) continue;
     const template = findTemplate(classes, grant.className, grant.skillName);
     if (!template) continue;
-    skills.push(grantEntry(character, grant, template, classes));
+    if (plain >= 0) replaceAt(skills, plain, grantEntry(character, grant, template, classes));
+    else skills.push(grantEntry(character, grant, template, classes));
     changed = true;
   }
 
@@ -305,8 +320,10 @@ export function syncRacialSkills(character, classes = VAELMOOR_CLASSES) {
       continue;
     }
     const key = `${action ? "action" : "trait"}_${race}_${trait.name}`;
-    if (hasRacialEntry(skills, key, trait.name)) continue;
-    skills.push(traitEntry(race, trait, key, action));
+    const plain = action ? plainTraitIndex(skills, key, trait.name) : -1;
+    if (plain >= 0) replaceAt(skills, plain, traitEntry(race, trait, key, action));
+    else if (hasRacialEntry(skills, key, trait.name)) continue;
+    else skills.push(traitEntry(race, trait, key, action));
     changed = true;
   }
 

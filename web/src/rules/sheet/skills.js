@@ -1,8 +1,6 @@
-// Skills on the sheet: filters, the exhaust box, Focus costs and the generic skill test.
-import { isWildShapeActive } from "../items/itemEffects.js";
+// Skills on the sheet: filters, which skills have an exhaust box, Focus costs and a skill test's result.
 import { skillTestAttribute } from "../skills/skillText.js";
 import { focusOf, listOf, maxFocusOf } from "../core/records.js";
-import { skillLabel } from "./vitals.js";
 
 /** True for skills a use or a failed test exhausts: tagged "Rest" or "Fail". */
 export function canSkillExhaust(tags) {
@@ -34,17 +32,6 @@ export function skillMatchesFilter(skill, filter) {
 
 export function hasExhaustToggle(skill) {
   return canSkillExhaust(skill?.typeTags) && !NO_EXHAUST_TOGGLE.has(skill?.name);
-}
-
-/** The generic use box: flips the mark of a skill that uses and failures exhaust. */
-export function toggleSkillExhausted(character, skillId) {
-  const skills = listOf(character?.skills);
-  const index = skills.findIndex((skill) => skill?.id === skillId);
-  if (index < 0 || !hasExhaustToggle(skills[index])) return character;
-  return {
-    ...character,
-    skills: skills.map((skill, i) => (i === index ? { ...skill, exhausted: !skill.exhausted } : skill)),
-  };
 }
 
 /** Focus a "Focus" skill costs to use or test: its focusCost, 1 when it has none. */
@@ -79,18 +66,6 @@ export function skillOwnTest(skill) {
 
 export const WILD_SHAPE_REFUSAL = "Skills cannot be used while in Wild shape.";
 export const NOT_ENOUGH_FOCUS = "Not enough Focus.";
-
-/** Why the skill's test cannot be rolled now, or null. */
-export function skillTestRefusal(character, skill, cost) {
-  if (isWildShapeActive(character)) return WILD_SHAPE_REFUSAL;
-  if (cost > focusOf(character)) return NOT_ENOUGH_FOCUS;
-  if (skill.exhausted === true && canSkillExhaust(skill.typeTags)) return `${skillLabel(skill)} is exhausted.`;
-  return null;
-}
-
-export function skillTestLabel(skill) {
-  return skillLabel(skill);
-}
 
 /**
  * The record after a skill's test: the cost paid, +1 Focus for a critical that earns it (not

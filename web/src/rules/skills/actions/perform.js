@@ -128,7 +128,8 @@ function namedUse(character, skill, action, ctx) {
     case "Shield mastery": return sacrificeShield(character);
     case "Blood tap": {
       const next = ctx.useBloodTap?.(character, skill, ctx.addRoll);
-      return next ? done(next) : null;
+      // Its d6 of damage is shown like the other rolled uses.
+      return next ? done(next, { openDiceRoller: true, sound: true }) : null;
     }
     case "Sacrifice": {
       const next = ctx.toggleWarlock?.(character, skill, ctx.effective, ctx.addRoll);
