@@ -6,6 +6,7 @@ import { readFileSync } from "node:fs";
 import { dirname, join } from "node:path";
 import { createRequire } from "node:module";
 import { summary } from "./stats.mjs";
+import { actCosts } from "./clicks.mjs";
 
 // The packages export no path to their browser builds, so they are found beside package.json.
 const require = createRequire(import.meta.url);
@@ -21,37 +22,10 @@ export function keySequence(count, character = "e") {
   return Array.from({ length: count }, (_, i) => (i % 2 === 0 ? character : "Backspace"));
 }
 
-const COUNTERS = ["TaskDuration", "ScriptDuration", "RecalcStyleDuration", "LayoutDuration"];
-
-async function counters(cdp) {
-  const { metrics } = await cdp.send("Performance.getMetrics");
-  const values = {};
-  for (const { name, value } of metrics) if (COUNTERS.includes(name)) values[name] = value;
-  return values;
-}
-
 /** Per-key costs in ms (task, script, style, layout) typing `keys` into the focused `selector`. */
 export async function keystrokeCosts(page, selector, keys, warmup = 6) {
-  const cdp = await page.context().newCDPSession(page);
-  await cdp.send("Performance.enable");
   await page.focus(selector);
-  const frame = () => page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0))));
-  const samples = { task: [], script: [], style: [], layout: [] };
-  for (let i = 0; i < warmup + keys.length; i++) {
-    await frame();
-    const before = await counters(cdp);
-    await page.keyboard.press(keys[i % keys.length]);
-    await frame();
-    const after = await counters(cdp);
-    if (i < warmup) continue;
-    const delta = (name) => (after[name] - before[name]) * 1000;
-    samples.task.push(delta("TaskDuration"));
-    samples.script.push(delta("ScriptDuration"));
-    samples.style.push(delta("RecalcStyleDuration"));
-    samples.layout.push(delta("LayoutDuration"));
-  }
-  await cdp.detach();
-  return samples;
+  return actCosts(page, keys.length, (i) => page.keyboard.press(keys[i % keys.length]), undefined, warmup);
 }
 
 /**
