@@ -7,6 +7,7 @@ import { join } from "node:path";
 import { createRequire } from "node:module";
 import { describe, test } from "node:test";
 import { screenshot, useCompanion } from "./support/fixture.mjs";
+import { nextDice, saveOf } from "./support/play.mjs";
 import { SAVE_FILE_NAME } from "./support/host.mjs";
 
 const open = useCompanion();
@@ -33,7 +34,7 @@ const sela = {
   followers: [],
 };
 
-const save = { version: 2, characters: [sela], treasureVault: [], activeCharacterId: sela.id, savedAt: new Date(0).toISOString() };
+const save = saveOf(sela);
 
 const AXE_SCRIPT = createRequire(import.meta.url).resolve("axe-core/axe.min.js");
 
@@ -53,12 +54,6 @@ const countLine = (page) => page.locator("[data-bestiary-count]");
 const search = (page) => page.locator("[data-bestiary-search]");
 const follower = (page) => page.locator("[data-follower]");
 const fileWritesSettled = (page) => page.evaluate(async () => (await import("/src/utils/storage.js")).whenSaveFileSettled());
-const nextDice = (page, faces) =>
-  page.evaluate(async (queue) => {
-    const dice = await import("/src/utils/dice.js");
-    const pending = [...queue];
-    dice.setRandomSource(() => (pending.length > 0 ? (pending.shift() - 0.5) / 6 : Math.random()));
-  }, faces);
 
 async function showBestiaryView(page) {
   await button(page.locator("header"), "Bestiary & Followers").click();

@@ -5,22 +5,11 @@
 import assert from "node:assert/strict";
 import { describe, test } from "node:test";
 import { screenshot, useCompanion } from "./support/fixture.mjs";
+import { openSheet } from "./support/play.mjs";
 
 const open = useCompanion();
 
-async function play(t) {
-  const session = await open(t, {
-    beforeOpen: async (context, page) => {
-      page.on("dialog", (dialog) => {
-        session.dialogs.push(`${dialog.type()}: ${dialog.message()}`);
-        dialog.accept(dialog.defaultValue()).catch(() => {});
-      });
-    },
-  });
-  session.dialogs = [];
-  await session.page.waitForSelector('[aria-label="Current hit points"]');
-  return session;
-}
+const play = (t) => openSheet(open, t);
 
 const button = (scope, name) => scope.getByRole("button", { name, exact: true });
 // The stored roster once the saves waiting for the next frame are written.

@@ -6,6 +6,7 @@ import { readFileSync } from "node:fs";
 import { join } from "node:path";
 import { describe, test } from "node:test";
 import { screenshot, useCompanion } from "./support/fixture.mjs";
+import { nextDice, openSheet, saveOf } from "./support/play.mjs";
 import { SAVE_FILE_NAME } from "./support/host.mjs";
 
 const open = useCompanion();
@@ -43,22 +44,9 @@ const maren = {
   followers: [],
 };
 
-const save = { version: 2, characters: [maren], treasureVault: [], activeCharacterId: maren.id, savedAt: new Date(0).toISOString() };
+const save = saveOf(maren);
 
-async function play(t) {
-  const session = await open(t, {
-    save,
-    beforeOpen: async (context, page) => {
-      page.on("dialog", (dialog) => {
-        session.dialogs.push(`${dialog.type()}: ${dialog.message()}`);
-        dialog.accept(dialog.defaultValue()).catch(() => {});
-      });
-    },
-  });
-  session.dialogs = [];
-  await session.page.waitForSelector('[aria-label="Current hit points"]');
-  return session;
-}
+const play = (t) => openSheet(open, t, { save });
 
 const button = (scope, name) => scope.getByRole("button", { name, exact: true });
 const shop = (page) => page.getByRole("dialog", { name: "Shop & Inventory" });
@@ -69,12 +57,6 @@ const purse = (page) => shop(page).getByLabel("Coins in purse").textContent().th
 const stored = (page, key) => page.evaluate((k) => JSON.parse(localStorage.getItem(k)), key);
 const fileWritesSettled = (page) =>
   page.evaluate(async () => (await import("/src/utils/storage.js")).whenSaveFileSettled());
-const nextDice = (page, faces) =>
-  page.evaluate(async (queue) => {
-    const dice = await import("/src/utils/dice.js");
-    const pending = [...queue];
-    dice.setRandomSource(() => (pending.length > 0 ? (pending.shift() - 0.5) / 6 : Math.random()));
-  }, faces);
 
 async function openShop(page) {
   await button(page.locator("header"), "Shop & Gear").click();

@@ -7,6 +7,7 @@ import { join } from "node:path";
 import { describe, test } from "node:test";
 import { setTimeout as sleep } from "node:timers/promises";
 import { useCompanion } from "./support/fixture.mjs";
+import { saveOf } from "./support/play.mjs";
 import { SAVE_FILE_NAME, startHost } from "./support/host.mjs";
 
 const open = useCompanion();
@@ -30,7 +31,7 @@ const maren = {
   activeConditions: [],
   followers: [],
 };
-const save = { version: 2, characters: [maren], treasureVault: [], activeCharacterId: maren.id, savedAt: new Date(0).toISOString() };
+const save = saveOf(maren);
 
 const HP = '[aria-label="Current hit points"]';
 const hitPoints = (page) => page.locator(`${HP} span`).first().textContent().then(Number);

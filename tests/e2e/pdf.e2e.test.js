@@ -9,6 +9,7 @@ import { createRequire } from "node:module";
 import { join } from "node:path";
 import { describe, test } from "node:test";
 import { screenshot, useCompanion } from "./support/fixture.mjs";
+import { saveOf } from "./support/play.mjs";
 import { REPO_ROOT } from "./support/host.mjs";
 
 const open = useCompanion();
@@ -46,7 +47,7 @@ const zoe = {
   activeConditions: ["Poisoned"],
   followers: [],
 };
-const save = { version: 2, characters: [zoe], treasureVault: [], activeCharacterId: zoe.id, savedAt: new Date(0).toISOString() };
+const save = saveOf(zoe);
 
 async function openPreview(page, opener) {
   await opener.click();

@@ -6,6 +6,7 @@ import { existsSync, readFileSync } from "node:fs";
 import { join } from "node:path";
 import { describe, test } from "node:test";
 import { screenshot, useCompanion } from "./support/fixture.mjs";
+import { nextDice, openSheet, saveOf } from "./support/play.mjs";
 import { SAVE_FILE_NAME } from "./support/host.mjs";
 
 const open = useCompanion();
@@ -43,30 +44,9 @@ const brannoc = {
   followers: [],
 };
 
-const saveWith = (characters) => ({
-  version: 2,
-  characters,
-  treasureVault: [],
-  activeCharacterId: characters[0].id,
-  savedAt: new Date(0).toISOString(),
-});
-
 // Opens the companion and waits for the sheet. Every browser question is kept and answered as a
 // player pressing OK would: yes, or a prompt's preset answer.
-async function play(t, options = {}) {
-  const session = await open(t, {
-    ...options,
-    beforeOpen: async (context, page) => {
-      page.on("dialog", (dialog) => {
-        session.dialogs.push(`${dialog.type()}: ${dialog.message()}`);
-        dialog.accept(dialog.defaultValue()).catch(() => {});
-      });
-    },
-  });
-  session.dialogs = [];
-  await session.page.waitForSelector('[aria-label="Current hit points"]');
-  return session;
-}
+const play = (t, options = {}) => openSheet(open, t, options);
 
 // Dialogs arrive through an event; give the page a moment to raise them.
 async function waitForDialog(session, pattern) {
@@ -95,13 +75,6 @@ const activeId = (page) => page.evaluate(() => localStorage.getItem("vaelmoor_ac
 const fileWritesSettled = (page) =>
   page.evaluate(async () => (await import("/src/utils/storage.js")).whenSaveFileSettled());
 
-// The next d6 faces every roll in the page takes, then ordinary randomness.
-const nextDice = (page, faces) =>
-  page.evaluate(async (queue) => {
-    const dice = await import("/src/utils/dice.js");
-    const pending = [...queue];
-    dice.setRandomSource(() => (pending.length > 0 ? (pending.shift() - 0.5) / 6 : Math.random()));
-  }, faces);
 
 async function closeDiceRoller(page) {
   await page.getByLabel("Close dice roller").click();
@@ -191,7 +164,7 @@ describe("playing a character", () => {
   });
 
   test("losing the last hit point with Unwavering ready asks once and keeps the character out of Dying", async (t) => {
-    const session = await play(t, { save: saveWith([brannoc]) });
+    const session = await play(t, { save: saveOf(brannoc) });
     const { page } = session;
     assert.equal(await hitPoints(page), 1);
     await page.click('button[title="Lose 1 HP"]');
@@ -235,7 +208,7 @@ describe("playing a character", () => {
   });
 
   test("a critical under Crash shows no Focus on the card and earns none", async (t) => {
-    const session = await play(t, { save: saveWith([{ ...brannoc, currentHp: 9, activeConditions: ["Crash"] }]) });
+    const session = await play(t, { save: saveOf({ ...brannoc, currentHp: 9, activeConditions: ["Crash"] }) });
     const { page } = session;
     await nextDice(page, [4]);
     await page.click('button[title="Roll a STR test"]');
@@ -248,7 +221,7 @@ describe("playing a character", () => {
   });
 
   test("a Defense roll against 7 shows its real target on the roller's TN tab", async (t) => {
-    const session = await play(t, { save: saveWith([{ ...brannoc, magicArmorDefense: 7 }]) });
+    const session = await play(t, { save: saveOf({ ...brannoc, magicArmorDefense: 7 }) });
     const { page } = session;
     await nextDice(page, [6]);
     await button(page, "Defense Roll").click();

@@ -4,6 +4,7 @@
 import assert from "node:assert/strict";
 import { describe, test } from "node:test";
 import { screenshot, useCompanion } from "./support/fixture.mjs";
+import { openSheet, saveOf } from "./support/play.mjs";
 
 const open = useCompanion();
 
@@ -18,20 +19,7 @@ function hero(id, name, members) {
   };
 }
 
-const saveWith = (character) => ({
-  version: 2, characters: [character], treasureVault: [], activeCharacterId: character.id, savedAt: new Date(0).toISOString(),
-});
-
-async function sheetOf(t, character) {
-  const session = await open(t, {
-    save: saveWith(character),
-    beforeOpen: async (context, page) => {
-      page.on("dialog", (dialog) => dialog.accept(dialog.defaultValue()).catch(() => {}));
-    },
-  });
-  await session.page.waitForSelector('[aria-label="Current hit points"]');
-  return session;
-}
+const sheetOf = (t, character) => openSheet(open, t, { save: saveOf(character) });
 
 const focus = (page) => page.locator('[aria-label="Current Focus"] span').first().textContent().then(Number);
 const defense = (page) => page.locator('[aria-label="Defense"] span').first().textContent().then(Number);

@@ -5,6 +5,7 @@ import assert from "node:assert/strict";
 import { createRequire } from "node:module";
 import { describe, test } from "node:test";
 import { screenshot, useCompanion } from "./support/fixture.mjs";
+import { saveOf } from "./support/play.mjs";
 
 const open = useCompanion();
 const AXE_SCRIPT = createRequire(import.meta.url).resolve("axe-core/axe.min.js");
@@ -32,7 +33,7 @@ const longNamed = {
   activeConditions: [],
   followers: [],
 };
-const save = { version: 2, characters: [longNamed], treasureVault: [], activeCharacterId: longNamed.id, savedAt: new Date(0).toISOString() };
+const save = saveOf(longNamed);
 
 async function sheetAt(t, viewport) {
   const session = await open(t, { save });

@@ -5,6 +5,7 @@
 import assert from "node:assert/strict";
 import { describe, test } from "node:test";
 import { screenshot, useCompanion } from "./support/fixture.mjs";
+import { nextDice, openSheet, saveOf } from "./support/play.mjs";
 
 const open = useCompanion();
 
@@ -27,32 +28,12 @@ function hero(id, name, members) {
 const skill = (id, name, className, typeTags, description, extra = {}) =>
   ({ id, name, className, typeTags, description, origin: "Class", exhausted: false, ...extra });
 
-async function play(t, character) {
-  const save = { version: 2, characters: [character], treasureVault: [], activeCharacterId: character.id, savedAt: new Date(0).toISOString() };
-  const session = await open(t, {
-    save,
-    beforeOpen: async (context, page) => {
-      page.on("dialog", (dialog) => {
-        session.dialogs.push(`${dialog.type()}: ${dialog.message()}`);
-        dialog.accept(dialog.defaultValue()).catch(() => {});
-      });
-    },
-  });
-  session.dialogs = [];
-  await session.page.waitForSelector('[aria-label="Current hit points"]');
-  return session;
-}
+const play = (t, character) => openSheet(open, t, { save: saveOf(character) });
 
 const row = (page, id) => page.locator(`li[data-skill-id="${id}"]`);
 const stored = (page, id) =>
   page.evaluate((charId) => JSON.parse(localStorage.getItem("vaelmoor_characters_v1")).find((c) => c.id === charId), id);
 // The faces given, then the page's own generator; roll ids take a fraction too.
-const nextDice = (page, faces) =>
-  page.evaluate(async (queue) => {
-    const dice = await import("/src/utils/dice.js");
-    const pending = [...queue];
-    dice.setRandomSource(() => (pending.length > 0 ? (pending.shift() - 0.5) / 6 : Math.random()));
-  }, faces);
 
 describe("skills on the sheet", () => {
   test("a Warlock summons an imp and sacrifices it for its boon", async (t) => {

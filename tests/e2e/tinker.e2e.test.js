@@ -7,6 +7,7 @@
 import assert from "node:assert/strict";
 import { describe, test } from "node:test";
 import { screenshot, useCompanion } from "./support/fixture.mjs";
+import { nextDice, openSheet, saveOf } from "./support/play.mjs";
 
 const open = useCompanion();
 
@@ -76,33 +77,12 @@ const trickster = {
   ],
 };
 
-const saveOf = (character) => ({ version: 2, characters: [character], treasureVault: [], activeCharacterId: character.id, savedAt: new Date(0).toISOString() });
-
-async function play(t, character) {
-  const session = await open(t, {
-    save: saveOf(character),
-    beforeOpen: async (context, page) => {
-      page.on("dialog", (dialog) => {
-        session.dialogs.push(`${dialog.type()}: ${dialog.message()}`);
-        dialog.accept(dialog.defaultValue()).catch(() => {});
-      });
-    },
-  });
-  session.dialogs = [];
-  await session.page.waitForSelector('[aria-label="Current hit points"]');
-  return session;
-}
+const play = (t, character) => openSheet(open, t, { save: saveOf(character) });
 
 const button = (scope, name) => scope.getByRole("button", { name, exact: true });
 const defense = (page) => page.locator('[aria-label="Defense"] span').first().textContent().then(Number);
 const gadgets = (page) => page.getByRole("dialog", { name: "Gadgets" });
 const stored = (page) => page.evaluate(() => JSON.parse(localStorage.getItem("vaelmoor_characters_v1"))[0]);
-const nextDice = (page, faces) =>
-  page.evaluate(async (queue) => {
-    const dice = await import("/src/utils/dice.js");
-    const pending = [...queue];
-    dice.setRandomSource(() => (pending.length > 0 ? (pending.shift() - 0.5) / 6 : Math.random()));
-  }, faces);
 
 describe("tinker gadgets and wild shape", () => {
   test("a Tinker builds and deploys a gadget, switches its element on and strikes with it; a reload keeps it", async (t) => {

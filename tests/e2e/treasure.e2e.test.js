@@ -8,6 +8,7 @@ import { createRequire } from "node:module";
 import { join } from "node:path";
 import { describe, test } from "node:test";
 import { screenshot, useCompanion } from "./support/fixture.mjs";
+import { saveOf } from "./support/play.mjs";
 import { SAVE_FILE_NAME } from "./support/host.mjs";
 
 const open = useCompanion();
@@ -31,7 +32,7 @@ const maren = {
   followers: [],
 };
 
-const save = { version: 2, characters: [maren], treasureVault: [], activeCharacterId: maren.id, savedAt: new Date(0).toISOString() };
+const save = saveOf(maren);
 
 const VAULT_KEY = "vaelmoor_treasure_vault_v1";
 const AXE_SCRIPT = createRequire(import.meta.url).resolve("axe-core/axe.min.js");
