@@ -1,55 +1,20 @@
 import { describe, test } from "node:test";
 import assert from "node:assert/strict";
 
-import { createDom, installDomGlobals, scriptDialogs } from "../../support/dom.mjs";
+import { createDom, installDomGlobals } from "../../support/dom.mjs";
 import { importFresh } from "../../support/modules.mjs";
 import { classLevels, makeCharacter } from "../../fixtures/characters.js";
-
-async function flush() {
-  for (let i = 0; i < 20; i += 1) await Promise.resolve();
-}
-
-const labelOf = (element) => [...element.childNodes].filter((n) => !n.classList?.contains("lucide-icon")).map((n) => n.textContent).join("").trim();
+import { flush, mountSheet } from "../../helpers/sheetPage.js";
 
 // The sheet under a stand-in root that runs every update through the real pipeline.
 async function setup(t, character) {
-  const dom = createDom();
-  const restore = installDomGlobals(dom.window);
-  t.after(async () => {
-    restore();
-    await dom.close();
-  });
-  const calls = scriptDialogs(dom.window, {});
-  const [react, { CharacterSheetView }, { applyDerivedStats }] = await importFresh(
-    "react", "src/components/sheet/CharacterSheetView.js", "src/rules/character/pipeline.js");
-  const log = { updates: [] };
-  function Host() {
-    const [current, setCurrent] = react.useState(applyDerivedStats(character));
-    return react.createElement(CharacterSheetView, {
-      character: current,
-      onUpdateCharacter: (next) => {
-        const stored = applyDerivedStats(next);
-        log.updates.push(stored);
-        setCurrent(stored);
-      },
-      onAddRoll: () => {},
-      onTriggerExternalRoll: () => {},
-    });
-  }
-  react.__mount(dom.root, react.createElement(Host));
-  await flush();
-  const button = (text, scope = dom.root) => [...scope.querySelectorAll("button")].find((b) => labelOf(b) === text);
-  const click = async (element) => {
-    assert.ok(element, "the element to click exists");
-    element.dispatchEvent(new dom.window.MouseEvent("click", { bubbles: true }));
-    await flush();
-  };
+  const sheet = await mountSheet(t, character, { derive: true });
   const check = async (text) => {
-    const label = [...dom.root.querySelectorAll("label")].find((l) => l.textContent.includes(text));
+    const label = [...sheet.dom.root.querySelectorAll("label")].find((l) => l.textContent.includes(text));
     assert.ok(label, text);
-    await click(label.querySelector("input"));
+    await sheet.click(label.querySelector("input"));
   };
-  return { dom, calls, log, button, click, check };
+  return { ...sheet, check };
 }
 
 const tinker = (level) => makeCharacter({

@@ -4,21 +4,8 @@ import assert from "node:assert/strict";
 import { createDom, installDomGlobals, scriptDialogs } from "../../support/dom.mjs";
 import { importFresh } from "../../support/modules.mjs";
 import { classLevels, makeCharacter } from "../../fixtures/characters.js";
-import { faces } from "../../helpers/dice.js";
+import { flush, mountSheet } from "../../helpers/sheetPage.js";
 import { rollBadge } from "../../../../web/src/rules/core/diceRoller.js";
-
-// A button's words without its icon glyph.
-function labelOf(element) {
-  return [...element.childNodes]
-    .filter((node) => !node.classList?.contains("lucide-icon"))
-    .map((node) => node.textContent)
-    .join("")
-    .trim();
-}
-
-async function flush() {
-  for (let i = 0; i < 20; i += 1) await Promise.resolve();
-}
 
 const CLASS_LEVELS = { Cleric: 0, Diplomatic: 0, Fighter: 1, Monk: 0, Rogue: 0, Tinker: 0, Warlock: 0, Wizard: 0 };
 
@@ -57,47 +44,7 @@ function fighter(extra = {}) {
   });
 }
 
-/**
- * Mounts the sheet under a small stand-in for the application root: it keeps the record in
- * state and records every update (request flags stripped, as the pipeline does).
- */
-async function setup(t, character, props = {}, dialogs = {}) {
-  const dom = createDom();
-  const restore = installDomGlobals(dom.window);
-  t.after(async () => {
-    restore();
-    await dom.close();
-  });
-  const calls = scriptDialogs(dom.window, dialogs);
-  const [react, { CharacterSheetView }, dice] = await importFresh("react", "src/components/sheet/CharacterSheetView.js", "src/rules/core/dice.js");
-  const log = { updates: [], rolls: [], triggers: [] };
-  function Host() {
-    const [current, setCurrent] = react.useState(character);
-    return react.createElement(CharacterSheetView, {
-      character: current,
-      onUpdateCharacter: (next) => {
-        log.updates.push(next);
-        const { manualFocusOverride, unwaveringPrompted, ...stored } = next;
-        setCurrent(stored);
-      },
-      onAddRoll: (entry) => log.rolls.push(entry),
-      onTriggerExternalRoll: (trigger) => log.triggers.push(trigger),
-      ...props,
-    });
-  }
-  react.__mount(dom.root, react.createElement(Host));
-  await flush();
-  const buttons = () => [...dom.root.querySelectorAll("button")];
-  const button = (text) => buttons().find((b) => labelOf(b) === text);
-  const titled = (title) => buttons().find((b) => b.getAttribute("title") === title);
-  const click = async (element) => {
-    assert.ok(element, "the element to click exists");
-    element.dispatchEvent(new dom.window.MouseEvent("click", { bubbles: true }));
-    await flush();
-  };
-  const withDice = (values, body) => dice.withRandomSource(faces(...values), body);
-  return { dom, calls, log, button, buttons, titled, click, withDice };
-}
+const setup = (t, character, props = {}, dialogs = {}) => mountSheet(t, character, { props, dialogs });
 
 describe("hit points", () => {
   test("−1 at 1 HP with a ready Unwavering asks, and yes keeps the character out of Dying", async (t) => {

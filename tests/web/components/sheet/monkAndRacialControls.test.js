@@ -1,47 +1,10 @@
 import { describe, test } from "node:test";
 import assert from "node:assert/strict";
 
-import { createDom, installDomGlobals, scriptDialogs } from "../../support/dom.mjs";
-import { importFresh } from "../../support/modules.mjs";
+import { mountSheet } from "../../helpers/sheetPage.js";
 import { classLevels, makeCharacter } from "../../fixtures/characters.js";
 
-async function flush() {
-  for (let i = 0; i < 20; i += 1) await Promise.resolve();
-}
-
-// The sheet under a stand-in root that keeps the record and logs updates and roll triggers.
-async function setup(t, character) {
-  const dom = createDom();
-  const restore = installDomGlobals(dom.window);
-  t.after(async () => {
-    restore();
-    await dom.close();
-  });
-  const calls = scriptDialogs(dom.window, {});
-  const [react, { CharacterSheetView }] = await importFresh("react", "src/components/sheet/CharacterSheetView.js");
-  const log = { updates: [], triggers: [] };
-  function Host() {
-    const [current, setCurrent] = react.useState(character);
-    return react.createElement(CharacterSheetView, {
-      character: current,
-      onUpdateCharacter: (next) => {
-        log.updates.push(next);
-        setCurrent(next);
-      },
-      onAddRoll: () => {},
-      onTriggerExternalRoll: (trigger) => log.triggers.push(trigger),
-    });
-  }
-  react.__mount(dom.root, react.createElement(Host));
-  await flush();
-  const row = (name) => [...dom.root.querySelectorAll("li[data-skill-id]")].find((li) => li.textContent.includes(name));
-  const click = async (element) => {
-    assert.ok(element, "the element to click exists");
-    element.dispatchEvent(new dom.window.MouseEvent("click", { bubbles: true }));
-    await flush();
-  };
-  return { dom, calls, log, row, click };
-}
+const setup = (t, character) => mountSheet(t, character);
 
 const monkSkill = (name, extra = {}) => ({
   id: `monk_${name.toLowerCase().replace(/\W+/g, "_")}_1`,

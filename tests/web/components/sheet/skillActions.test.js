@@ -4,56 +4,16 @@
 import { describe, test } from "node:test";
 import assert from "node:assert/strict";
 
-import { createDom, installDomGlobals, scriptDialogs } from "../../support/dom.mjs";
 import { importFresh } from "../../support/modules.mjs";
 import { classLevels, makeCharacter } from "../../fixtures/characters.js";
 import { faces } from "../../helpers/dice.js";
+import { mountSheet } from "../../helpers/sheetPage.js";
 import { buildGadget } from "../../../../web/src/rules/gadgets/gadgetModel.js";
 import { applyDerivedStats } from "../../../../web/src/rules/character/pipeline.js";
 
-async function flush() {
-  for (let i = 0; i < 20; i += 1) await Promise.resolve();
-}
-
 const skill = (id, name, typeTags, description, extra = {}) => ({ id, name, className: "Fighter", typeTags, description, origin: "Class", exhausted: false, ...extra });
 
-async function setup(t, character, dialogs = {}) {
-  const dom = createDom();
-  const restore = installDomGlobals(dom.window);
-  t.after(async () => {
-    restore();
-    await dom.close();
-  });
-  const calls = scriptDialogs(dom.window, dialogs);
-  const [react, { CharacterSheetView }, dice] = await importFresh("react", "src/components/sheet/CharacterSheetView.js", "src/rules/core/dice.js");
-  const log = { updates: [], rolls: [], triggers: [] };
-  function Host() {
-    const [current, setCurrent] = react.useState(character);
-    return react.createElement(CharacterSheetView, {
-      character: current,
-      onUpdateCharacter: (next) => {
-        log.updates.push(next);
-        setCurrent(next);
-      },
-      onAddRoll: (entry) => log.rolls.push(entry),
-      onTriggerExternalRoll: (trigger) => log.triggers.push(trigger),
-    });
-  }
-  react.__mount(dom.root, react.createElement(Host));
-  await flush();
-  const $ = (selector) => dom.root.querySelector(selector);
-  const click = async (element) => {
-    assert.ok(element, "the element to click exists");
-    element.dispatchEvent(new dom.window.MouseEvent("click", { bubbles: true }));
-    await flush();
-  };
-  const key = async (name) => {
-    dom.window.document.activeElement.dispatchEvent(new dom.window.KeyboardEvent("keydown", { key: name, bubbles: true }));
-    await flush();
-  };
-  const withDice = (values, body) => dice.withRandomSource(faces(...values), body);
-  return { dom, $, click, key, calls, log, withDice };
-}
+const setup = (t, character, dialogs = {}) => mountSheet(t, character, { dialogs });
 
 const warrior = (members = {}) => makeCharacter({
   classLevels: classLevels({ Fighter: 3 }),
