@@ -7,7 +7,8 @@ import { listOf } from "../core/records.js";
 import { newRollId } from "../core/rulesEngine.js";
 import { useSecondCalling } from "../followers/evenfallSummons.js";
 import { readyArmy } from "./armyOfOne.js";
-import { healCharacter } from "./skillTest.js";
+import { healSelf, markSkills } from "./skillUse.js";
+import { isActiveEvenfall } from "./warlock.js";
 
 export const MONK_EXHAUST_SKILLS = Object.freeze(["Iron body", "Life transfer", "Immunity surge", "Meditation", "Mind over body", "Vibrating palm"]);
 export const INDOMITABLE_TEXTS = Object.freeze({
@@ -16,13 +17,7 @@ export const INDOMITABLE_TEXTS = Object.freeze({
   invalid: "Invalid Condition selection.",
 });
 
-const EVENFALL_NAME = /^Evenfall (Imp|Hound|Succubus|Voidlord|Nightmare)$/i;
-const isActiveEvenfall = (f) => f && (f.isEvenfall === true || EVENFALL_NAME.test(String(f.baseName || f.name || "")));
-
-const setExhausted = (character, skill, exhausted) => ({
-  ...character,
-  skills: listOf(character.skills).map((s) => (s?.id === skill.id ? { ...s, exhausted } : s)),
-});
+const setExhausted = (character, skill, exhausted) => markSkills(character, { [skill.id]: exhausted });
 
 function silverClaws(character, skill) {
   const exhausted = skill.exhausted !== true;
@@ -50,7 +45,7 @@ function grindingTeeth(character, skill, now) {
     id: newRollId(now), timestamp: now, dieType: "d6", label: "Grinding teeth (1d6 + Fighter level)", roll1: die, total: heal,
     details: `Recovered ${heal} HP (${die} + Fighter level ${level}).`, healingAmount: heal,
   };
-  return { character: setExhausted(healCharacter(character, heal), skill, true), rolls: [roll] };
+  return { character: setExhausted(healSelf(character, heal), skill, true), rolls: [roll] };
 }
 
 function indomitable(character, skill) {

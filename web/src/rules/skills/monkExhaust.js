@@ -5,6 +5,7 @@ import { findSpecialization } from "../../data/specializations.js";
 import { askNumbered, numberedQuestion, tell } from "../core/ask.js";
 import { focusOf, listOf, maxFocusOf } from "../core/records.js";
 import { calculateMaxHp } from "../core/rulesEngine.js";
+import { markSkills } from "./skillUse.js";
 
 export const IRON_BODY_DEFENSE = 5;
 
@@ -42,12 +43,7 @@ function gainFocus(character, amount) {
   return { ...character, focus: Math.min(maxFocusOf(character), focusOf(character) + amount) };
 }
 
-function setExhausted(character, skillId, exhausted) {
-  return {
-    ...character,
-    skills: listOf(character.skills).map((skill) => (skill?.id === skillId ? { ...skill, exhausted } : skill)),
-  };
-}
+const setExhausted = (character, skillId, exhausted) => markSkills(character, { [skillId]: exhausted });
 
 /** A skill that Meditation may recharge: a Monk class skill or a Monk specialization's ability. */
 export function isMonkSkill(character, skill) {

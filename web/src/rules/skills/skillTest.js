@@ -2,12 +2,12 @@
 // the exhaustion it causes and what the skill does on the result. Racial tests go through here too.
 import { rollDie } from "../core/dice.js";
 import { confirmWith } from "../core/ask.js";
-import { focusOf, listOf, maxFocusOf, ownsSkill } from "../core/records.js";
+import { focusOf, maxFocusOf, ownsSkill } from "../core/records.js";
 import { newRollId, performAttributeTest } from "../core/rulesEngine.js";
 import { testUnderConditions } from "../conditions/criticals.js";
 import { getEffectiveAttributes } from "../items/itemEffects.js";
-import { numberOr, storedMaxHp } from "../sheet/readers.js";
 import { applySkillTestResult, NOT_ENOUGH_FOCUS, WILD_SHAPE_REFUSAL } from "../sheet/skills.js";
+import { healSelf, hurtToZero } from "./skillUse.js";
 import { resolveDoomsayer, resolveDoomsayerShadowbolt } from "./doomsayer.js";
 import { magicDartAmplifierOffer } from "./magineer.js";
 
@@ -17,21 +17,6 @@ export const DART_AMPLIFIER_QUESTION = "Do you want to inflict triple damage usi
 export const skillDisplayName = (skill) => skill?.displayName || skill?.name || "Skill";
 
 const clampFocus = (character, value) => Math.max(0, Math.min(maxFocusOf(character), value));
-
-/** The character healed by `amount`, never above the maximum; "Dying" goes once HP is above 0. */
-export function healCharacter(character, amount) {
-  const currentHp = Math.min(storedMaxHp(character), numberOr(character.currentHp, 0) + Math.max(0, amount));
-  const activeConditions = currentHp > 0 ? listOf(character.activeConditions).filter((c) => c !== "Dying") : listOf(character.activeConditions);
-  return { ...character, currentHp, activeConditions };
-}
-
-/** The character hurt by `amount`: HP never below 0, "Dying" at 0. */
-export function hurtCharacter(character, amount) {
-  const currentHp = Math.max(0, numberOr(character.currentHp, 0) - Math.max(0, amount));
-  const conditions = listOf(character.activeConditions);
-  const activeConditions = currentHp > 0 || conditions.includes("Dying") ? conditions : [...conditions, "Dying"];
-  return { ...character, currentHp, activeConditions };
-}
 
 function effectRoll(label, roll1, total, details, extra = {}) {
   return { id: newRollId(), timestamp: Date.now(), dieType: "d6", label, roll1, total, details, ...extra };
@@ -59,7 +44,7 @@ function clericEffects(state, skill, result, wis) {
     const what = skill.name === "Grave's touch" ? "HP healed/dealt" : "HP healed";
     state.rolls.push(effectRoll(`${skill.name} — ${what}`, result.total, amount, `${skill.name === "Grave's touch" ? "Heals or deals" : "Heals"} ${amount} HP (${result.total} roll + ${wis} WIS).`, { healingAmount: amount }));
     if (skill.name === "Cure wounds" && ownsSkill(state.character, "Healing echo")) {
-      state.character = healCharacter(state.character, wis);
+      state.character = healSelf(state.character, wis);
       state.messages.push(`Healing echo: you recover ${wis} HP.`);
     }
     if (graced) state.messages.push(`Divine grace: ${skill.name} is now Exhausted but still takes full effect. It heals ${amount} HP.`);
@@ -69,7 +54,7 @@ function clericEffects(state, skill, result, wis) {
   if (skill.name === "Healing wind") {
     const die = rollDie(6);
     const amount = die + wis;
-    state.character = healCharacter(state.character, amount);
+    state.character = healSelf(state.character, amount);
     state.rolls.push(effectRoll("Healing wind (1d6 + WIS)", die, amount, `You and every ally within 20 spaces recover ${amount} HP (${die} + ${wis} WIS).`, { healingAmount: amount }));
   }
 }
@@ -77,7 +62,7 @@ function clericEffects(state, skill, result, wis) {
 function successEffects(state, skill, result, wis) {
   if (!result.isSuccess) return;
   if (skill.name === "Blood gift") {
-    state.character = hurtCharacter(state.character, result.total);
+    state.character = hurtToZero(state.character, result.total);
     state.rolls.push(effectRoll("Blood gift", result.total, result.total * 2, `You lose ${result.total} HP; the ally recovers ${result.total * 2} HP.`, { selfDamage: result.total, healingAmount: result.total * 2 }));
   } else if (skill.name === "Phoenix punch") {
     const damage = result.total + wis;

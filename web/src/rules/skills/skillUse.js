@@ -32,6 +32,13 @@ export function damageSelf(character, amount) {
   return { ...character, currentHp, activeConditions: currentHp <= 0 ? [...rest, DYING] : rest };
 }
 
+/** Damage that stops at 0 HP (Blood gift's price): "Dying" at 0. */
+export function hurtToZero(character, amount) {
+  const currentHp = Math.max(0, numberOr(character?.currentHp, 0) - Math.max(0, amount));
+  const conditions = conditionsOf(character);
+  return { ...character, currentHp, activeConditions: currentHp > 0 || conditions.includes(DYING) ? conditions : [...conditions, DYING] };
+}
+
 /** Hit points after healing: never above the maximum, and never lowered by a heal. */
 export function healedHp(character, amount) {
   const current = numberOr(character?.currentHp, 0);

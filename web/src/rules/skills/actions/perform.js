@@ -12,7 +12,8 @@ import { removeUnits } from "../../items/inventory.js";
 import { isWildShapeActive } from "../../items/itemEffects.js";
 import { isShadowboltAvailable } from "../doomsayer.js";
 import { summonArmy } from "../armyOfOne.js";
-import { healCharacter, NOT_ENOUGH_FOCUS, skillDisplayName, WILD_SHAPE_REFUSAL } from "../skillTest.js";
+import { NOT_ENOUGH_FOCUS, skillDisplayName, WILD_SHAPE_REFUSAL } from "../skillTest.js";
+import { healSelf, markSkills, withConditions } from "../skillUse.js";
 import { actionDisabledReason } from "./disabled.js";
 import { useGadgetFunction } from "./magineerUse.js";
 
@@ -39,14 +40,7 @@ export const ACTION_TEXTS = Object.freeze({
 });
 
 const spend = (character, cost) => ({ ...character, focus: focusOf(character) - cost });
-const setExhausted = (character, skill, exhausted = true) => ({
-  ...character,
-  skills: listOf(character.skills).map((s) => (s?.id === skill.id ? { ...s, exhausted } : s)),
-});
-const addConditions = (character, ...names) => {
-  const active = listOf(character.activeConditions);
-  return { ...character, activeConditions: [...active, ...names.filter((n) => !active.includes(n))] };
-};
+const setExhausted = (character, skill, exhausted = true) => markSkills(character, { [skill.id]: exhausted });
 const done = (character, extra = {}) => ({ character, ...extra });
 const refuse = (message) => {
   tell(message);
@@ -85,7 +79,7 @@ function sacrificeShield(character) {
 function fieldDressings(character, skill) {
   const die = rollDie(6);
   const roll = dieEntry("Field dressings (1d6 HP)", die, `Recovered ${die} HP.`, { healingAmount: die });
-  return done(setExhausted(healCharacter(character, die), skill), { rolls: [roll], openDiceRoller: true, sound: true });
+  return done(setExhausted(healSelf(character, die), skill), { rolls: [roll], openDiceRoller: true, sound: true });
 }
 
 function shadowsting(character, action) {
@@ -115,12 +109,12 @@ function namedUse(character, skill, action, ctx) {
     case "Regrowth": return { toggle: true };
     case "Life unbound":
       if (listOf(character.activeConditions).includes("Regenerating")) return refuse(ACTION_TEXTS.regenerating);
-      return done(addConditions(spend(character, action.c), "Regenerating"));
+      return done(withConditions(spend(character, action.c), "Regenerating"));
     case "Shadowblend":
       if (listOf(character.activeConditions).includes("Invisible")) return refuse(ACTION_TEXTS.invisible);
-      return done(addConditions(spend(character, action.c), "Invisible"));
-    case "Bloodthirsty": return done(healCharacter(character, 1));
-    case "Berserk": return done(addConditions(character, "Enraged"));
+      return done(withConditions(spend(character, action.c), "Invisible"));
+    case "Bloodthirsty": return done(healSelf(character, 1));
+    case "Berserk": return done(withConditions(character, "Enraged"));
     case "Blindfight":
       tell(ACTION_TEXTS.blindfight);
       return done(spend(character, action.c));
@@ -138,11 +132,11 @@ function namedUse(character, skill, action, ctx) {
     case "Shadowsting": return shadowsting(character, action);
     case "Invoke winds":
       if (action.l !== "Levitating" && action.l !== "Flying") return undefined;
-      return done(confirmWith(ACTION_TEXTS.invokeSelf) ? addConditions(spend(character, action.c), action.l) : spend(character, action.c));
-    case "Magic sight": return done(addConditions(spend(character, action.c), action.l));
+      return done(confirmWith(ACTION_TEXTS.invokeSelf) ? withConditions(spend(character, action.c), action.l) : spend(character, action.c));
+    case "Magic sight": return done(withConditions(spend(character, action.c), action.l));
     case "Resistance to damage": {
       const types = listOf(character.resistanceDamageTypes);
-      const next = addConditions(spend(character, action.c), "Resistant to Damage");
+      const next = withConditions(spend(character, action.c), "Resistant to Damage");
       return done({ ...next, resistanceDamageTypes: types.includes(action.l) ? types : [...types, action.l] });
     }
     case "Confidence":
@@ -159,7 +153,7 @@ function plainUse(character, skill, action) {
   if (skill.name === "Inspire") {
     let message = ACTION_TEXTS.inspire;
     if (ownsSkill(character, "Aria of valor")) {
-      next = healCharacter(next, 2);
+      next = healSelf(next, 2);
       message += ACTION_TEXTS.aria;
     }
     tell(message);
