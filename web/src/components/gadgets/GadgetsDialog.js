@@ -6,7 +6,7 @@ import { listOf } from "../../rules/core/records.js";
 import { gadgetSkillActions, performGadgetAction } from "../../rules/gadgets/gadgetActions.js";
 import {
   buildGadget, complexityLimit, designComplexity, dismantleGadget, functionSlots, gadgetFunctionsOf,
-  gadgetLimit, knownFunctions, modeIndexOf, reworkGadget, setFunctionMode, setGadgetDeployed, setGadgetWorn,
+  gadgetLimit, gadgetLimitReached, knownFunctions, modeIndexOf, reworkGadget, setFunctionMode, setGadgetDeployed, setGadgetWorn,
 } from "../../rules/gadgets/gadgetModel.js";
 import { characterGadgets } from "../../rules/gadgets/gadgetState.js";
 import { useDialog } from "../shared/useDialog.js";
@@ -182,6 +182,7 @@ export function GadgetsDialog({ character, onUpdate, onClose, onAddRoll, onOpenD
     act(out.character);
   };
   const gadgets = characterGadgets(character);
+  const full = gadgetLimitReached(character);
   const footer = draft
     ? [
         h("button", { key: "back", type: "button", className: BUTTON, onClick: back }, "Back"),
@@ -189,7 +190,15 @@ export function GadgetsDialog({ character, onUpdate, onClose, onAddRoll, onOpenD
       ]
     : [
         h("button", { key: "close", type: "button", className: BUTTON, onClick: onClose }, "Close"),
-        h("button", { key: "new", type: "button", className: BUTTON_PRIMARY, onClick: () => { setDraft(draftOf(null)); setProblem(""); } }, "Build new gadget"),
+        h("button", {
+          key: "new",
+          type: "button",
+          className: BUTTON_PRIMARY,
+          // At the limit the reason is told before any name or function is chosen.
+          disabled: Boolean(full),
+          title: full ?? undefined,
+          onClick: () => { setDraft(draftOf(null)); setProblem(""); },
+        }, "Build new gadget"),
       ];
   return h(
     Dialog,
