@@ -5,7 +5,7 @@ import { Coins, ShoppingBag, X } from "lucide-react";
 import { confirmWith, tell } from "../../rules/core/ask.js";
 import {
   INVENTORY_TEXTS, addCustomItem, boughtMessage, buyItem, dropItem, dropQuestion, readQuantity, sellItem, sellPrice,
-  setItemQuantity, soldMessage,
+  sellQuestion, setItemQuantity, soldMessage,
 } from "../../rules/items/inventory.js";
 import { equipItem, setMainHand, setOffHand, unequipItem } from "../../rules/items/equipping.js";
 import { moveItemToVault, movedToVaultMessage } from "../../rules/items/vaultTransfer.js";
@@ -63,7 +63,11 @@ export function EquipmentShopModal({
       update(buyItem(character, record, read.value), boughtMessage(record.name, read.value, cost));
     },
     setBuyQuantity,
-    sell: (item) => update(sellItem(character, item.id), soldMessage(item.name, sellPrice(item))),
+    sell: (item) => {
+      const question = sellQuestion(character, item);
+      if (question && !confirmWith(question)) return;
+      update(sellItem(character, item.id), soldMessage(item.name, sellPrice(item)));
+    },
     drop: (item) => {
       if (confirmWith(dropQuestion(item))) update(dropItem(character, item.id), "");
     },
@@ -87,11 +91,11 @@ export function EquipmentShopModal({
     commitQuantity: (item) => {
       const text = drafts[item.id];
       if (text === undefined) return;
-      if (update(setItemQuantity(character, item.id, text))) {
-        const rest = { ...drafts };
-        delete rest[item.id];
-        setDrafts(rest);
-      }
+      // Taken or refused (the player is told why), the field shows the stored quantity again.
+      update(setItemQuantity(character, item.id, text));
+      const rest = { ...drafts };
+      delete rest[item.id];
+      setDrafts(rest);
     },
     mainHand: (id) => update(setMainHand(character, id)),
     offHand: (token) => update(setOffHand(character, token)),
