@@ -47,6 +47,7 @@ export function HandMadeForm({ isOpen, onSubmit, onClose }) {
         role: "dialog",
         "aria-modal": "true",
         "aria-label": "Create Item by Hand",
+        noValidate: true,
         className: "flex max-h-full w-full max-w-lg flex-col overflow-hidden rounded-2xl border border-stone-700 bg-stone-900 shadow-2xl",
         onSubmit: (event) => {
           event.preventDefault();
@@ -70,7 +71,9 @@ export function HandMadeForm({ isOpen, onSubmit, onClose }) {
             h("select", { className: FIELD, value: fields.type, onChange: set("type") }, HAND_MADE_TYPES.map((type) => h("option", { key: type, value: type }, type)))),
           input("Base Object", "baseType", { placeholder: "Compass" }),
         ),
-        input("Coin Value", "coins", { type: "number", min: "0", step: "1", inputMode: "numeric", placeholder: "0" }),
+        // Plain text: any entry is taken (a negative or unreadable one counts as 0), never held
+        // up by the browser's own checks.
+        input("Coin Value", "coins", { inputMode: "decimal", placeholder: "0" }),
         area("Magical Properties", "effects", "One property per line"),
         area("Negative Effects", "negativeEffects", "One effect per line"),
         area("Lore / Notes", "lore", "Where it was found, who made it"),

@@ -53,9 +53,11 @@ const linesOf = (text) =>
     .filter(Boolean);
 
 // Coins are counted whole; a negative or unreadable value is no value.
+// The number entered (a decimal stays as typed); negative or not a number counts as 0.
 function coinsOf(text) {
-  const value = Number(String(text ?? "").trim());
-  return Number.isFinite(value) && value > 0 ? Math.floor(value) : 0;
+  const trimmed = String(text ?? "").trim();
+  const value = trimmed === "" ? 0 : Number(trimmed);
+  return Number.isFinite(value) && value > 0 ? value : 0;
 }
 
 /**
