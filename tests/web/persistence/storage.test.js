@@ -268,6 +268,34 @@ describe("saving and the file mirror", () => {
     }
   });
 
+  it("after an outage the kept changes go to the file at the first heartbeat the program answers, and the banner clears", async (t) => {
+    captureConsole(t);
+    let hostUp = false;
+    const page = installPage({
+      responder: () => {
+        if (!hostUp) throw new TypeError("Failed to fetch");
+        return { body: { ok: true } };
+      },
+    });
+    const answered = () => page.window.dispatchEvent(new Event("vaelmoor-host-answered"));
+    saveCharacters([aria]);
+    saveCharacters([aria, bram]);
+    await whenSaveFileSettled();
+    assert.match(saveStatusMessage(getSaveStatus()), /not running or cannot be reached/);
+    assert.equal(page.appSaves().length, 2);
+
+    hostUp = true;
+    answered();
+    await whenSaveFileSettled();
+    assert.deepEqual(page.appSaves().map((body) => names(body.characters)), [["Aria"], ["Aria", "Bram"], ["Aria", "Bram"]]);
+    assert.equal(saveStatusMessage(getSaveStatus()), null);
+    assert.equal(page.storage.getItem("vaelmoor_save_file_pending"), null, "nothing is left waiting for the file");
+
+    answered();
+    await whenSaveFileSettled();
+    assert.equal(page.appSaves().length, 3, "once the file holds everything, a heartbeat sends nothing");
+  });
+
   it("goes on after a failed POST and logs the failure as a warning", async (t) => {
     const log = captureConsole(t);
     const page = installPage({

@@ -20,6 +20,40 @@ import {
 
 let fileQueue = Promise.resolve();
 let requested = 0;
+let settled = 0;
+
+// The boot page's heartbeat tells the page each time the program answers.
+export const HOST_ANSWERED_EVENT = "vaelmoor-host-answered";
+
+// The newest save that found the program gone. It carries the whole save, so sending it again
+// as soon as the program answers brings the file up to date without waiting for another change.
+let waitingBody = null;
+let listeningOn = null;
+
+function resendAfterOutage() {
+  // A write still on its way carries the same changes or newer ones.
+  if (!waitingBody || settled !== requested) return;
+  const body = waitingBody;
+  waitingBody = null;
+  queuePost(body);
+}
+
+function listenForHost() {
+  const target = globalThis.window;
+  if (!target || listeningOn === target || typeof target.addEventListener !== "function") return;
+  listeningOn = target;
+  target.addEventListener(HOST_ANSWERED_EVENT, resendAfterOutage);
+}
+
+function queuePost(body) {
+  const number = ++requested;
+  fileQueue = fileQueue
+    .then(() => postSave(body, number))
+    .catch((error) => console.warn(`Could not update ${SAVE_FILE_NAME}`, error))
+    .finally(() => {
+      settled = number;
+    });
+}
 
 function markPending(savedAt) {
   try {
@@ -58,8 +92,11 @@ async function postSave(body, number) {
   } catch (error) {
     console.warn(`Could not update ${SAVE_FILE_NAME}`, error);
     reportFileProblem(HOST_UNREACHABLE_REASON);
+    waitingBody = body;
+    listenForHost();
     return;
   }
+  waitingBody = null;
   if (!response.ok) {
     reportFileProblem(await replyReason(response));
     return;
@@ -96,9 +133,8 @@ export function syncSaveFile(characters, treasureVault, texts = {}) {
     console.error("Could not prepare file save", error);
     return;
   }
-  const number = ++requested;
   markPending(texts.savedAt ?? new Date().toISOString());
-  fileQueue = fileQueue.then(() => postSave(body, number)).catch((error) => console.warn(`Could not update ${SAVE_FILE_NAME}`, error));
+  queuePost(body);
 }
 
 // Settles once every file write requested so far has settled.
