@@ -191,3 +191,54 @@ describe("treasure page on every screen", () => {
     });
   }
 });
+
+// A vault long enough that the ledger draws only a window of its rows.
+const hundred = Array.from({ length: 100 }, (_, i) => ({
+  ...longNamed,
+  id: `v${String(i).padStart(3, "0")}`,
+  name: `Ledger treasure ${i}`,
+}));
+
+describe("a long vault ledger", () => {
+  for (const [name, viewport] of [["desktop", { width: 1400, height: 900 }], ["phone", { width: 390, height: 844 }]]) {
+    test(`scrolled to row 60 it shows its rows again on return, and a pick brings the treasure into sight (${name})`, async (t) => {
+      const { page } = await open(t, { save: { ...save, treasureVault: hundred } });
+      await page.setViewportSize(viewport);
+      await page.waitForSelector('[aria-label="Current hit points"]');
+      await openVault(page);
+      const list = page.locator("[data-ledger-list]");
+      await list.evaluate((element) => {
+        element.scrollTop = 60 * 56;
+      });
+      await page.locator('[data-vault-entry="v060"]').waitFor();
+      await button(page.locator("header.sticky"), "Character Sheet").first().click();
+      await page.waitForSelector('[aria-label="Current hit points"]');
+      await openVault(page);
+      // Rows in sight of the list's own box: none means the list scrolled away from its rows.
+      const inSight = () =>
+        list.evaluate((element) => {
+          const box = element.getBoundingClientRect();
+          return [...element.querySelectorAll("[data-vault-entry]")]
+            .filter((row) => {
+              const r = row.getBoundingClientRect();
+              return r.bottom > box.top && r.top < box.bottom;
+            })
+            .map((row) => row.getAttribute("data-vault-entry"));
+        });
+      const shown = await inSight();
+      assert.ok(shown.includes("v060"), `row 60 is in sight again, not ${JSON.stringify(shown)}`);
+      assert.equal(await list.evaluate((element) => element.scrollTop), 60 * 56);
+
+      await page.locator('[data-vault-entry="v062"]').scrollIntoViewIfNeeded();
+      await page.locator('[data-vault-entry="v062"]').click();
+      await page.locator(".treasure-title", { hasText: "Ledger treasure 62" }).waitFor();
+      const title = await page.locator(".treasure-title").evaluate((element) => {
+        const box = element.getBoundingClientRect();
+        const header = document.querySelector("header.sticky").getBoundingClientRect().bottom;
+        return { top: box.top, bottom: box.bottom, header, height: innerHeight };
+      });
+      assert.ok(title.top >= title.header && title.bottom <= title.height, `the picked treasure's title is in sight: ${JSON.stringify(title)}`);
+      await screenshot(page, `treasure-ledger-pick-${name}`);
+    });
+  }
+});
