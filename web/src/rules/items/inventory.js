@@ -24,7 +24,7 @@ export function sellQuestion(character, item) {
   const equipped = equippedOf(character).some((entry) => isRecord(entry) && entry.inventoryItemId === item?.id);
   if (!equipped || quantityOf(item) > 1) return null;
   const coins = sellPrice(item);
-  return `Sell ${item.name} for ${coins} coin${coins === 1 ? "" : "s"}? It is equipped: selling it takes it off and out of your hands.`;
+  return `Sell ${item.name} for ${coins} coin${coins === 1 ? "" : "s"}? It is equipped; selling it takes it off first.`;
 }
 export const soldMessage = (name, coins) => `Sold ${name} for ${coins} coin${coins === 1 ? "" : "s"}.`;
 export const boughtMessage = (name, quantity, cost) =>
