@@ -15,11 +15,12 @@ const openStack = [];
 // answer to the same key (Enter or Space pressing the button the focus goes back to) never
 // comes. Watched from the window's capture phase, ahead of every handler.
 let keyStroke = null;
+const watchedWindows = new WeakSet();
 
 function watchKeyStrokes() {
   const target = globalThis.window;
-  if (!target || target.__dialogKeysWatched || typeof target.addEventListener !== "function") return;
-  target.__dialogKeysWatched = true;
+  if (!target || watchedWindows.has(target) || typeof target.addEventListener !== "function") return;
+  watchedWindows.add(target);
   target.addEventListener("keydown", (event) => {
     keyStroke = { event, key: event.key, consumed: false };
   }, true);
