@@ -32,14 +32,16 @@ export function genasiBoltDescription(element) {
 /**
  * Asks for one element of ELEMENT_TYPES not in `excluded`. The answer is a listed position or
  * an element name (case and surrounding blanks ignored); anything else is told as wrong and
- * picks nothing, like a cancel, so the player is never caught in the question.
- * @returns {string|null} the element, or null when the player cancels or answers wrongly
+ * the question comes again, so a slip of the keyboard never leaves a choice unmade. Cancel
+ * is always the way out.
+ * @returns {string|null} the element, or null when the player cancels
  */
 export function pickRacialElement(label, excluded = []) {
   const skip = new Set(listOf(excluded));
   const options = ELEMENT_TYPES.filter((element) => !skip.has(element));
   return askNumbered(label, options, {
     invalid: INVALID_ELEMENT_MESSAGE,
+    repeat: true,
     byText: (text) => options.find((element) => element.toLowerCase() === text.toLowerCase()),
   });
 }
@@ -99,7 +101,7 @@ function repairDarkElf(character) {
 
 /**
  * Fills in missing or invalid racial choices, asking the player where the record cannot tell.
- * A cancelled or wrongly answered question leaves that choice as it was.
+ * A cancelled question leaves that choice as it was.
  * @returns the same object when nothing changed
  */
 export function repairRacialChoices(character) {
