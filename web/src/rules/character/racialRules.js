@@ -221,20 +221,40 @@ function alignRacialEntry(entry, character, classes) {
   return changed ? next : entry;
 }
 
-function isRacial(skill) {
-  return skill?.origin === "Race";
+/**
+ * A Human's Adaptable pick: an extra first-level class skill whose origin is the race. In every
+ * other way it is a class skill: no racial name, no racial use button, the class skill's actions.
+ */
+export function isAdaptablePick(character, skill) {
+  return (
+    character?.race === "Human" &&
+    skill?.origin === "Race" &&
+    typeof skill.className === "string" &&
+    Boolean(findTemplate(VAELMOOR_CLASSES, skill.className, skill.name))
+  );
+}
+
+/** The sheet's racial sync once wrote a racial name onto the Adaptable pick; the pick without it. */
+export function withoutRacialMarks(skill) {
+  if (!("displayName" in skill) && !("raceSource" in skill)) return skill;
+  const { displayName, raceSource, ...rest } = skill;
+  return rest;
+}
+
+function isRacial(skill, character) {
+  return skill?.origin === "Race" && !isAdaptablePick(character, skill);
 }
 
 function hasRacialEntry(skills, key, name) {
-  return skills.some((skill) => isRacial(skill) && (skill.racialKey === key || skill.name === name));
+  return skills.some((skill) => skill?.origin === "Race" && (skill.racialKey === key || skill.name === name));
 }
 
 // A trait written as a plain passive entry (a random character's traits are) that the sheet
 // should serve as a racial action or a class grant: its place in the list, or -1.
 function plainTraitIndex(skills, key, name) {
-  if (skills.some((skill) => isRacial(skill) && skill.racialKey === key)) return -1;
+  if (skills.some((skill) => skill?.origin === "Race" && skill.racialKey === key)) return -1;
   return skills.findIndex((skill) =>
-    isRacial(skill) && skill.name === name && !skill.racialKey && !skill.racialAction && listOf(skill.typeTags).includes("Passive"));
+    skill?.origin === "Race" && skill.name === name && !skill.racialKey && !skill.racialAction && listOf(skill.typeTags).includes("Passive"));
 }
 
 // The plain entry becomes the full one in place, keeping its id and its mark.
@@ -296,7 +316,7 @@ export function syncRacialSkills(character, classes = VAELMOOR_CLASSES) {
   const owned = listOf(character.skills);
   let changed = false;
   const skills = owned.map((skill) => {
-    if (!isRacial(skill)) return skill;
+    if (!isRacial(skill, character)) return skill;
     const aligned = alignRacialEntry(skill, character, classes);
     if (aligned !== skill) changed = true;
     return aligned;
