@@ -121,4 +121,27 @@ describe("skills on the sheet", () => {
     await screenshot(page, "skills-fighter-archery");
     await page.waitForFunction(() => JSON.parse(localStorage.getItem("vaelmoor_characters_v1"))[0].focus === 1);
   });
+
+  test("a Human's Adaptable pick saved with a racial name is the Fighter's Parry again, with its actions", async (t) => {
+    const parry = skill("fighter_parry_1730000000000", "Parry", "Fighter", ["Focus"],
+      "When a creature attacks you in melee, spend 1 Focus to parry with a melee attack of your own: if it hits, the enemy's attack deals you no damage.",
+      { focusCost: 1, origin: "Race", displayName: "Parry (Human)", raceSource: "Human" });
+    const fighter = hero("char_1730000000000_hum1", "Corwin Vale", {
+      classLevels: levels({ Fighter: 1 }), totalLevel: 1, humanAdaptableChoice: "extraSkill", skills: [parry],
+    });
+    const { page, pageErrors } = await play(t, fighter);
+    const parryRow = row(page, "fighter_parry_1730000000000");
+    await parryRow.waitFor();
+    assert.equal(await parryRow.getByText("Parry (Human)").count(), 0);
+    await parryRow.getByRole("button", { name: "Actions" }).click();
+    const attack = page.getByRole("menuitem", { name: /Bare hands/ }).first();
+    await attack.waitFor();
+    await screenshot(page, "skills-human-adaptable-parry");
+    await attack.click();
+    await page.getByRole("dialog", { name: "Dice Roller" }).waitFor();
+    await page.waitForFunction(() => JSON.parse(localStorage.getItem("vaelmoor_characters_v1"))[0].focus === 1);
+    const saved = (await stored(page, fighter.id)).skills.find((s) => s.name === "Parry");
+    assert.deepEqual([saved.origin, saved.displayName, saved.raceSource], ["Race", undefined, undefined]);
+    assert.deepEqual(pageErrors, []);
+  });
 });
