@@ -144,4 +144,30 @@ describe("skills on the sheet", () => {
     assert.deepEqual([saved.origin, saved.displayName, saved.raceSource], ["Race", undefined, undefined]);
     assert.deepEqual(pageErrors, []);
   });
+
+  test("a Wizard summons a skeleton from its stat block on the sheet's Followers panel", async (t) => {
+    const wizard = hero("char_1730000000000_wiz1", "Morwen Ashgrave", {
+      classLevels: levels({ Wizard: 2 }), evenfallRosterMigrated: true,
+      skills: [skill("wizard_create_undead_1", "Create undead", "Wizard", ["Rest"], "Raise a skeleton or a zombie that serves you until destroyed.")],
+    });
+    const { page, pageErrors } = await play(t, wizard);
+    const skeleton = page.locator('[data-stat-block="summon_skeleton"]');
+    await skeleton.getByText("[M] 2, [R] 2").waitFor();
+    await page.locator('[data-stat-block="summon_zombie"]').waitFor();
+    await skeleton.scrollIntoViewIfNeeded();
+    await page.setViewportSize({ width: 1400, height: 900 });
+    await screenshot(page, "followers-summonable-1400");
+    await page.setViewportSize({ width: 390, height: 844 });
+    await skeleton.scrollIntoViewIfNeeded();
+    await screenshot(page, "followers-summonable-390");
+    await skeleton.getByRole("button", { name: "Summon" }).click();
+    await page.waitForFunction(() => JSON.parse(localStorage.getItem("vaelmoor_characters_v1"))[0].followers.length === 1);
+    const [follower] = (await stored(page, wizard.id)).followers;
+    assert.match(follower.id, /^follower_\d{13}_[0-9a-z]{3}$/);
+    assert.deepEqual([follower.baseName, follower.type, follower.maxHp, follower.source], ["Skeleton", "undead", 4, "Wizard · Create undead"]);
+    const summoned = page.locator(`[data-stat-block="${follower.id}"]`);
+    await summoned.getByText("In play").waitFor();
+    assert.equal(await page.locator('[data-stat-block="summon_skeleton"]').count(), 0);
+    assert.deepEqual(pageErrors, []);
+  });
 });
