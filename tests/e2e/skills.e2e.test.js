@@ -170,4 +170,26 @@ describe("skills on the sheet", () => {
     assert.equal(await page.locator('[data-stat-block="summon_skeleton"]').count(), 0);
     assert.deepEqual(pageErrors, []);
   });
+
+  test("a Druid in Bear form: the Defense line names the form, and the claws and bite are the one attack", async (t) => {
+    const druid = hero("char_1730000000000_drd1", "Oona Fernhollow", {
+      classLevels: levels({ Fighter: 1, Wizard: 1 }), specialization: "Druid", defense: 3,
+      attacks: [BARE_HANDS, { id: "att_axe", name: "Hand axe", attribute: "STR", isMelee: true, weaponCategory: "one-handed-melee" }],
+      skills: [skill("druid_wild_shape", "Wild shape", "Druid", ["Focus"], "Spend 1 Focus to take the shape of a beast.")],
+      wildShape: {
+        isActive: true, formId: "bear", formName: "Bear", features: ["defense", "strength"], since: 1,
+        effectTexts: ["Bear form: thick hide and fur (Defense 3)", "Bear form: STR +1", "Bear form: claws and bite are a melee attack with STR dealing Normal damage"],
+      },
+    });
+    const { page, pageErrors } = await play(t, druid);
+    await page.getByText("Defense from Bear form: 3 (gear gives none in this form)").waitFor();
+    const attacks = page.locator("li[data-attack]");
+    assert.deepEqual(await attacks.evaluateAll((items) => items.map((item) => item.dataset.attack)), ["Claws and bite (Bear form)"]);
+    await attacks.first().scrollIntoViewIfNeeded();
+    await screenshot(page, "wild-shape-bear-1400");
+    await nextDice(page, [3]);
+    await attacks.first().getByRole("button", { name: "Normal" }).click();
+    await page.getByRole("dialog", { name: "Dice Roller" }).getByText(/Claws and bite \(Bear form\) attack/).first().waitFor();
+    assert.deepEqual(pageErrors, []);
+  });
 });
