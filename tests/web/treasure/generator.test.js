@@ -146,13 +146,31 @@ describe("names", () => {
     return `of ${parts.length === 1 ? parts[0] : `${parts.slice(0, -1).join(", ")} and ${parts.at(-1)}`}`;
   };
 
+  // A wondrous item's name carries the object its Table J line names, not the shared "Artifact".
+  const WONDROUS_NAMES = [
+    [11, "Magic Rope"], [15, "Boots of the Soft Landing"], [21, "Nectar of the Evenfall"], [44, "Sandals of the Tide"],
+    [61, "Dragonslayer Weapon"], [65, "Bard's Lute"],
+  ];
+  const tableJRow = (item) => item.rollLog.find((r) => r.tableName === "Table J (Wondrous Items)")?.rolledValue;
+  const nameCore = (item) => (item.itemType === "Wondrous" ? WONDROUS_NAMES.find(([row]) => row === tableJRow(item))?.[1] : item.coreName);
+
   test("a name is its prefixes, its core name and its suffixes joined with commas and a last 'and'", () => {
-    for (const item of items((s) => s.item.itemType !== "Ritual")) {
-      const expected = [item.prefixes.join(" "), item.coreName, suffixText(item.suffixes)].join(" ").replace(/\s+/g, " ").trim();
+    for (const item of items((s) => s.item.itemType !== "Ritual" && nameCore(s.item))) {
+      const core = nameCore(item);
+      const expected = [item.prefixes.join(" "), core, suffixText(item.suffixes)].join(" ").replace(/\s+/g, " ").trim();
       assert.equal(item.name, expected);
       assert.doesNotMatch(item.name, /Nothing|\s{2}|^\s|\s$| - /);
-      assert.equal(item.name.split(" of ").length, item.suffixes.length > 0 ? 2 : 1, item.name);
+      assert.equal(item.name.split(" of ").length - core.split(" of ").length, item.suffixes.length > 0 ? 1 : 0, item.name);
     }
+  });
+
+  test("wondrous items are told apart by name: each of the 36 objects gives its own", () => {
+    const plain = items((s) => s.item.itemType === "Wondrous" && s.item.prefixes.length + s.item.suffixes.length === 0);
+    const byRow = new Map(plain.map((item) => [tableJRow(item), item.name]));
+    assert.equal(byRow.size, 36);
+    assert.equal(new Set(byRow.values()).size, 36);
+    for (const [row, name] of WONDROUS_NAMES) assert.equal(byRow.get(row), name, `row ${row}`);
+    for (const name of byRow.values()) assert.doesNotMatch(name, /Artifact|\(/);
   });
 
   test("a weapon of the Moon and of Exorcism is named '… of the Moon and Exorcism'", () => {

@@ -117,6 +117,15 @@ const treasureEffectText = (treasure) =>
 // A wondrous item used up over a few uses ("1 use", "8 uses", "2d6 uses") is a consumable.
 const LIMITED_USES = /\b(?:\d+|\dd6)\s+uses?\b/i;
 
+// "Wondrous effect: Magic rope: thirty feet …" names its object before the second colon.
+function wondrousObject(treasure) {
+  const line = (Array.isArray(treasure.effects) ? treasure.effects : []).find(
+    (text) => typeof text === "string" && text.startsWith("Wondrous effect: "),
+  );
+  const match = line && /^Wondrous effect: ([^:]+): /.exec(line);
+  return match ? match[1] : "";
+}
+
 function treasureCategory(treasure, name) {
   const type = lower(treasure.itemType);
   const base = lower(treasure.baseType);
@@ -126,7 +135,10 @@ function treasureCategory(treasure, name) {
   if (type === "consumable") return "Consumable";
   if (type === "wondrous") {
     const effects = treasureEffectText(treasure);
-    const category = inferEquipmentCategory(name, effects);
+    // The object a wondrous line names decides what it is: a ring that calls a weapon to the hand
+    // is still a ring.
+    const object = wondrousObject(treasure);
+    const category = object ? inferEquipmentCategory(object, "") : inferEquipmentCategory(name, effects);
     return category === "Gear" && LIMITED_USES.test(effects) ? "Consumable" : category;
   }
   return "Gear";
