@@ -12,6 +12,7 @@ import { getFollowerAndSummonableStatBlocks } from "../rules/followers/statBlock
 import { TABLE_LABELS } from "../rules/character/backgroundDraft.js";
 import { BG_QUESTIONS } from "../data/background.js";
 import { isRecord, listOf, maxFocusOf } from "../rules/core/records.js";
+import { playerItemNotes } from "../rules/character/pipeline.js";
 
 const text = (value) => (typeof value === "string" ? value.trim() : typeof value === "number" ? String(value) : "");
 const whole = (value, fallback = 0) => {
@@ -119,7 +120,7 @@ function equipmentOf(character) {
     quantity: quantityOf(item),
     category: text(item.category) || "Gear",
     equipped: isEquipped,
-    notes: text(item.notes) || text(item.equipEffect),
+    notes: text(playerItemNotes(item)) || text(item.equipEffect),
   });
   const inventoryIds = new Set(items.map((item) => item.id));
   const loose = equipped

@@ -110,6 +110,20 @@ describe("vault changes and shown facts", () => {
     assert.equal(renameEntry(vault, "zz", "Name"), vault);
   });
 
+  test("a wondrous treasure stored as a bare 'Artifact' is titled by its own object", () => {
+    const wondrous = (name, effect, extra = {}) => ({ id: "w", name, itemType: "Wondrous", baseType: "Wondrous item", coreName: "Artifact",
+      effects: [effect, "Activating the effects of a wondrous item requires an Action."], ...extra });
+    const cases = [
+      [wondrous("Artifact", "Wondrous effect: Magic rope: thirty feet of silken cord."), "Magic Rope"],
+      [wondrous("Elven Artifact of Elders", "Wondrous effect: Boots of the soft landing: you take no falling damage."), "Elven Boots of the Soft Landing of Elders"],
+      [wondrous("Artifact", "Wondrous effect: Dragonslayer weapon (choose the weapon type): deals double True damage to dragons."), "Dragonslayer Weapon"],
+      [wondrous("Artifact", "Wondrous effect: Magic rope: cord.", { customName: "Old Knotty" }), "Old Knotty"],
+      [wondrous("Artifact", "A hand-written effect"), "Artifact"],
+      [{ id: "v", name: "Artifact", itemType: "Valuable", effects: ["Wondrous effect: Magic rope: cord."] }, "Artifact"],
+    ];
+    for (const [entry, title] of cases) assert.equal(treasureTitle(entry), title);
+  });
+
   test("removing", () => {
     assert.deepEqual(withoutEntry(vault, "a").map((entry) => entry.id), ["b"]);
     assert.equal(withoutEntry(vault, "zz"), vault);

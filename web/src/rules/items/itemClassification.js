@@ -6,6 +6,7 @@ import {
   findStandardItem,
 } from "../../data/equipment.js";
 import { isRecord } from "../core/records.js";
+import { wondrousObject } from "./wondrous.js";
 
 // First match wins; the text is the attack's name and special text in lower case.
 const WEAPON_CATEGORY_RULES = [
@@ -116,15 +117,6 @@ const treasureEffectText = (treasure) =>
 
 // A wondrous item used up over a few uses ("1 use", "8 uses", "2d6 uses") is a consumable.
 const LIMITED_USES = /\b(?:\d+|\dd6)\s+uses?\b/i;
-
-// "Wondrous effect: Magic rope: thirty feet …" names its object before the second colon.
-function wondrousObject(treasure) {
-  const line = (Array.isArray(treasure.effects) ? treasure.effects : []).find(
-    (text) => typeof text === "string" && text.startsWith("Wondrous effect: "),
-  );
-  const match = line && /^Wondrous effect: ([^:]+): /.exec(line);
-  return match ? match[1] : "";
-}
 
 function treasureCategory(treasure, name) {
   const type = lower(treasure.itemType);
