@@ -321,6 +321,11 @@
     }, 0);
   }
 
+  // "1 coin", "7 coins".
+  function coinsText(count) {
+    return count + (count === 1 ? " coin" : " coins");
+  }
+
   // The coin value of a Table I formula: { text, coins, dice }.
   function rollCoinWorth(formula) {
     var match;
@@ -338,7 +343,7 @@
     if ((match = /^([1-4])d6$/.exec(formula))) {
       var dice = diceOf(Number(match[1]));
       var sum = sumOf(dice);
-      return { text: sum + " coins (rolled " + formula + " = " + dice.join(" + ") + ")", coins: sum, dice: dice };
+      return { text: coinsText(sum) + " (rolled " + formula + " = " + dice.join(" + ") + ")", coins: sum, dice: dice };
     }
     if ((match = /^1d6 \* 1d6 \* (\d+)$/.exec(formula))) {
       var pair = diceOf(2);

@@ -281,7 +281,7 @@ describe("valuables", () => {
     [/^(\d+) coins$/, (m) => [150, 100, 120, 30, 20, 60].includes(Number(m[1]))],
     [/^(\d+) coins \(rolled 1d6 = ([1-6]) \* (50|80|60|10|30)\)$/, (m) => +m[1] === m[2] * m[3]],
     [/^(\d+) coins \(rolled 1d6 \* 20 = ([1-6]) \* 20\)$/, (m) => +m[1] === m[2] * 20],
-    [/^(\d+) coins \(rolled 1d6 = ([1-6])\)$/, (m) => m[1] === m[2]],
+    [/^(\d+) (coins?) \(rolled 1d6 = ([1-6])\)$/, (m) => m[1] === m[3] && (m[2] === "coin") === (m[1] === "1")],
     [/^(\d+) coins \(rolled ([234])d6 = ([1-6](?: \+ [1-6])+)\)$/, (m) => m[3].split(" + ").length === +m[2] && +m[1] === eval(m[3])],
     [/^(\d+) coins \(rolled 1d6 \* 1d6 \* (10|20|30) = ([1-6]) \* ([1-6]) \* (10|20|30)\)$/, (m) => m[2] === m[5] && +m[1] === m[3] * m[4] * m[5]],
     [/^(\d+) coins \(rolled ([23])d6 \* (10|30|40) = \(([1-6](?: \+ [1-6])+)\) \* (10|30|40)\)$/,
@@ -305,7 +305,7 @@ describe("valuables", () => {
 
   test("coins come as dice, unknown worth as the master's discretion, fixed prices as they stand", () => {
     const cases = [
-      ["Coins", /^\d+ coins \(rolled (?:[1-4]d6 = |1d6 = \d \* 10\)|1d6 \* 20)/],
+      ["Coins", /^\d+ coins? \(rolled (?:[1-4]d6 = |1d6 = \d \* 10\)|1d6 \* 20)/],
       ["Book, arcane", /^Master's discretion \(\?\)$/],
       ["Jawbone radiating faint magic", /^Master's discretion \(\?\)$/],
       ["Silver necklace", /^150 coins$/],
@@ -319,6 +319,7 @@ describe("valuables", () => {
       for (const item of found) assert.match(item.valueText, pattern, name);
     }
     assert.ok(items((s) => s.item.itemType !== "Valuable").every((item) => item.valueText === ""));
+    assert.ok(items().some((item) => item.valueText === "1 coin (rolled 1d6 = 1)"), "a purse of one coin is one coin");
   });
 });
 

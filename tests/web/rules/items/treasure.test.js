@@ -70,6 +70,7 @@ describe("treasure made by hand", () => {
     ["text is no value", { coins: "plenty" }, { valueText: "" }],
     ["coins are whole", { coins: "12.9" }, { valueText: "12 coins" }],
     ["a value", { coins: " 250 " }, { valueText: "250 coins" }],
+    ["a single coin", { coins: "1" }, { valueText: "1 coin" }],
     ["no base object: the type stands in", { type: "Worn", baseType: "  " }, { itemType: "Worn", baseType: "Worn" }],
     ["an unknown type becomes Wondrous", { type: "Any" }, { itemType: "Wondrous", baseType: "Wondrous" }],
     ["lines trimmed, empty ones dropped", { effects: " Glows \r\n\n+1 WIS", negativeEffects: "\n" }, { effects: ["Glows", "+1 WIS"], negativeEffects: [] }],

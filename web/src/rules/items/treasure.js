@@ -4,6 +4,7 @@ import { randomBase36 } from "../core/dice.js";
 import { isRecord, listOf } from "../core/records.js";
 import { UNNAMED_TREASURE } from "../character/pipeline.js";
 import { wondrousName } from "./wondrous.js";
+import { coinsText } from "../core/words.js";
 
 export const ANY = "Any";
 export const LOOT_TYPES = Object.freeze([ANY, "Wielded", "Worn", "Consumable", "Valuable", "Wondrous", "Ritual"]);
@@ -76,7 +77,7 @@ export function handMadeEntry(form, now = Date.now()) {
     itemType,
     baseType: textOf(form.baseType).trim() || itemType,
     coreName: name,
-    valueText: coins > 0 ? `${coins} coins` : "",
+    valueText: coins > 0 ? coinsText(coins) : "",
     effects: linesOf(form.effects),
     negativeEffects: linesOf(form.negativeEffects),
     lore: textOf(form.lore).trim(),
