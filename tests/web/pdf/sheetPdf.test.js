@@ -9,7 +9,7 @@ import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
 import { buildSheetPdf } from "../../../web/src/pdf/pdfDocument.js";
 import { addTreasureToCharacter, treasureToInventoryItem } from "../../../web/src/rules/character/pipeline.js";
-import { ACCENTED_NAME, OTHER_SCRIPTS_NAME, sheetFonts, starter, veteran } from "./sheetFixtures.js";
+import { ACCENTED_NAME, OTHER_SCRIPTS_NAME, sheetFonts, starter, twoPageStarter, veteran } from "./sheetFixtures.js";
 
 // CI installs poppler-utils; without it these checks cannot run, and that is a failure.
 function requireTool(name) {
@@ -97,8 +97,7 @@ describe("the PDF character sheet", () => {
   });
 
   test("a two-page sheet stays well under 1 MB with its font embedded", () => {
-    const long = { ...starter(), background: { ...starter().background, notes: Array(12).fill(starter().background.notes).join(" ") } };
-    const sheet = buildSheetPdf(long, { fonts });
+    const sheet = buildSheetPdf(twoPageStarter(), { fonts });
     assert.equal(sheet.pages.length, 2);
     assert.ok(sheet.bytes.length < 1024 * 1024, `${sheet.bytes.length} bytes`);
     assert.match(Buffer.from(sheet.bytes).toString("latin1"), /\/FontFile2/, "the font is embedded");
