@@ -6,6 +6,7 @@ import {
   findStandardItem,
 } from "../../data/equipment.js";
 import { isRecord } from "../core/records.js";
+import { wondrousObject } from "./wondrous.js";
 
 // First match wins; the text is the attack's name and special text in lower case.
 const WEAPON_CATEGORY_RULES = [
@@ -132,7 +133,10 @@ function treasureCategory(treasure, name) {
   if (type === "consumable") return "Consumable";
   if (type === "wondrous") {
     const effects = treasureEffectText(treasure);
-    const category = inferEquipmentCategory(name, effects);
+    // The object a wondrous line names decides what it is: a ring that calls a weapon to the hand
+    // is still a ring.
+    const object = wondrousObject(treasure);
+    const category = object ? inferEquipmentCategory(object, "") : inferEquipmentCategory(name, effects);
     return category === "Gear" && USED_UP.test(effects) ? "Consumable" : category;
   }
   return "Gear";
