@@ -55,5 +55,6 @@ export function setAsideNotice({ characters, vault, keptIn }) {
   if (characters) parts.push(count(characters, "roster entry", "roster entries"));
   if (vault) parts.push(count(vault, "Vault entry", "Vault entries"));
   const where = keptIn.length ? ` Their text was kept in ${keptIn.join(" and in ")}.` : "";
-  return `${parts.join(" and ")} of your save ${characters + vault === 1 ? "was" : "were"} not readable records and ${characters + vault === 1 ? "was" : "were"} left out.${where}`;
+  const one = characters + vault === 1;
+  return `${parts.join(" and ")} of your save ${one ? "was not a readable record" : "were not readable records"} and ${one ? "was" : "were"} left out.${where}`;
 }

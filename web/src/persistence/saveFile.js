@@ -187,11 +187,14 @@ export function keepSetAsideText(text, announce) {
     if (fileName) places.push(`the file saves/${fileName}`);
     if (storageKey) places.push(`this browser's storage under "${storageKey}"`);
     announce(places);
-  });
+  }, { announceAgain: true });
 }
 
-function keepText(text, exportName, announce) {
-  if (keptUnreadableTexts.has(text)) return;
+function keepText(text, exportName, announce, { announceAgain = false } = {}) {
+  if (keptUnreadableTexts.has(text)) {
+    if (announceAgain) announce(null, null);
+    return;
+  }
   keptUnreadableTexts.add(text);
   try {
     if (alreadyKeptInStorage(text)) return;

@@ -243,12 +243,11 @@ export function loadCharacters() {
     mirror.characters = loadedRecords(mirror.characters, "characters");
     const characters = mirror.characters.map(normalizeCharacterEquipment);
     if (characters.length === 0) return loadCharacters();
-    if (!aheadOfStorage.characters) {
-      try {
-        storeListJson(CHARACTERS_KEY, JSON.stringify(characters));
-      } catch (error) {
-        storageTooSmall("characters", error);
-      }
+    try {
+      storeListJson(CHARACTERS_KEY, JSON.stringify(characters));
+      aheadOfStorage.characters = false;
+    } catch (error) {
+      storageTooSmall("characters", error);
     }
     try {
       if (mirror.activeCharacterId) localStore().setItem(ACTIVE_CHARACTER_KEY, String(mirror.activeCharacterId));
@@ -368,12 +367,11 @@ export function loadTreasureVault() {
   const mirror = appSaveMirror();
   if (mirror && Array.isArray(mirror.treasureVault)) {
     mirror.treasureVault = loadedRecords(mirror.treasureVault, "treasureVault");
-    if (!aheadOfStorage.treasureVault) {
-      try {
-        storeListJson(TREASURE_VAULT_KEY, JSON.stringify(mirror.treasureVault));
-      } catch (error) {
-        storageTooSmall("treasureVault", error);
-      }
+    try {
+      storeListJson(TREASURE_VAULT_KEY, JSON.stringify(mirror.treasureVault));
+      aheadOfStorage.treasureVault = false;
+    } catch (error) {
+      storageTooSmall("treasureVault", error);
     }
     return mirror.treasureVault;
   }
