@@ -10,6 +10,8 @@ import { withUniqueIds } from "../../../web/src/persistence/recordIds.js";
 import { dismissLoadNotice, getLoadNotices } from "../../../web/src/persistence/loadNotices.js";
 import { CHARACTERS_KEY, VAULT_KEY, installPage, plainCharacter } from "../helpers/page.js";
 import { runBootPreload } from "../helpers/bootPreload.js";
+import { recordChangeAfterFrame } from "../../../web/src/persistence/history.js";
+import { diffRosters } from "../../../web/src/rules/character/history.js";
 
 const aria = plainCharacter("char_1_aria", "Aria");
 const bram = plainCharacter("char_2_bram", "Bram");
@@ -99,8 +101,13 @@ describe("a damaged save file in a fresh profile", () => {
         assert.equal(saves.at(-1).treasureVault.length, vault);
       } else {
         assert.deepEqual(saves, [], "a default character never goes over the damaged file by itself");
-        // The player's first change is theirs to keep.
-        saveCharacters([{ ...loaded[0], name: "Wren" }]);
+        // Repairs the page makes by itself stay in the page; the player's first change goes out.
+        saveCharacters([{ ...loaded[0], repaired: true }]);
+        await whenSaveFileSettled();
+        assert.deepEqual(page.appSaves(), []);
+        const renamed = [{ ...loaded[0], name: "Wren" }];
+        recordChangeAfterFrame(diffRosters(loaded, renamed, loaded[0].id, loaded[0].id, "Rename"));
+        saveCharacters(renamed);
         await whenSaveFileSettled();
         assert.deepEqual(names(page.appSaves().at(-1).characters), ["Wren"]);
       }

@@ -79,24 +79,25 @@ export function saveBodyText(charactersJson, vaultJson, activeCharacterId, saved
 }
 
 // While the page shows a roster it did not load (nothing could be read from a damaged file), the
-// file is left alone: the first save (the roster as first drawn) and every one equal to it are
-// not sent; the first that differs, a change of the player's, is.
+// file is left alone until the player changes something: a change recorded for undo, an import,
+// or a vault other than the one first saved. Repairs the page makes by itself do not count.
 let held = null;
 
-/** Holds the file's writes until a save differs from the first one after this call. */
+/** Holds the file's writes until the player's first change. */
 export function holdSaveFileUntilChanged() {
-  held = { charactersJson: null, vaultJson: null };
+  held = { vaultJson: null };
+}
+
+export function releaseSaveFileHold() {
+  held = null;
 }
 
 export const saveFileHeld = () => held !== null;
 
-function stillHeld(charactersJson, vaultJson) {
+function stillHeld(vaultJson) {
   if (!held) return false;
-  if (held.charactersJson === null) {
-    held = { charactersJson, vaultJson };
-    return true;
-  }
-  if (held.charactersJson === charactersJson && held.vaultJson === vaultJson) return true;
+  if (held.vaultJson === null) held.vaultJson = vaultJson;
+  if (held.vaultJson === vaultJson) return true;
   held = null;
   return false;
 }
@@ -111,7 +112,7 @@ export function syncSaveFile(characters, treasureVault, texts = {}) {
   try {
     const charactersJson = characters != null ? texts.charactersJson ?? JSON.stringify(characters) : storedListJson(CHARACTERS_KEY);
     const vaultJson = treasureVault != null ? texts.vaultJson ?? JSON.stringify(treasureVault) : storedListJson(TREASURE_VAULT_KEY);
-    if (stillHeld(charactersJson, vaultJson)) return;
+    if (stillHeld(vaultJson)) return;
     // A Blob hands the text to the network once; a string body is copied again on every POST,
     // which costs a large roster's save tens of milliseconds on the click that caused it.
     const text = saveBodyText(charactersJson, vaultJson, getActiveCharacterId(), texts.savedAt ?? new Date().toISOString());

@@ -20,7 +20,7 @@ import { normalizeCharacterEquipment } from "./repairs.js";
 import { recordProblem } from "./repairs/fields.js";
 import { releaseHistorySpace } from "./history.js";
 import {
-  keepSetAsideText, keepUnreadableCharacters, saveFileHeld, syncSaveFile, whenSaveFileSettled as whenFileWritesSettled,
+  keepSetAsideText, keepUnreadableCharacters, releaseSaveFileHold, saveFileHeld, syncSaveFile, whenSaveFileSettled as whenFileWritesSettled,
 } from "./saveFile.js";
 import { uniqueCharacters, uniqueVaultEntries } from "./recordIds.js";
 import { takeInDamagedFile } from "./damagedFile.js";
@@ -92,6 +92,7 @@ export function saveCharacters(list) {
 // is not added at all, and the caller says so, instead of keeping it in memory only.
 function saveListIfStored(key, member, list, failureMessage) {
   flushPendingSaves();
+  releaseSaveFileHold();
   let json;
   try {
     json = JSON.stringify(list);
