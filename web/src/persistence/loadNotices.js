@@ -49,6 +49,12 @@ export const damagedFileBrowserCopyNotice = (keptAs) =>
 export const STORAGE_TOO_SMALL =
   "This browser could not keep its own copy of your save (its storage is full or too small for it). The companion works from the save file beside the program, and every change is written there.";
 
+/** Entries of an imported file that were not characters or Vault items. */
+export const importSetAsideNotice = (n) =>
+  n === 1
+    ? "1 entry of the imported file was not a character or Vault item and was left out."
+    : `${n} entries of the imported file were not characters or Vault items and were left out.`;
+
 /** Entries of a stored list that were not characters or vault items. */
 export function setAsideNotice({ characters, vault, keptIn }) {
   const parts = [];

@@ -22,9 +22,9 @@ import { releaseHistorySpace } from "./history.js";
 import {
   keepSetAsideText, keepUnreadableCharacters, releaseSaveFileHold, saveFileHeld, syncSaveFile, whenSaveFileSettled as whenFileWritesSettled,
 } from "./saveFile.js";
-import { uniqueCharacters, uniqueVaultEntries } from "./recordIds.js";
+import { isKeptRecord, uniqueCharacters, uniqueVaultEntries } from "./recordIds.js";
 import { takeInDamagedFile } from "./damagedFile.js";
-import { STORAGE_TOO_SMALL, addLoadNotice, setAsideNotice } from "./loadNotices.js";
+import { STORAGE_TOO_SMALL, addLoadNotice, importSetAsideNotice, setAsideNotice } from "./loadNotices.js";
 
 export { createDefaultCharacter, getActiveCharacterId, normalizeCharacterEquipment };
 export { ACTIVE_CHARACTER_KEY, CHARACTERS_KEY, TREASURE_VAULT_KEY, UNREADABLE_CHARACTERS_PREFIX } from "./pageStore.js";
@@ -334,6 +334,9 @@ export function importCharacters(text) {
   } catch {
     throw new Error(INVALID_CHARACTER_FILE);
   }
+  // Entries that are not records are left out (and counted); the rest must be characters.
+  const setAside = incoming.length - incoming.filter(isKeptRecord).length;
+  incoming = incoming.filter(isKeptRecord);
   if (incoming.length === 0) throw new Error(INVALID_CHARACTER_FILE);
   if (incoming.some((entry) => !isRecord(entry) || !entry.name || !entry.attributes)) throw new Error(INVALID_CHARACTER_FILE);
   // A record whose fields cannot be repaired is refused with the sentence that says why.
@@ -350,6 +353,7 @@ export function importCharacters(text) {
   }
   if (!saveImportedCharacters([...imported, ...loadCharacters()])) throw new Error(CHARACTERS_NOT_STORED);
   setActiveCharacterId(imported[0].id);
+  if (setAside > 0) addLoadNotice(importSetAsideNotice(setAside));
   return imported.length;
 }
 
