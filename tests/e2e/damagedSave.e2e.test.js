@@ -48,3 +48,19 @@ test("an empty object as the save file is never replaced by the default characte
   await notice.getByRole("button", { name: "Dismiss" }).click();
   assert.equal(await page.locator("[data-load-notice]").count(), 0);
 });
+
+test("a 12 MB save that local storage cannot hold is worked from as it is, and said once", async (t) => {
+  const heroes = Array.from({ length: 12 }, (_, i) => ({ ...aria, id: `char_17300000000${i}_q${i}`, name: `Hero ${i + 1}`, notes: "n".repeat(1_000_000) }));
+  const save = { ...saveOf(...heroes), treasureVault: [{ id: "vault_1", name: "Lantern of the Drowned Saint" }], activeCharacterId: heroes[3].id };
+  const { host, page } = await open(t, { save });
+  await page.locator("[data-load-notice]").first().waitFor();
+  await page.getByText("Hero 4").first().waitFor();
+  await page.waitForTimeout(3000);
+  const notices = await page.locator("[data-load-notice]").allInnerTexts();
+  assert.equal(notices.length, 1);
+  assert.ok(notices[0].includes("could not keep its own copy"), notices[0]);
+  const written = JSON.parse(readFileSync(join(host.dir, SAVE_FILE_NAME), "utf8"));
+  assert.deepEqual(written.characters.map((character) => character.name), heroes.map((hero) => hero.name));
+  assert.ok(written.characters.every((character) => character.notes.length === 1_000_000));
+  assert.deepEqual(written.treasureVault, save.treasureVault);
+});
