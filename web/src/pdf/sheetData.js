@@ -11,6 +11,7 @@ import { quantityOf } from "../rules/items/carried.js";
 import { getFollowerAndSummonableStatBlocks } from "../rules/followers/statBlocks.js";
 import { TABLE_LABELS } from "../rules/character/backgroundDraft.js";
 import { BG_QUESTIONS } from "../data/background.js";
+import { CLASS_NAMES } from "../data/classes.js";
 import { isRecord, listOf, maxFocusOf } from "../rules/core/records.js";
 
 const text = (value) => (typeof value === "string" ? value.trim() : typeof value === "number" ? String(value) : "");
@@ -25,11 +26,11 @@ const BACKGROUND_TABLE_FIELDS = Object.freeze([
 ]);
 const tableLabel = (field) => TABLE_LABELS[field].replace(/^Table \d+:\s*/, "").replace(/:$/, "");
 
+// Classes in the class table's order, whatever order the record keeps its keys in.
 function classesOf(character) {
   const levels = isRecord(character.classLevels) ? character.classLevels : {};
-  return Object.entries(levels)
-    .filter(([, level]) => whole(level) > 0)
-    .map(([name, level]) => `${name} Lv.${whole(level)}`)
+  return CLASS_NAMES.filter((name) => whole(levels[name]) > 0)
+    .map((name) => `${name} Lv.${whole(levels[name])}`)
     .join(", ");
 }
 

@@ -114,8 +114,14 @@ const treasureEffectText = (treasure) =>
     .filter((text) => typeof text === "string")
     .join(" ");
 
-// A wondrous item used up over a few uses ("1 use", "8 uses", "2d6 uses") is a consumable.
-const LIMITED_USES = /\b(?:\d+|\dd6)\s+uses?\b/i;
+// A wondrous item used up over a few uses ("1 use", "8 uses", "2d6 uses"), or gone once drunk or
+// turned, is a consumable.
+const USED_UP = /\b(?:\d+|\dd6)\s+uses?\b|\bdrinking it\b|\bthen vanishes\b/i;
+
+/** Whether a wondrous treasure's own texts say it is used up. */
+export function isUsedUpWondrous(treasure) {
+  return isRecord(treasure) && lower(treasure.itemType) === "wondrous" && USED_UP.test(treasureEffectText(treasure));
+}
 
 function treasureCategory(treasure, name) {
   const type = lower(treasure.itemType);
@@ -127,7 +133,7 @@ function treasureCategory(treasure, name) {
   if (type === "wondrous") {
     const effects = treasureEffectText(treasure);
     const category = inferEquipmentCategory(name, effects);
-    return category === "Gear" && LIMITED_USES.test(effects) ? "Consumable" : category;
+    return category === "Gear" && USED_UP.test(effects) ? "Consumable" : category;
   }
   return "Gear";
 }
