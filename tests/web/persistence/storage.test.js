@@ -21,6 +21,9 @@ import {
 import { ACTIVE_KEY, CHARACTERS_KEY, VAULT_KEY, bootFromSaveFile, installPage, plainCharacter } from "../helpers/page.js";
 import { deferred } from "../helpers/recordedFetch.js";
 import { getSaveStatus, onSaveStatusChange, saveStatusMessage } from "../../../web/src/persistence/saveStatus.js";
+import { dismissLoadNotice, getLoadNotices } from "../../../web/src/persistence/loadNotices.js";
+
+const clearLoadNotices = () => getLoadNotices().forEach(dismissLoadNotice);
 
 const aria = plainCharacter("char_1_aria", "Aria");
 const bram = plainCharacter("char_2_bram", "Bram");
@@ -524,7 +527,7 @@ describe("import and export of characters", () => {
       ["an entry without a name", JSON.stringify([{ ...bram, name: "" }])],
       ["an entry without attributes", JSON.stringify({ name: "Bram" })],
       ["one bad entry among good ones", JSON.stringify([bram, { id: "x", name: "Nobody" }])],
-      ["a list holding null", JSON.stringify([bram, null])],
+      ["a list of entries that are not records", JSON.stringify([null, 5, {}])],
     ];
     for (const [label, text] of refused) {
       const page = installPage({ stored: { [CHARACTERS_KEY]: JSON.stringify([aria]), [ACTIVE_KEY]: aria.id } });
@@ -534,6 +537,14 @@ describe("import and export of characters", () => {
       assert.deepEqual(page.storage.snapshot(), before, label);
       assert.equal(page.fetch.calls.length, 0, label);
     }
+  });
+
+  it("leaves out entries that are not records, and says how many", async () => {
+    clearLoadNotices();
+    installPage({ stored: { [CHARACTERS_KEY]: JSON.stringify([aria]), [ACTIVE_KEY]: aria.id } });
+    assert.equal(importCharacters(JSON.stringify([bram, null, 5, "x", {}, []])), 1);
+    assert.deepEqual(names(loadCharacters()), ["Bram", "Aria"]);
+    assert.deepEqual(getLoadNotices(), ["5 entries of the imported file were not characters or Vault items and were left out."]);
   });
 
   it("refuses a record it cannot repair with one sentence naming the field, and changes nothing", async () => {
