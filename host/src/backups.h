@@ -1,14 +1,18 @@
 #pragma once
 // Dated copies of the save file in saves/backups: before the save file is replaced, the file
 // it replaces is kept as "Vaelmoor App Save 2026-12-30T08-15-00Z.json" (UTC), at most once per
-// interval and always when the new save has fewer characters. The newest copies and one per
-// day of the last days are kept, the rest deleted. A failing backup never stops a save.
+// interval and always when the new save has fewer characters. The newest copies, the newest
+// of each of the last days and the largest roster of each of those days are kept, the rest
+// deleted. A failing backup never stops a save.
 
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,6 +21,10 @@
 namespace vaelmoor {
 
 using WallClock = std::chrono::system_clock;
+
+// A file larger than the largest save the host accepts is no backup of ours: it is listed as
+// too large and never read.
+inline constexpr std::uint64_t kLargestSave = 32u << 20;
 using UtcSeconds = std::chrono::sys_seconds;
 
 // The product's values; tests pass their own.
@@ -47,20 +55,55 @@ bool backupDue(std::optional<UtcSeconds> lastBackup, UtcSeconds now,
                std::optional<std::size_t> oldCharacters, std::optional<std::size_t> newCharacters,
                const BackupSchedule& schedule);
 
-// The backups to delete from `stamps`: all but the newest `keepNewest` and the newest of each
-// of the last `keepDays` UTC days up to `now`.
-std::vector<BackupStamp> backupsToDelete(std::vector<BackupStamp> stamps, UtcSeconds now,
+struct BackupCandidate {
+  BackupStamp stamp;
+  std::optional<std::size_t> characters;  // nothing: not a readable save
+};
+
+// The backups to delete: all but the newest `keepNewest`, and, for each of the last
+// `keepDays` UTC days up to `now`, that day's newest and the one holding the most characters
+// (the newest of those on a tie), so that no burst of shrinking saves pushes the last copy of
+// a larger roster out.
+std::vector<BackupStamp> backupsToDelete(std::vector<BackupCandidate> backups, UtcSeconds now,
                                          const BackupSchedule& schedule);
+
+// What a backup holds, counted once per file: a backup is never written again after its
+// rename, so the same name, size and time of change mean the same count. Shared by the save
+// path (which fills in the backups it makes) and the listings; safe from any thread.
+class BackupCounts {
+ public:
+  struct Count {
+    std::uint64_t size = 0;  // from the file system
+    std::optional<std::size_t> characters;
+    bool tooLarge = false;  // over kLargestSave: not read
+  };
+  // Nothing when the file is gone or cannot be opened.
+  std::optional<Count> of(const std::filesystem::path& file);
+  // A backup just written from a save of `characters` characters.
+  void remember(const std::filesystem::path& file, std::optional<std::size_t> characters);
+  // Drops what is known of files that are gone.
+  void forget(const std::filesystem::path& file);
+
+ private:
+  struct Known {
+    std::uint64_t size;
+    std::filesystem::file_time_type changed;
+    std::optional<std::size_t> characters;
+  };
+  std::mutex mu_;
+  std::map<std::filesystem::path, Known> known_;
+};
 
 struct BackupEntry {
   std::string name;
   BackupStamp stamp;
   std::uint64_t size = 0;
   std::optional<std::size_t> characters;  // nothing: the file is not a readable save
+  bool tooLarge = false;
 };
 
 // The backups in `folder`, newest first; other files are left out. A missing folder has none.
-std::vector<BackupEntry> listBackups(const std::filesystem::path& folder);
+std::vector<BackupEntry> listBackups(const std::filesystem::path& folder, BackupCounts& counts);
 
 class Backups {
  public:
@@ -69,6 +112,7 @@ class Backups {
           BackupSchedule schedule = {}, Now now = [] { return WallClock::now(); });
 
   const std::filesystem::path& folder() const { return folder_; }
+  const std::shared_ptr<BackupCounts>& counts() const { return counts_; }
 
   // Under the save lock, right before the save file is replaced by a save of `newCharacters`
   // characters: keeps the old file when due. Failures are logged, never thrown.
@@ -76,13 +120,25 @@ class Backups {
   // Once the save file was replaced: its character count, so the next save need not read it.
   void replaced(std::optional<std::size_t> characters);
 
+  // At start: counts every backup (without the save lock, so that saves meanwhile do not
+  // wait for it), then, under `saveMu`, deletes what the rules drop: a run killed between a
+  // backup and its pruning left one too many.
+  void pruneAtStart(std::mutex& saveMu);
+
  private:
+  struct Found {
+    BackupCandidate candidate;
+    std::filesystem::path path;
+  };
   void keep(UtcSeconds now);
+  // The backups of the folder, counted where the pruning needs it; empty when nothing can go.
+  std::vector<Found> candidates(UtcSeconds now);
   void prune(UtcSeconds now);
 
   std::filesystem::path saveFile_, folder_;
   BackupSchedule schedule_;
   Now now_;
+  std::shared_ptr<BackupCounts> counts_ = std::make_shared<BackupCounts>();
   std::optional<UtcSeconds> lastBackup_;
   bool lastBackupKnown_ = false;  // read from the folder once
   // The save file as we last wrote it, to tell when someone else changed it.
