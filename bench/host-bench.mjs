@@ -15,7 +15,7 @@
 // namespace, e.g. unshare -n sh -c 'ip link set lo up && node bench/host-bench.mjs'.
 import { spawn } from "node:child_process";
 import { copyFileSync, mkdtempSync, rmSync, statSync, readFileSync, openSync, writeSync,
-         fsyncSync, closeSync, renameSync, mkdirSync, writeFileSync } from "node:fs";
+         fsyncSync, closeSync, renameSync, mkdirSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import http from "node:http";
@@ -182,7 +182,11 @@ async function saveBesideListings() {
   const day = 86400000;
   for (let i = 0; i < LISTED_BACKUPS; i++) {
     const stamp = new Date(Date.now() - i * day).toISOString().slice(0, 10);
-    writeFileSync(join(folder, `Vaelmoor App Save ${stamp}T00-00-00Z.json`), big);
+    // Flushed, so that the saves measured below do not share the disk with their write-back.
+    const fd = openSync(join(folder, `Vaelmoor App Save ${stamp}T00-00-00Z.json`), "w");
+    writeSync(fd, big);
+    fsyncSync(fd);
+    closeSync(fd);
   }
   const { host } = await timeStart();
   const oneMiB = saveBody(1 << 20);
