@@ -293,14 +293,13 @@ void Backups::keep(UtcSeconds now) {
   prune(now);
 }
 
-std::vector<Backups::Found> Backups::candidates(UtcSeconds now) {
+std::vector<Backups::Found> Backups::candidates(UtcSeconds now, std::size_t atLeast) {
   std::vector<Found> found;
   forEachBackupFile(folder_, [&](const std::string&, const BackupStamp& stamp,
                                  const std::filesystem::path& path) {
     found.push_back(Found{{stamp, std::nullopt}, path});
   });
-  // With no more than the newest to keep, nothing goes and nothing needs counting.
-  if (found.size() <= schedule_.keepNewest) return {};
+  if (found.size() < atLeast) return {};
   const auto today = floor<days>(now);
   for (auto& f : found) {
     // Only the last days keep their largest roster: older files need no count.
@@ -312,7 +311,8 @@ std::vector<Backups::Found> Backups::candidates(UtcSeconds now) {
 }
 
 void Backups::prune(UtcSeconds now) {
-  auto found = candidates(now);
+  // With no more than the newest to keep, nothing goes and nothing needs counting.
+  auto found = candidates(now, schedule_.keepNewest + 1);
   std::vector<BackupCandidate> list;
   for (const auto& f : found) list.push_back(f.candidate);
   for (const auto& stamp : backupsToDelete(std::move(list), now, schedule_)) {
@@ -325,7 +325,9 @@ void Backups::prune(UtcSeconds now) {
 void Backups::pruneAtStart(std::mutex& saveMu) {
   try {
     const auto now = floor<seconds>(now_());
-    candidates(now);  // counts what the pruning needs, into counts_
+    // Counts what this pruning needs, or the one after the next backup: counted here, not
+    // under the save lock.
+    candidates(now, schedule_.keepNewest);
     std::lock_guard lock(saveMu);
     prune(now);
   } catch (const std::exception& e) {

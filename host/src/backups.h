@@ -120,9 +120,9 @@ class Backups {
   // Once the save file was replaced: its character count, so the next save need not read it.
   void replaced(std::optional<std::size_t> characters);
 
-  // At start: counts every backup (without the save lock, so that saves meanwhile do not
-  // wait for it), then, under `saveMu`, deletes what the rules drop: a run killed between a
-  // backup and its pruning left one too many.
+  // At start: counts the backups the pruning needs (without the save lock, so that saves
+  // meanwhile do not wait for it), then, under `saveMu`, deletes what the rules drop: a run
+  // killed between a backup and its pruning left one too many.
   void pruneAtStart(std::mutex& saveMu);
 
  private:
@@ -131,8 +131,9 @@ class Backups {
     std::filesystem::path path;
   };
   void keep(UtcSeconds now);
-  // The backups of the folder, counted where the pruning needs it; empty when nothing can go.
-  std::vector<Found> candidates(UtcSeconds now);
+  // The backups of the folder, counted where the pruning needs it; empty when there are fewer
+  // than `atLeast`.
+  std::vector<Found> candidates(UtcSeconds now, std::size_t atLeast);
   void prune(UtcSeconds now);
 
   std::filesystem::path saveFile_, folder_;
