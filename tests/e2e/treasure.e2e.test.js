@@ -97,6 +97,7 @@ describe("treasure", () => {
     assert.equal(item.sourceTreasureId, rolled.id);
     assert.equal(item.notes.split("\n")[0], `Wielded · ${rolled.baseType}`);
     for (const effect of rolled.effects) assert.ok(item.notes.includes(effect), `the notes hold "${effect}"`);
+    assert.ok(!item.notes.includes("Adventure Hook") && !item.notes.includes(rolled.lore.split("\n\n")[0]), "the lore stays the game master's");
 
     // The shop shows it, and its Open Vault button leads back here.
     await button(page.locator("header"), "Shop & Gear").click();
@@ -167,10 +168,15 @@ const longNamed = {
   lore: "Forged for a miner-king who never saw the surface.",
 };
 
+// Wondrous treasures kept from before their names carried their objects.
+const wondrous = (id, line) => ({ ...longNamed, id, name: "Artifact", itemType: "Wondrous", baseType: "Wondrous item", coreName: "Artifact",
+  effects: [`Wondrous effect: ${line}`, "Activating the effects of a wondrous item requires an Action."], negativeEffects: [], rollLog: [] });
+const WONDROUS = [wondrous("w1", "Magic rope: thirty feet of silken cord."), wondrous("w2", "Bottled cloud: uncorked under the sky, it brings rain (1 use).")];
+
 describe("treasure page on every screen", () => {
   for (const [name, viewport] of [["desktop", { width: 1400, height: 900 }], ["phone", { width: 390, height: 844 }]]) {
     test(`it passes the accessibility audit and never widens the page (${name})`, async (t) => {
-      const session = await open(t, { save: { ...save, treasureVault: [longNamed, { ...longNamed, id: "b2", name: "Coins" }] } });
+      const session = await open(t, { save: { ...save, treasureVault: [longNamed, { ...longNamed, id: "b2", name: "Coins" }, ...WONDROUS] } });
       const { page } = session;
       await page.setViewportSize(viewport);
       await page.waitForSelector('[aria-label="Current hit points"]');
@@ -184,6 +190,8 @@ describe("treasure page on every screen", () => {
         });
       assert.deepEqual(await audit(), []);
       assert.equal(await page.evaluate(() => document.documentElement.scrollWidth - document.documentElement.clientWidth), 0);
+      const titles = await page.locator(".treasure-ledger-title").allTextContents();
+      assert.deepEqual(titles.slice(2), ["Magic Rope", "Bottled Cloud"], "wondrous entries are told apart");
       await screenshot(page, `treasure-${name}`);
       await button(page, "＋ Create Item").click();
       await page.getByRole("dialog", { name: "Create Item by Hand" }).waitFor();

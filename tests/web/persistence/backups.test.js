@@ -105,6 +105,18 @@ describe("merging a full backup", () => {
     assert.equal(existing.inventory[0].elixirCreatorId, "char_a", "the existing roster is not touched");
   });
 
+  it("refuses a backup whose character is nested too deeply to be written out, and changes nothing", async () => {
+    const character = JSON.stringify({ ...plainCharacter("char_x", "Xan"), notes: "@" }).replace('"@"', `${"[".repeat(5000)}${"]".repeat(5000)}`);
+    const page = stockedPage();
+    const before = page.storage.snapshot();
+    assert.throws(() => addAllFromJson(`{"characters":[${character}],"treasureVault":[]}`), {
+      message: 'Cannot import "Xan": the record cannot be written out: its lists and objects are nested more than 1000 levels deep.',
+    });
+    await whenSaveFileSettled();
+    assert.deepEqual(page.storage.snapshot(), before);
+    assert.equal(page.fetch.calls.length, 0);
+  });
+
   it("refuses backups of the wrong form and changes nothing", async () => {
     const shapeError = "Invalid full backup. Expected characters and treasureVault arrays.";
     const entryError = "Invalid characters or Vault items in the backup.";

@@ -526,6 +526,20 @@ describe("import and export of characters", () => {
     }
   });
 
+  it("refuses a record nested too deeply to be written out, saying so, and changes nothing", async () => {
+    // Built as text: the test itself could not write such a record out either.
+    const deep = (levels) => `${JSON.stringify({ ...bram, notes: "@" }).replace('"@"', `${"[".repeat(levels)}${"]".repeat(levels)}`)}`;
+    const page = installPage({ stored: { [CHARACTERS_KEY]: JSON.stringify([aria]), [ACTIVE_KEY]: aria.id } });
+    const before = page.storage.snapshot();
+    assert.throws(() => importCharacters(`[${deep(5000)}]`), {
+      message: 'Import failed: Cannot import "Bram": the record cannot be written out: its lists and objects are nested more than 1000 levels deep.',
+    });
+    await whenSaveFileSettled();
+    assert.deepEqual(page.storage.snapshot(), before);
+    assert.equal(page.fetch.calls.length, 0);
+    assert.equal(importCharactersJson(deep(990)), true, "a deep record that can be written out is taken in");
+  });
+
   it("takes in what it can repair, repaired", () => {
     const page = installPage({ stored: { [CHARACTERS_KEY]: JSON.stringify([aria]) } });
     const wild = { ...bram, currentHp: -50, maxHp: 8, focus: -2, coins: -500, socialLevel: 99, activeConditions: [null, 5] };

@@ -118,7 +118,10 @@ describe("rolls go to the dice roller", () => {
   test("an attribute test with ADV is sent as a trigger whose action logs the test and awards a critical", async (t) => {
     const { button, buttons, click, log, withDice } = await setup(t, fighter({ focus: 2 }));
     await click(button("ADV"));
-    const strengthRoll = buttons().filter((b) => b.textContent === "Roll")[0];
+    const rollButtons = buttons().filter((b) => b.textContent === "Roll");
+    assert.deepEqual(rollButtons.map((b) => b.title),
+      ["Roll a STR test", "Roll a DEX test", "Roll a CON test", "Roll an INT test", "Roll a WIS test", "Roll a CHA test"]);
+    const strengthRoll = rollButtons[0];
     await click(strengthRoll);
     assert.equal(log.triggers.length, 1);
     const trigger = log.triggers[0];

@@ -3,6 +3,8 @@
 import { randomBase36 } from "../core/dice.js";
 import { isRecord, listOf } from "../core/records.js";
 import { UNNAMED_TREASURE } from "../character/pipeline.js";
+import { wondrousName } from "./wondrous.js";
+import { coinsText } from "../core/words.js";
 
 export const ANY = "Any";
 export const LOOT_TYPES = Object.freeze([ANY, "Wielded", "Worn", "Consumable", "Valuable", "Wondrous", "Ritual"]);
@@ -19,7 +21,7 @@ const textsOf = (value) => listOf(value).filter((text) => typeof text === "strin
 
 /** The name shown for a treasure: the player's name for it, else the generated one. */
 export function treasureTitle(entry) {
-  return textOf(entry?.customName) || textOf(entry?.name) || UNNAMED_TREASURE;
+  return textOf(entry?.customName) || wondrousName(entry, textOf(entry?.name)) || UNNAMED_TREASURE;
 }
 
 /** The entry with the id, else the first, else null. */
@@ -75,7 +77,7 @@ export function handMadeEntry(form, now = Date.now()) {
     itemType,
     baseType: textOf(form.baseType).trim() || itemType,
     coreName: name,
-    valueText: coins > 0 ? `${coins} coins` : "",
+    valueText: coins > 0 ? coinsText(coins) : "",
     effects: linesOf(form.effects),
     negativeEffects: linesOf(form.negativeEffects),
     lore: textOf(form.lore).trim(),
