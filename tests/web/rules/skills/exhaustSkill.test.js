@@ -152,7 +152,8 @@ describe("Wordsmith", () => {
     // name, members, face, hp after, focus after
     ["heals the roll plus the Diplomatic level, Focus capped at 6", { currentHp: 2, focus: 5 }, 4, 8, 6],
     ["never above the maximum HP", { currentHp: 9, focus: 1 }, 6, 10, 3],
-    ["a lower maximum Focus holds too", { currentHp: 2, focus: 2, maxFocus: 3 }, 1, 5, 3],
+    ["Focus goes up to 6 even past a lower maximum", { currentHp: 2, focus: 2, maxFocus: 3 }, 1, 5, 4],
+    ["Focus already above 6 is not lowered", { currentHp: 2, focus: 7, maxFocus: 8 }, 1, 5, 7],
   ];
   for (const [name, members, face, hp, focus] of cases) {
     test(name, () => {

@@ -70,7 +70,7 @@ describe("carrying out a skill's action", () => {
       ["Remember to apply Advantage to your next offensive test (you and your allies).\nAria of valor: You and all living allies recover 2 HP."]],
     ["a plain use of a Rest skill exhausts it", { skills: [entry("Weak point", { typeTags: ["Rest"] })] }, "Weak point", { k: "use", l: "Use", c: 1 }, {},
       (c) => assert.deepEqual([c.focus, skillOf(c, "Weak point").exhausted], [1, true]), []],
-    ["Wild shape below 1 Focus", { focus: 0, skills: [entry("Wild shape")] }, "Wild shape", { k: "use", l: "Transform", c: 0 }, {},
+    ["Wild shape below 1 Focus says what transforming needs", { focus: 0, skills: [entry("Wild shape", { typeTags: ["Focus"], focusCost: 1 })] }, "Wild shape", { k: "use", l: "Transform", c: 1 }, {},
       null, ["You need 1 Focus to transform."]],
     ["Gadget sacrifice without gadgets", { skills: [entry("Gadget sacrifice")] }, "Gadget sacrifice", { k: "use", l: "Use", c: 0 }, {},
       null, ["You have no gadgets to sacrifice."]],

@@ -2,7 +2,6 @@
 // exhaust mark. The first rule that matches the skill wins; only the caller's callbacks save.
 import { askNumbered, confirmWith, tell } from "../core/ask.js";
 import { rollDie } from "../core/dice.js";
-import { maxFocusOf } from "../core/records.js";
 import { canSkillExhaust as tagsAllowExhaustion } from "../sheet/skills.js";
 import { useClericUtility } from "./clericUtilities.js";
 import { elixirItem, withMadeItem } from "./crafted.js";
@@ -57,8 +56,8 @@ function wordsmith(character, skill, { onAddRoll, playSound }) {
     details: `Recovered ${heal} HP (${roll} + Diplomatic level ${lv}) and 2 Focus.`,
   });
   const healed = { ...character, currentHp: healedHp(character, heal) };
-  const cap = Math.min(WORDSMITH_FOCUS_CAP, maxFocusOf(character));
-  return { next: markSkills(gainFocus(healed, 2, cap), { [skill.id]: true }), entry };
+  // The skill's own words: up to 6 Focus, even past a lower maximum the player has set.
+  return { next: markSkills(gainFocus(healed, 2, WORDSMITH_FOCUS_CAP), { [skill.id]: true }), entry };
 }
 
 function concentrate(character, skill) {

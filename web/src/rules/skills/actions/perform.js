@@ -203,6 +203,8 @@ export function performSkillAction(character, skill, action, mode = "normal", ct
   // An exhausted Army of one says so in its own words.
   if (reason && !(skill.name === "Army of one" && skill.exhausted === true)) return refuse(reason);
   if (skill.name === "Doomsayer" && !isShadowboltAvailable(character)) return refuse(ACTION_TEXTS.doomsayer);
+  // Transforming says what it needs in its own words before the general refusal.
+  if (skill.name === "Wild shape" && focusOf(character) < 1) return refuse(ACTION_TEXTS.wildShapeFocus);
   if (skill.name !== "Army of one" && action.c > focusOf(character)) return refuse(NOT_ENOUGH_FOCUS);
 
   if (skill.isGadgetFunction && (skill.functionId === "arcane_battery" || skill.functionId === "dart_amplifier")) {
