@@ -102,3 +102,57 @@ export const RECHARGE_OTHER = Object.freeze({
   Fencer: "Bewilder",
   "Subtle servants": "Vanish",
 });
+
+/**
+ * Skills used by their exhaust box: what using one does, said on the box and on the "Use" action
+ * of its menu, so that a tick never costs HP or Focus unannounced.
+ */
+export const BOX_USES = Object.freeze({
+  Bless: "Blessed on your chosen targets",
+  "Herbal tea": "brew a pot of herbal tea",
+  "Holy armor": "Defense 4 until the end of the encounter",
+  Hope: "recover 1 Focus",
+  "Immunity to damage": "immunity to one damage type",
+  Recollection: "recharge exhausted skills and recover 1 Focus",
+  Swarm: "1d6 True damage to a creature",
+  "Water walk": "walk on water until the end of the scene",
+  Wordsmith: "recover 1d6 + Diplomatic level HP and 2 Focus",
+  "Grinding teeth": "recover 1d6 + Fighter level HP",
+  Indomitable: "end one Condition on yourself",
+  "Iron body": "Defense 5 until dismissed",
+  "Life transfer": "give your HP to a creature, or 1 CON to revive one",
+  Meditation: "recharge a Monk skill or recover 2 Focus",
+  "Mind over body": "at 0 HP or less: recover 2 Focus and end Dying",
+  "Vibrating palm": "set a vibration to release later",
+  "Immunity surge": "immune to Bleeding, Corroding, Poisoned and Sickened",
+  Poison: "brew one dose per Rogue level",
+  Versatile: "recharge another Rogue skill",
+  Concentrate: "recover Focus and recharge a Wizard skill",
+  Elixir: "brew a Wizard's Elixir",
+  Haste: "Hasted on your targets",
+  Invisibility: "become Invisible",
+  "Summon Evenfall Imp": "summon an Evenfall Imp",
+  "Summon Evenfall Hound": "summon an Evenfall Hound",
+  "Summon Evenfall Nightmare": "summon an Evenfall Nightmare",
+  "Summon Evenfall Succubus": "summon an Evenfall Succubus",
+  "Summon Evenfall Voidlord": "summon an Evenfall Voidlord",
+  "Blood link": "bind an Evenfall servant to take your damage",
+  Bloodstone: "make a Bloodstone",
+  Soulstone: "make a Soulstone",
+  "Leathery skin": "Defense at least 1 until dismissed",
+  Masochism: "take 1d6 True damage, recover 1d6 Focus and become Pained",
+  "Mortal coil": "deal and heal 1d6 + 1",
+  "Wreath of the Evenfall": "take 1 damage; melee attackers take 1 True damage",
+  Euphoria: "brew a Euphoria draught",
+  "Second calling": "ready a Summon Evenfall skill",
+  "Silver claws": "your servants' melee attacks deal Silver damage",
+});
+
+/** What unticking the box of an exhausted skill does beyond readying it. */
+export const BOX_READIES = Object.freeze({
+  Poison: "pour out the doses left",
+  "Army of one": "clone damage back to Normal",
+  "Silver claws": "your servants' claws lose the silver",
+});
+
+export const POISON_DOSE_ACTION = Object.freeze({ k: "dose", l: "Use a Poison dose", c: 0 });

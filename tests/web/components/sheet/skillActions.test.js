@@ -107,6 +107,43 @@ describe("skill menus on the sheet", () => {
     assert.equal(log.rolls[0].label, "Grinding teeth (1d6 + Fighter level)");
   });
 
+  test("the exhaust box is named for what ticking it does, and its use is in the menu too", async (t) => {
+    const { $, click, log, withDice } = await setup(t, warrior());
+    const box = $('input[name="exhausted-grinding_1"]');
+    const named = "Use Grinding teeth: recover 1d6 + Fighter level HP";
+    assert.deepEqual([box.getAttribute("aria-label"), box.closest("label").getAttribute("title")], [named, named]);
+    await click($('button[title="Actions of Grinding teeth"]'));
+    await withDice([4], () => click($('li[data-action="Use (recover 1d6 + Fighter level HP)"] button')));
+    const saved = log.updates.at(-1);
+    assert.deepEqual([saved.currentHp, saved.skills[1].exhausted, log.rolls[0].label], [9, true, "Grinding teeth (1d6 + Fighter level)"]);
+    assert.equal($('input[name="exhausted-grinding_1"]').getAttribute("aria-label"), "Mark Grinding teeth ready");
+  });
+
+  test("in Wild shape the exhaust box is refused like the menus", async (t) => {
+    const { $, click, log, calls } = await setup(t, warrior({ wildShape: { isActive: true } }));
+    const before = log.updates.length;
+    await click($('input[name="exhausted-grinding_1"]'));
+    assert.deepEqual([log.updates.length - before, log.rolls.length], [0, 0]);
+    assert.deepEqual(calls.filter(([kind]) => kind === "alert").map(([, text]) => text), ["Skills cannot be used while in Wild shape."]);
+  });
+
+  test("a brewed Poison shows its doses, and each use of one lowers the count", async (t) => {
+    const rogue = warrior({ skills: [skill("poison_1", "Poison", ["Rest"], "Brew a batch of poison.", { className: "Rogue", exhausted: true, poisonDosesRemaining: 2 })] });
+    const { $, click, log } = await setup(t, rogue);
+    assert.equal($('[data-doses]').textContent, "2 doses left");
+    const useDose = async () => {
+      await click($('button[title="Actions of Poison"]'));
+      await click($('li[data-action="Use a Poison dose"] button'));
+    };
+    await useDose();
+    assert.equal(log.updates.at(-1).skills[0].poisonDosesRemaining, 1);
+    assert.equal($('[data-doses]').textContent, "1 dose left");
+    await useDose();
+    await click($('button[title="Actions of Poison"]'));
+    const spent = $('li[data-action="Use a Poison dose"] button');
+    assert.deepEqual([$('[data-doses]').textContent, spent.disabled, spent.getAttribute("title")], ["0 doses left", true, "No Poison doses are left."]);
+  });
+
   test("a racial test request is rolled as a skill test: Focus paid, the entry logged", async () => {
     const [{ skillActionHandlers }, dice] = await importFresh("src/components/sheet/skillActionRunner.js", "src/rules/core/dice.js");
     const elf = makeCharacter({ focus: 2, skills: [{ id: "race_charming", name: "Charming presence", origin: "Race", typeTags: ["Passive"], description: "" }] });

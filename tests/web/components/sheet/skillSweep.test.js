@@ -83,6 +83,48 @@ describe("every skill's actions do something", () => {
     });
   }
 
+  test("every skill whose box does more than mark it offers the same use in its menu", () => {
+    const plainFlip = (owner, skill) => ({ ...owner, skills: owner.skills.map((s) => (s.id === skill.id ? { ...s, exhausted: true } : s)) });
+    const through = (owner, run) => {
+      const seen = { saved: [], rolls: 0, alerts: 0 };
+      const saved = { prompt: globalThis.prompt, confirm: globalThis.confirm, alert: globalThis.alert };
+      Object.assign(globalThis, { prompt: () => "1", confirm: () => true, alert: () => (seen.alerts += 1) });
+      try {
+        const handlers = skillActionHandlers({
+          character: owner, effective: owner.attributes, route: (roll) => roll.action(), sameCharacterNow: () => owner,
+          update: (next) => seen.saved.push(next), onUpdateCharacter: (next) => seen.saved.push(next),
+          addRoll: () => (seen.rolls += 1), onOpenDiceRoller: () => {}, openClassDialog: () => {}, hooks: SKILL_RULE_HOOKS,
+        });
+        withRandomSource(seeded(3), () => run(handlers));
+      } finally {
+        Object.assign(globalThis, saved);
+      }
+      return seen;
+    };
+    const hidden = [];
+    const differing = [];
+    // Made items and times carry the clock: they are left out of the comparison.
+    const drop = (record) => JSON.stringify(record, (key, value) => (key === "updatedAt" ? undefined : value)).replace(/\d{10,}/g, "");
+    for (const template of character.skills) {
+      const tags = template.typeTags ?? [];
+      if (!(tags.includes("Rest") || tags.includes("Fail")) || ["Sacrifice", "Regrowth"].includes(template.name)) continue;
+      const owner = { ...character, focus: 3 };
+      const skill = owner.skills.find((s) => s.id === template.id);
+      const box = through(owner, (handlers) => handlers.toggleExhaust(skill));
+      const onlyMarks = box.alerts === 0 && box.rolls === 0 && box.saved.length === 1 && drop(box.saved[0]) === drop(plainFlip(owner, skill));
+      if (onlyMarks) continue;
+      const use = buildSkillActions(owner, skill, SKILL_RULE_HOOKS).find((action) => action.k === "box");
+      if (!use) {
+        hidden.push(skill.name);
+        continue;
+      }
+      const menu = through(owner, (handlers) => handlers.runAction(skill, use, "normal"));
+      const facts = (seen) => [seen.saved.map(drop).join(), seen.rolls, seen.alerts];
+      if (JSON.stringify(facts(menu)) !== JSON.stringify(facts(box))) differing.push(skill.name);
+    }
+    assert.deepEqual([hidden, differing], [[], []]);
+  });
+
   test("the exhaust box of every skill that has one does something", () => {
     const idle = [];
     for (const template of character.skills) {

@@ -78,6 +78,10 @@ describe("carrying out a skill's action", () => {
       null, ["Invalid gadget selection."]],
     ["Gadget sacrifice destroys the chosen gadget", { gadgets: [{ id: "g1", name: "Spark gauntlet" }], skills: [entry("Gadget sacrifice")] }, "Gadget sacrifice", { k: "use", l: "Use", c: 0 }, { prompts: ["1"], confirms: [true] },
       (c) => assert.deepEqual(c.gadgets, []), ["Spark gauntlet was destroyed, preventing damage and effects from the incoming attack."]],
+    ["a Poison dose lowers the count by one", { skills: [entry("Poison", { exhausted: true, poisonDosesRemaining: 2 })] }, "Poison", { k: "dose", l: "Use a Poison dose", c: 0 }, {},
+      (c) => assert.deepEqual([skillOf(c, "Poison").poisonDosesRemaining, skillOf(c, "Poison").exhausted], [1, true]), []],
+    ["no Poison dose below none", { skills: [entry("Poison", { exhausted: true, poisonDosesRemaining: 0 })] }, "Poison", { k: "dose", l: "Use a Poison dose", c: 0 }, {},
+      null, ["No Poison doses are left."]],
     ["an attack with no weapon of its kind", { attacks: [], skills: [entry("Archery")] }, "Archery", { k: "attack", l: "Ranged attack", c: 1, r: "ranged" }, {},
       null, ["No ranged attack available."]],
   ];

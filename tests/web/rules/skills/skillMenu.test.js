@@ -4,6 +4,7 @@ import assert from "node:assert/strict";
 import { buildSkillActions } from "../../../../web/src/rules/skills/actions/menu.js";
 import { actionDisabledReason, DISABLED_REASONS } from "../../../../web/src/rules/skills/actions/disabled.js";
 import { monkActionList } from "../../../../web/src/rules/skills/monk.js";
+import { exhaustBoxName } from "../../../../web/src/rules/skills/exhaustBox.js";
 import { makeCharacter } from "../../fixtures/characters.js";
 
 const BARE = { id: "unarmed", name: "Bare hands", weaponCategory: "bare-hands", attribute: "STR", isMelee: true };
@@ -68,6 +69,11 @@ describe("the skill menu, by its first matching rule", () => {
     ["Fencer recharges Bewilder", hero(), entry("Fencer"), [["rechargeOther", "Recharge Bewilder", 1]]],
     ["Subtle servants recharges Vanish", hero(), entry("Subtle servants"), [["rechargeOther", "Recharge Vanish", 1]]],
     ["the monk rules adjust the list last", hero(), entry("Strike barrage", { typeTags: ["Rest"] }), [], { monkActionList }],
+    ["a skill used by its box offers the same use, its cost named", hero(), entry("Masochism", { typeTags: ["Rest"] }),
+      [["box", "Use (take 1d6 True damage, recover 1d6 Focus and become Pained)", 0]]],
+    ["a box that only marks adds no use", hero(), entry("Weak point", { typeTags: ["Rest"] }), []],
+    ["a brewed Poison offers its doses", hero(), entry("Poison", { typeTags: ["Rest"], exhausted: true, poisonDosesRemaining: 2 }),
+      [["box", "Use (brew one dose per Rogue level)", 0], ["dose", "Use a Poison dose", 0]]],
   ];
   for (const [name, character, skill, expected, context] of cases) {
     test(name, () => assert.deepEqual(brief(buildSkillActions(character, skill, context)), expected));
@@ -97,9 +103,23 @@ describe("disabled actions", () => {
     ["an exhausted Vibrating palm's delayed damage", hero(), entry("Vibrating palm", { exhausted: true }), { k: "vibrating", l: "1 day", c: 0 }, null],
     ["the Critical effect of an exhausted Shadowfire blast", hero(), entry("Shadowfire blast", { exhausted: true }), { k: "use", l: "Critical effect", c: 1 }, null],
     ["Recharge Bewilder while Bewilder is ready", hero({ skills: [entry("Bewilder")] }), entry("Fencer"), { k: "rechargeOther", l: "Recharge Bewilder", c: 1, t: "Bewilder" }, "Bewilder is not exhausted."],
+    ["a Poison dose while doses are left", hero(), entry("Poison", { exhausted: true, poisonDosesRemaining: 1 }), { k: "dose", l: "Use a Poison dose", c: 0 }, null],
+    ["a Poison dose once none are left", hero(), entry("Poison", { exhausted: true, poisonDosesRemaining: 0 }), { k: "dose", l: "Use a Poison dose", c: 0 }, "No Poison doses are left."],
+    ["the box's use of an exhausted skill", hero(), entry("Masochism", { exhausted: true }), { k: "box", l: "Use", c: 0 }, DISABLED_REASONS.exhausted],
     ["Recharge Vanish while Vanish is exhausted", hero({ skills: [entry("vanish", { exhausted: true })] }), entry("Subtle servants"), { k: "rechargeOther", l: "Recharge Vanish", c: 1, t: "Vanish" }, null],
   ];
   for (const [name, character, skill, action, expected] of cases) {
     test(name, () => assert.equal(actionDisabledReason(character, skill, action), expected));
   }
+});
+
+describe("the exhaust box says what ticking it does", () => {
+  const cases = [
+    [entry("Masochism"), "Use Masochism: take 1d6 True damage, recover 1d6 Focus and become Pained"],
+    [entry("Masochism", { exhausted: true }), "Mark Masochism ready"],
+    [entry("Poison", { exhausted: true }), "Ready Poison: pour out the doses left"],
+    [entry("Weak point"), "Mark Weak point exhausted"],
+    [entry("Bless", { displayName: "Bless (Holy)" }), "Use Bless (Holy): Blessed on your chosen targets"],
+  ];
+  for (const [skill, expected] of cases) test(expected, () => assert.equal(exhaustBoxName(skill), expected));
 });

@@ -10,6 +10,7 @@ import {
   skillMatchesFilter,
 } from "../../rules/sheet/skills.js";
 import { clonesLeft } from "../../rules/skills/armyOfOne.js";
+import { exhaustBoxName, poisonDoses } from "../../rules/skills/exhaustBox.js";
 import { ArmyCloneCounter, SkillActionsButton, SkillActionsMenu } from "./SkillActions.js";
 import { useDialog } from "../shared/useDialog.js";
 import { CHIP, Panel, TOGGLE_OFF, TOGGLE_ON } from "./ui.js";
@@ -46,6 +47,8 @@ function SkillRow({ skill, character, menuOpen, onOpenMenu, actionsOf, onRunActi
   const tags = listOf(skill.typeTags);
   const focusTagged = tags.includes("Focus");
   const focusCost = focusTagged ? skillFocusCost(skill) : skill.focusCost;
+  const doses = poisonDoses(skill);
+  const boxName = toggle ? exhaustBoxName(skill) : "";
   return h(
     "li",
     {
@@ -77,6 +80,7 @@ function SkillRow({ skill, character, menuOpen, onOpenMenu, actionsOf, onRunActi
             ? h("span", { key: "cost", className: COST_CLASS }, focusTagged ? `${focusCost} Focus` : `Recharge: ${focusCost} Focus`)
             : null,
           damage.map((tag) => h("span", { key: `dmg-${tag}`, className: DAMAGE_CLASS }, `DMG: ${tag}`)),
+          doses === null ? null : h("span", { key: "doses", className: COST_CLASS, "data-doses": String(doses) }, doses === 1 ? "1 dose left" : `${doses} doses left`),
         ),
       ),
       h(
@@ -88,6 +92,7 @@ function SkillRow({ skill, character, menuOpen, onOpenMenu, actionsOf, onRunActi
           ? h(
               "label",
               {
+                title: boxName,
                 className: exhausted
                   ? "flex cursor-pointer items-center gap-1.5 rounded-lg border border-red-800/70 bg-red-950/40 px-2 py-1 text-xs font-semibold text-red-200"
                   : "flex cursor-pointer items-center gap-1.5 rounded-lg border border-stone-700 bg-stone-800/70 px-2 py-1 text-xs font-semibold text-stone-300 hover:border-stone-500",
@@ -96,6 +101,7 @@ function SkillRow({ skill, character, menuOpen, onOpenMenu, actionsOf, onRunActi
                 type: "checkbox",
                 name: `exhausted-${skill.id}`,
                 checked: exhausted,
+                "aria-label": boxName,
                 className: "h-4 w-4 accent-red-500",
                 onChange: () => onToggleExhausted(skill.id),
               }),

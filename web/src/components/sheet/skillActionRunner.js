@@ -7,7 +7,8 @@ import { performAttributeTest } from "../../rules/core/rulesEngine.js";
 import { summonEvenfallPet } from "../../rules/followers/evenfallSummons.js";
 import { attackList } from "../../rules/items/attacks.js";
 import { defenseRollEntry, defenseRollLabel, displayedDefense, hasArmorAndShield } from "../../rules/sheet/defense.js";
-import { canSkillExhaust } from "../../rules/sheet/skills.js";
+import { canSkillExhaust, WILD_SHAPE_REFUSAL } from "../../rules/sheet/skills.js";
+import { isWildShapeActive } from "../../rules/items/itemEffects.js";
 import { removeClone } from "../../rules/skills/armyOfOne.js";
 import { specialExhaustToggle } from "../../rules/skills/exhaustToggle.js";
 import { performSkillAction } from "../../rules/skills/actions/perform.js";
@@ -103,7 +104,15 @@ export function skillActionHandlers(sheet) {
   const ctx = { ...hooks, effective, addRoll, onOpenDiceRoller };
   const { rollSkillTest, sendRequest } = rollSenders(sheet, hooks);
 
+  // Every way of using a skill, menu or box, is refused here while transformed.
+  const refusedInWildShape = () => {
+    if (!isWildShapeActive(character)) return false;
+    tell(WILD_SHAPE_REFUSAL);
+    return true;
+  };
+
   const toggleExhaust = (skill) => {
+    if (refusedInWildShape()) return;
     const special = specialExhaustToggle(character, skill, hooks);
     if (special === null) return;
     if (special) {
@@ -125,6 +134,7 @@ export function skillActionHandlers(sheet) {
   };
 
   const runAction = (skill, action, mode = "normal") => {
+    if (refusedInWildShape()) return;
     const outcome = performSkillAction(character, skill, action, mode, ctx);
     if (!outcome) return;
     if (outcome.toggle) return toggleExhaust(skill);

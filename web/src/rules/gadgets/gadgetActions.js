@@ -10,13 +10,12 @@ import { performAttributeTest } from "../core/rulesEngine.js";
 import { focusOf, isRecord, listOf } from "../core/records.js";
 import { isWildShapeActive } from "../items/itemEffects.js";
 import { MECHLING_FOLLOWER_ID } from "../followers/followerRecord.js";
-import { applySkillTestResult } from "../sheet/skills.js";
+import { applySkillTestResult, WILD_SHAPE_REFUSAL } from "../sheet/skills.js";
 import { dismantleGadget } from "./gadgetModel.js";
 import { SWITCHED_FUNCTION_CONDITIONS, switchGadgetFunction } from "./gadgetSkills.js";
 import { findGadget, isGadgetWorking } from "./gadgetState.js";
 import { ELEMENTAL_WEAPONS, switchElementOff, tae, tt } from "./shieldsAndElements.js";
 
-const WILD_SHAPE_REFUSAL = "Skills cannot be used while in Wild shape.";
 // The Magineer's two functions have their own actions.
 const OWN_ACTIONS = new Set(["arcane_battery", "dart_amplifier"]);
 

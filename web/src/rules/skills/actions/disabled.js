@@ -5,9 +5,10 @@ import { listOf } from "../../core/records.js";
 import { isWildShapeActive } from "../../items/itemEffects.js";
 import { isShadowboltAvailable } from "../doomsayer.js";
 import { monkSkillUnavailable } from "../monk.js";
+import { NO_POISON_DOSES, poisonDoses } from "../exhaustBox.js";
 
 const RECHARGE_KINDS = new Set(["recharge", "rechargeOther"]);
-const EXHAUSTED_KINDS = new Set(["recharge", "rechargeOther", "vibrating"]);
+const EXHAUSTED_KINDS = new Set(["recharge", "rechargeOther", "vibrating", "dose"]);
 
 export const DISABLED_REASONS = Object.freeze({
   wildShape: "Skills cannot be used while in Wild shape.",
@@ -45,6 +46,7 @@ export function actionDisabledReason(character, skill, action, known = {}) {
   ) {
     return DISABLED_REASONS.exhausted;
   }
+  if (action.k === "dose" && !poisonDoses(skill)) return NO_POISON_DOSES;
   if (action.k === "rechargeOther" && !targetIsExhausted(character, action.t)) return DISABLED_REASONS.targetReady(action.t);
   return null;
 }

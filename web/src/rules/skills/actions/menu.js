@@ -9,6 +9,8 @@ import { attackAttribute, attackForKind, attackList, attackName } from "../../it
 import { listOf, ownsSkill } from "../../core/records.js";
 import { isAdaptablePick } from "../../character/racialRules.js";
 import { hasCriticalFocusFlag, hasRechargeFlag, skillTestAttribute } from "../skillText.js";
+import { hasExhaustToggle } from "../../sheet/skills.js";
+import { boxUseAction, poisonDoseActions } from "../exhaustBox.js";
 
 const use = (l, c) => ({ k: "use", l, c });
 
@@ -119,6 +121,7 @@ export function buildSkillActions(character, skill, context = {}) {
     const attribute = ownTestAttribute(skill);
     if (attribute) actions.push({ k: "test", l: "Test", a: attribute, c: focus ? focusCostOr1(skill) : 0 });
     else if (focus) actions.push(use("Use", focusCostOr1(skill)));
+    else if (hasExhaustToggle(skill) && boxUseAction(skill)) actions.push(boxUseAction(skill));
   }
   const uses = SKILL_USE_OPTIONS[skill.name];
   if (uses) actions = uses.map((action) => ({ ...action }));
@@ -126,6 +129,7 @@ export function buildSkillActions(character, skill, context = {}) {
   const facts = descriptionFacts(skill.description);
   if (skill.exhausted === true && facts.recharge) actions.push({ k: "recharge", l: "Recharge", c: focusCostOr1(skill) });
   if (facts.critical) actions.push(use("Critical effect", 1));
+  actions.push(...poisonDoseActions(skill));
   const other = RECHARGE_OTHER[skill.name];
   if (other) actions.push({ k: "rechargeOther", l: `Recharge ${other}`, c: 1, t: other });
 

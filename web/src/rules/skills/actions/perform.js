@@ -16,6 +16,7 @@ import { NOT_ENOUGH_FOCUS, skillDisplayName, WILD_SHAPE_REFUSAL } from "../skill
 import { healSelf, markSkills, withConditions } from "../skillUse.js";
 import { actionDisabledReason } from "./disabled.js";
 import { useGadgetFunction } from "./magineerUse.js";
+import { usePoisonDose } from "../exhaustBox.js";
 
 export const ACTION_TEXTS = Object.freeze({
   doomsayer: "Doomsayer cannot be used while Shadowbolt is Exhausted or unavailable.",
@@ -231,6 +232,12 @@ export function performSkillAction(character, skill, action, mode = "normal", ct
     case "vibrating": return { request: { kind: "vibrating", action } };
     case "recharge": return done(setExhausted(spend(character, action.c), skill, false));
     case "rechargeOther": return rechargeOther(character, action);
+    // The same use as ticking the skill's exhaust box.
+    case "box": return { toggle: true };
+    case "dose": {
+      const next = usePoisonDose(character, skill);
+      return next ? done(next) : null;
+    }
     default: {
       const named = namedUse(character, skill, action, ctx);
       return named !== undefined ? named : plainUse(character, skill, action);
