@@ -122,13 +122,14 @@ describe("the shop and inventory screen", () => {
     assert.match(app.dialog().textContent, /Bought Longsword for 15 coins\./);
   });
 
-  test("drinking a draught logs its roll; a find goes to the vault; dropping asks first", async (t) => {
+  test("drinking a draught says what it did, logs its roll; a find goes to the vault; dropping asks first", async (t) => {
     const draught = { id: "d1", name: "Healing draught", quantity: 1, category: "Consumable", valueInCoins: 15 };
     const rope = { id: "r1", name: "Rope (50 ft.)", quantity: 1, category: "Gear", valueInCoins: 5 };
     const app = await setup(t, fighter({ inventory: [draught, rope] }), { confirm: [false, true] });
     await app.withDice([4], () => app.click(app.button(app.within('li[data-item="Healing draught"]'), "Use")));
     assert.equal(app.log.updates.at(-1).currentHp, 9);
     assert.equal(app.log.rolls[0].label, "Healing draught (1d6 + 2)");
+    assert.equal(app.within('[role="status"]').textContent, "Healing draught: recovered 6 HP (rolled 4 + 2).");
     assert.equal(app.within('li[data-item="Healing draught"]'), null);
 
     const dropRope = () => app.button(app.within('li[data-item="Rope (50 ft.)"]'), "Drop");

@@ -28,6 +28,20 @@ describe("using consumables", () => {
     assert.deepEqual(last.inventory, []);
   });
 
+  it("says what each use did", () => {
+    const antidote = buyItem(hurt({ activeConditions: ["Poisoned"] }), findStandardItem("Antidote"));
+    const tea = { id: "t", name: "Herbal tea", quantity: 1, category: "Gear", herbalTeaCreatorId: "char_c", herbalTeaWis: 2 };
+    const potion = { id: "p", name: "Draught of Clarity", quantity: 1, category: "Consumable", treasureData: { itemType: "Consumable", effects: ["Heals 2 HP.", "Gives 1 Focus."], negativeEffects: ["Causes Dizzy"] } };
+    const cases = [
+      // the character, the item used, its die, the message
+      [buyItem(hurt(), findStandardItem("Healing draught")), 1, "Healing draught: recovered 3 HP (rolled 1 + 2)."],
+      [antidote, 3, "Antidote: ended Poisoned."],
+      [hurt({ inventory: [tea] }), 4, "Herbal tea: recovered 6 HP (rolled 4 + 2), recovered 1 Focus."],
+      [hurt({ inventory: [potion] }), 3, "Draught of Clarity: recovered 2 HP, recovered 1 Focus, gained the Dizzy Condition."],
+    ];
+    for (const [character, die, message] of cases) assert.equal(use(character, character.inventory[0], {}, die).message, message);
+  });
+
   it("applies each kind's effect", () => {
     const antidote = buyItem(hurt({ activeConditions: ["Poisoned", "Blessed"] }), findStandardItem("Antidote"));
     assert.deepEqual(use(antidote, antidote.inventory[0]).character.activeConditions, ["Blessed"]);

@@ -86,7 +86,7 @@ export function EquipmentShopModal({
       const used = useConsumable(character, item.id, { party: partyCharacters, teaBatchOf: latestTeaBatch });
       if (!used) return;
       if (used.rolls.length > 0) playDiceSound();
-      update(used.character);
+      update(used.character, used.message);
       for (const other of used.others) onUpdateCharacter?.(other);
       for (const roll of used.rolls) onAddRoll?.(roll);
     },

@@ -18,7 +18,17 @@ export const USE_MESSAGES = Object.freeze({
   rechargeQuestion: (creator) => `${creator} recharges one exhausted skill:`,
   invalidSkill: "Invalid skill selection.",
   applyEffect: (name, texts) => `${name}: ${texts.join(" ")}`,
+  // What a use did, shown in the inventory as Buy and Sell say what they did.
+  summary: (name, parts) => `${name}: ${parts.length ? parts.join(", ") : "used"}.`,
+  recoveredFocus: (n) => `recovered ${n} Focus`,
+  lostFocus: (n) => `lost ${n} Focus`,
+  ended: (names) => `ended ${names.join(", ")}`,
+  gained: (name) => `gained the ${name} Condition`,
+  revived: "back on your feet with 1 HP",
 });
+
+// "Recovered 3 HP (rolled 1 + 2)." as a part of the summary.
+const healPart = (roll) => roll.details.charAt(0).toLowerCase() + roll.details.slice(1).replace(/\.$/, "");
 
 const numberOr = (value, fallback) => {
   const n = Number(value);
@@ -98,28 +108,34 @@ function useGeneratedTreasure(character, item, now) {
   let next = character;
   const rolls = [];
   const lasting = [];
+  const parts = [];
   for (const text of texts) {
     const trimmed = text.trim();
     let match;
     if (!trimmed || ACTION_NOTE.test(trimmed)) continue;
     if ((match = HEALS.exec(trimmed))) {
       next = heal(next, Number(match[1]));
+      parts.push(`recovered ${Number(match[1])} HP`);
     } else if ((match = GIVES_FOCUS.exec(trimmed))) {
       next = gainFocus(next, Number(match[1]));
+      parts.push(USE_MESSAGES.recoveredFocus(Number(match[1])));
     } else if (HIGH.test(trimmed)) {
       next = registerConsumableCondition(next, "High");
+      parts.push(USE_MESSAGES.gained("High"));
     } else if (LOSE_FOCUS.test(trimmed)) {
       const die = rollDie(6);
       rolls.push({ ...useRoll(`${item.name}: Lose 1d6 Focus`, [die], 0, `Lost ${die} Focus.`, now), healingAmount: undefined });
       next = { ...next, focus: Math.max(0, numberOr(next.focus, 0) - die) };
+      parts.push(USE_MESSAGES.lostFocus(die));
     } else if ((match = CAUSES.exec(trimmed))) {
       next = registerConsumableCondition(next, match[1].trim());
+      parts.push(USE_MESSAGES.gained(match[1].trim()));
     } else {
       lasting.push(trimmed);
       next = applyManualConsumableEffect(next, trimmed, now);
     }
   }
-  return { character: next, rolls, told: lasting.length ? USE_MESSAGES.applyEffect(item.name, lasting) : "" };
+  return { character: next, rolls, parts, told: lasting.length ? USE_MESSAGES.applyEffect(item.name, lasting) : "" };
 }
 
 // The maker of an elixir recharges one of their exhausted skills.
@@ -148,8 +164,9 @@ function creatorRecharge(creator) {
  * @param {object} [context]
  * @param {object[]} [context.party] the roster, to find an elixir's maker
  * @param {(creatorId: string) => string|null} [context.teaBatchOf] the batch each brewer made last
- * @returns {{character: object, rolls: object[], others: object[]} | null} the drinker's new
- *   record, the roll entries for the log and other characters changed (an elixir's maker); null
+ * @returns {{character: object, rolls: object[], others: object[], message: string} | null} the
+ *   drinker's new record, the roll entries for the log, other characters changed (an elixir's
+ *   maker) and what the use did in one sentence; null
  *   when nothing happened (the player was told why)
  */
 export function useConsumable(character, itemId, { party = [], teaBatchOf = () => null, now = Date.now() } = {}) {
@@ -159,12 +176,14 @@ export function useConsumable(character, itemId, { party = [], teaBatchOf = () =
   let next = character;
   const rolls = [];
   const others = [];
+  const parts = [];
   let message = "";
   if (kind === "bloodstone") {
     const cha = numberOr(item.bloodstoneCha ?? item.treasureData?.bloodstoneCha, 0);
     const used = healRoll(next, "Bloodstone", 1, cha, `${cha} CHA`, now);
     next = used.character;
     rolls.push(used.roll);
+    parts.push(healPart(used.roll));
   } else if (kind === "soulstone") {
     const recipient = String(item.soulstoneRecipient ?? item.treasureData?.soulstoneRecipient ?? "").trim();
     if (recipient.toLowerCase() !== String(character.name ?? "").trim().toLowerCase()) {
@@ -176,8 +195,10 @@ export function useConsumable(character, itemId, { party = [], teaBatchOf = () =
       return null;
     }
     next = endConditions({ ...next, currentHp: 1, unwaveringActive: false }, ["Dying", "Unconscious"]);
+    parts.push(USE_MESSAGES.revived);
   } else if (kind === "elixir") {
     next = gainFocus(next, 1);
+    parts.push(USE_MESSAGES.recoveredFocus(1));
     const creatorId = item.elixirCreatorId;
     if (creatorId === character.id) {
       const recharged = creatorRecharge(next);
@@ -199,26 +220,38 @@ export function useConsumable(character, itemId, { party = [], teaBatchOf = () =
     const used = healRoll(next, "Herbal tea", 1, wis, `${wis} WIS`, now);
     next = gainFocus(used.character, 1);
     rolls.push(used.roll);
+    parts.push(healPart(used.roll), USE_MESSAGES.recoveredFocus(1));
   } else if (kind === "euphoria") {
     next = registerConsumableCondition(next, "High");
+    parts.push(USE_MESSAGES.gained("High"));
   } else if (kind === "standard") {
     const use = findStandardItem(item.name).use;
     if (use.heal) {
       const used = healRoll(next, item.name, use.heal.dice, use.heal.bonus, "", now);
       next = used.character;
       rolls.push(used.roll);
+      parts.push(healPart(used.roll));
     }
-    if (use.focus) next = gainFocus(next, use.focus);
-    if (use.ends) next = endConditions(next, use.ends);
+    if (use.focus) {
+      next = gainFocus(next, use.focus);
+      parts.push(USE_MESSAGES.recoveredFocus(use.focus));
+    }
+    if (use.ends) {
+      const active = listOf(next.activeConditions);
+      const ending = use.ends.filter((name) => active.includes(name));
+      if (ending.length) parts.push(USE_MESSAGES.ended(ending));
+      next = endConditions(next, use.ends);
+    }
   } else if (kind === "torch") {
     message = TORCH_USE.message;
   } else {
     const used = useGeneratedTreasure(next, item, now);
     next = used.character;
     rolls.push(...used.rolls);
+    parts.push(...used.parts);
     message = used.told;
   }
   next = removeUnits(next, itemId, 1);
   if (message) tell(message);
-  return { character: next, rolls, others };
+  return { character: next, rolls, others, message: USE_MESSAGES.summary(item.name, parts) };
 }
