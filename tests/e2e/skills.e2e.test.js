@@ -59,6 +59,33 @@ describe("skills on the sheet", () => {
     assert.equal(after.skills.find((s) => s.name === "Summon Evenfall Imp").exhausted, true);
   });
 
+  test("a skill used by its box has the same use in its menu, and the box says what ticking it does", async (t) => {
+    const warlock = hero("char_1730000000000_wrl2", "Corvin Blackmere", {
+      classLevels: levels({ Warlock: 2 }),
+      skills: [skill("warlock_masochism_1", "Masochism", "Warlock", ["Rest"], "Turn pain into power: take 1d6 True damage, recover 1d6 Focus (up to your maximum) and become Pained.")],
+    });
+    const { page, pageErrors } = await play(t, warlock);
+    const masochism = row(page, "warlock_masochism_1");
+    const box = masochism.getByRole("checkbox", { name: "Use Masochism: take 1d6 True damage, recover 1d6 Focus and become Pained" });
+    await box.waitFor();
+    assert.equal(await box.isChecked(), false);
+    await masochism.getByRole("button", { name: "Actions" }).click();
+    const use = masochism.getByRole("menuitem", { name: "Use (take 1d6 True damage, recover 1d6 Focus and become Pained)" });
+    await use.waitFor();
+    await page.setViewportSize({ width: 390, height: 844 });
+    await masochism.scrollIntoViewIfNeeded();
+    await screenshot(page, "skills-box-use-menu-390");
+    await page.setViewportSize({ width: 1400, height: 900 });
+    await nextDice(page, [2, 3]);
+    await page.keyboard.press("Enter");
+    await page.waitForFunction(() => JSON.parse(localStorage.getItem("vaelmoor_characters_v1"))[0].skills[0].exhausted === true);
+    const after = await stored(page, warlock.id);
+    assert.deepEqual([after.currentHp, after.focus, after.activeConditions.includes("Pained")], [4, 5, true]);
+    await masochism.getByRole("checkbox", { name: "Mark Masochism ready" }).waitFor();
+    await screenshot(page, "skills-box-use-done-1400");
+    assert.deepEqual(pageErrors, []);
+  });
+
   test("a Monk meditates to recharge an exhausted Monk skill", async (t) => {
     const monk = hero("char_1730000000000_mnk1", "Tobin Reedwater", {
       classLevels: levels({ Monk: 2 }),

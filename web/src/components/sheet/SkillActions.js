@@ -22,7 +22,8 @@ const USE_CLASS =
 
 export const menuKey = (skill) => `skill-actions-${skill.id}`;
 
-const costText = (action) => (action.c > 0 ? `${action.c} Focus` : "free");
+// A box's use may cost HP (its label says so): "free" would promise too much.
+const costText = (action) => (action.c > 0 ? `${action.c} Focus` : action.k === "box" ? "no Focus" : "free");
 
 export function SkillActionsButton({ skill, open, onToggle }) {
   return h(
