@@ -152,7 +152,7 @@ describe("skill menus on the sheet", () => {
     const rolls = [];
     const handlers = skillActionHandlers({
       character: elf, effective: elf.attributes, update: () => {}, addRoll: (e) => rolls.push(e), route: (r) => routed.push(r),
-      sameCharacterNow: () => elf, onUpdateCharacter: (next) => saved.push(next), hooks: {},
+      sameCharacterNow: () => elf, onUpdateCharacter: (next) => saved.push(next),
     });
     handlers.rollRacialTest(elf.skills[0], { attribute: "CHA", mode: "advantage", cost: 1, label: "Charming presence" });
     assert.deepEqual([routed[0].label, routed[0].attribute, routed[0].mode], ["Charming presence", "CHA", "advantage"]);

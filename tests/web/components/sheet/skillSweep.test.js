@@ -8,7 +8,6 @@ import { VAELMOOR_CLASSES } from "../../../../web/src/data/classes.js";
 import { VAELMOOR_SPECIALIZATIONS } from "../../../../web/src/data/specializations.js";
 import { buildSkillActions } from "../../../../web/src/rules/skills/actions/menu.js";
 import { skillActionHandlers } from "../../../../web/src/components/sheet/skillActionRunner.js";
-import { SKILL_RULE_HOOKS } from "../../../../web/src/components/sheet/skillActionContext.js";
 import { withRandomSource } from "../../../../web/src/rules/core/dice.js";
 import { classLevels, makeCharacter } from "../../fixtures/characters.js";
 import { seeded } from "../../helpers/dice.js";
@@ -56,7 +55,6 @@ function runOne(character, skill, action, mode) {
       sameCharacterNow: () => character,
       onOpenDiceRoller: () => (seen.opened += 1),
       openClassDialog: () => (seen.dialogs += 1),
-      hooks: SKILL_RULE_HOOKS,
     });
     withRandomSource(seeded(7), () => handlers.runAction(skill, action, mode));
   } finally {
@@ -73,7 +71,7 @@ describe("every skill's actions do something", () => {
       for (const template of character.skills) {
         const skill = { ...template, exhausted: state === "exhausted" };
         const owner = { ...character, skills: character.skills.map((s) => (s.id === skill.id ? skill : s)) };
-        const actions = buildSkillActions(owner, skill, SKILL_RULE_HOOKS);
+        const actions = buildSkillActions(owner, skill);
         for (const action of actions) {
           const seen = runOne(owner, skill, action, "normal");
           if (Object.values(seen).every((n) => n === 0)) idle.push(`${skill.name}: ${action.l}`);
@@ -93,7 +91,7 @@ describe("every skill's actions do something", () => {
         const handlers = skillActionHandlers({
           character: owner, effective: owner.attributes, route: (roll) => roll.action(), sameCharacterNow: () => owner,
           update: (next) => seen.saved.push(next), onUpdateCharacter: (next) => seen.saved.push(next),
-          addRoll: () => (seen.rolls += 1), onOpenDiceRoller: () => {}, openClassDialog: () => {}, hooks: SKILL_RULE_HOOKS,
+          addRoll: () => (seen.rolls += 1), onOpenDiceRoller: () => {}, openClassDialog: () => {},
         });
         withRandomSource(seeded(3), () => run(handlers));
       } finally {
@@ -113,7 +111,7 @@ describe("every skill's actions do something", () => {
       const box = through(owner, (handlers) => handlers.toggleExhaust(skill));
       const onlyMarks = box.alerts === 0 && box.rolls === 0 && box.saved.length === 1 && drop(box.saved[0]) === drop(plainFlip(owner, skill));
       if (onlyMarks) continue;
-      const use = buildSkillActions(owner, skill, SKILL_RULE_HOOKS).find((action) => action.k === "box");
+      const use = buildSkillActions(owner, skill).find((action) => action.k === "box");
       if (!use) {
         hidden.push(skill.name);
         continue;
@@ -138,7 +136,7 @@ describe("every skill's actions do something", () => {
           const handlers = skillActionHandlers({
             character: owner, effective: owner.attributes, route: (roll) => roll.action(), sameCharacterNow: () => owner,
             update: (next) => (next && next !== owner ? (seen.changed += 1) : 0), onUpdateCharacter: () => (seen.changed += 1),
-            addRoll: () => (seen.changed += 1), onOpenDiceRoller: () => {}, hooks: SKILL_RULE_HOOKS,
+            addRoll: () => (seen.changed += 1), onOpenDiceRoller: () => {},
           });
           withRandomSource(seeded(3), () => handlers.toggleExhaust(skill));
         } finally {

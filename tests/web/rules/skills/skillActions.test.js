@@ -102,24 +102,24 @@ describe("carrying out a skill's action", () => {
     assert.deepEqual([result.rolls[0].label, result.rolls[0].details], ["Field dressings (1d6 HP)", "Recovered 4 HP."]);
   });
 
-  test("a use that rolls a die opens the dice roller with it", async () => {
-    const { useBloodTap } = await import("../../../../web/src/rules/skills/warlock.js");
+  test("a use that rolls a die opens the dice roller with it", () => {
     const logged = [];
     const cases = [
-      // skill, action, hooks, HP after
-      ["Field dressings", { k: "use", l: "Use (heal 1d6 HP on yourself)", c: 0 }, {}, 6],
-      ["Shadowsting", { k: "use", l: "Use", c: 1 }, {}, 2],
-      ["Blood tap", { k: "use", l: "Use", c: 0 }, { useBloodTap, addRoll: (roll) => logged.push(roll) }, -2],
+      // skill, action, HP after
+      ["Field dressings", { k: "use", l: "Use (heal 1d6 HP on yourself)", c: 0 }, 6],
+      ["Shadowsting", { k: "use", l: "Use", c: 1 }, 2],
+      ["Blood tap", { k: "use", l: "Use", c: 0 }, -2],
     ];
-    for (const [name, action, ctx, hp] of cases) {
+    for (const [name, action, hp] of cases) {
       const character = makeCharacter({
         currentHp: 2, maxHp: 12, focus: 2,
         skills: [entry(name, { typeTags: ["Rest"] }), entry("Shadowbolt", { typeTags: ["Fail"], exhausted: true })],
       });
-      const { result } = act(character, character.skills[0], action, { dice: [4], prompts: ["1"], ctx });
+      const { result } = act(character, character.skills[0], action, { dice: [4], prompts: ["1"] });
       assert.deepEqual([result.character.currentHp, result.openDiceRoller, result.sound], [hp, true, true], name);
+      logged.push(...result.rolls);
     }
-    assert.equal(logged[0].details, "Suffer 4 True damage; recharge Shadowbolt.");
+    assert.equal(logged.at(-1).details, "Suffer 4 True damage; recharge Shadowbolt.");
   });
 
   test("sacrificing the shield takes it out of the hand, the pack and the Defense", () => {
@@ -143,10 +143,9 @@ describe("carrying out a skill's action", () => {
 
   test("a test's request carries the option, and Dragon wave's element", () => {
     const character = makeCharacter({ focus: 3, skills: [entry("Dragon wave", { typeTags: ["Focus"] })] });
-    const ctx = { monkDragonChoice: (cost) => (cost > 1 ? "Silver/Fire" : "Silver") };
-    const { result } = act(character, character.skills[0], { k: "test", l: "Mixed Silver + 1d6", a: "WIS", c: 2 }, { mode: "advantage", ctx });
+    const { result } = act(character, character.skills[0], { k: "test", l: "Mixed Silver + 1d6", a: "WIS", c: 2 }, { mode: "advantage", prompts: ["4"] });
     assert.deepEqual(result.request, { kind: "test", attribute: "WIS", mode: "advantage", cost: 2, option: "Mixed Silver + 1d6", dragonElement: "Silver/Fire" });
-    const cancelled = act(character, character.skills[0], { k: "test", l: "Mixed Silver + 1d6", a: "WIS", c: 2 }, { ctx: { monkDragonChoice: () => null } });
+    const cancelled = act(character, character.skills[0], { k: "test", l: "Mixed Silver + 1d6", a: "WIS", c: 2 }, { prompts: [null] });
     assert.equal(cancelled.result, null);
   });
 });
@@ -238,17 +237,11 @@ describe("the exhaust box's own rules", () => {
     });
   }
 
-  test("monk and gadget rules come before the general handler; other skills go on to it", () => {
-    const calls = [];
-    const hooks = {
-      applyMonkExhaust: (c, s) => (calls.push(`monk ${s.name}`), { ...c, focus: 9 }),
-      gadgetExhaustToggle: (c, s) => (calls.push(`gadget ${s.name}`), undefined),
-    };
-    const character = makeCharacter({ skills: [entry("Meditation", { typeTags: ["Rest"] }), entry("Recharge", { typeTags: ["Rest"] }), entry("Bless", { typeTags: ["Rest"] })] });
-    assert.equal(specialExhaustToggle(character, character.skills[0], hooks).character.focus, 9);
-    assert.equal(specialExhaustToggle(character, character.skills[1], hooks), undefined);
-    assert.equal(specialExhaustToggle(character, character.skills[2], hooks), undefined);
-    assert.deepEqual(calls, ["monk Meditation", "gadget Recharge"]);
+  test("monk rules come before the general handler; other skills go on to it", () => {
+    const character = makeCharacter({ skills: [entry("Iron body", { typeTags: ["Rest"] }), entry("Bless", { typeTags: ["Rest"] })] });
+    const iron = specialExhaustToggle(character, character.skills[0]).character;
+    assert.deepEqual([iron.ironBodyDefense, iron.skills[0].exhausted], [5, true]);
+    assert.equal(specialExhaustToggle(character, character.skills[1]), undefined);
   });
 });
 
@@ -256,8 +249,8 @@ describe("the skill test", () => {
   // CHA 3 throughout: a 3 is a critical, 1 and 2 successes, 4 and up failures.
   const tester = (name, members = {}, typeTags = ["Rest"]) =>
     makeCharacter({ focus: 2, attributes: { STR: 3, DEX: 3, CON: 3, INT: 3, WIS: 2, CHA: 3 }, skills: [entry(name, { typeTags })], ...members });
-  const run = (character, request, dice, hooks) =>
-    withRandomSource(faces(...dice), () => withDialogs({}, () => resolveSkillTest(character, character.skills[0], { attribute: "CHA", ...request }, hooks)));
+  const run = (character, request, dice) =>
+    withRandomSource(faces(...dice), () => withDialogs({}, () => resolveSkillTest(character, character.skills[0], { attribute: "CHA", ...request })));
 
   const focusCases = [
     ["a critical earns 1 Focus", "Bribe", 2, 0, [3], 3],
@@ -336,15 +329,11 @@ describe("the skill test", () => {
     assert.deepEqual([result.character.currentHp, result.character.activeConditions, result.character.skills[1].exhausted], [0, ["Dying"], true]);
   });
 
-  test("the warlock and dragon hooks see the successful test", () => {
-    const seen = [];
-    const hooks = {
-      applyWarlockRoll: (c, s, r, followerId) => (seen.push(`warlock ${followerId}`), { currentHp: 1 }),
-      monkDragonRoll: (s, r, cost, eff, add) => add({ label: `dragon ${cost}` }),
-    };
-    const character = tester("Dragon wave", {}, ["Focus"]);
-    const { result } = run(character, { attribute: "CHA", cost: 1, followerId: "imp" }, [1], hooks);
-    assert.deepEqual([seen, result.character.currentHp, result.rolls[1].label], [["warlock imp"], 1, "dragon 1"]);
+  test("the warlock and dragon rules see the successful test", () => {
+    const siphon = run(tester("Siphon blood", { currentHp: 2, maxHp: 10 }), { attribute: "CHA" }, [2]).result;
+    assert.equal(siphon.character.currentHp, 4, "Siphon blood heals the total");
+    const wave = run(tester("Dragon wave", {}, ["Focus"]), { attribute: "CHA", cost: 1, dragonElement: "Silver/Fire" }, [1]).result;
+    assert.equal(wave.rolls[1].label, "Dragon wave — Silver/Fire damage");
   });
 });
 

@@ -3,7 +3,6 @@ import assert from "node:assert/strict";
 
 import { buildSkillActions } from "../../../../web/src/rules/skills/actions/menu.js";
 import { actionDisabledReason, DISABLED_REASONS } from "../../../../web/src/rules/skills/actions/disabled.js";
-import { monkActionList } from "../../../../web/src/rules/skills/monk.js";
 import { exhaustBoxName } from "../../../../web/src/rules/skills/exhaustBox.js";
 import { makeCharacter } from "../../fixtures/characters.js";
 
@@ -38,8 +37,8 @@ describe("the skill menu, by its first matching rule", () => {
       [["test", "Test", 0, "WIS"]]],
     ["a Genasi's racial bolt offers only its element", hero({ race: "Genasi" }),
       entry("Elemental bolt", { origin: "Race", raceSource: "Genasi", damageType: "Fire" }), [["test", "Fire", 1, "INT"]]],
-    ["another gadget function takes the gadget rules' actions", hero(), entry("Flame jet", { isGadgetFunction: true }),
-      [["test", "Jet", 1, "DEX"]], { gadgetSkillActions: () => [{ k: "test", l: "Jet", c: 1, a: "DEX" }] }],
+    ["another gadget function takes the gadget rules' actions", hero(), entry("Shrapnel burst", { isGadgetFunction: true, functionId: "shrapnel_burst" }),
+      [["test", "Shrapnel burst", 0, "DEX"]]],
     ["Archery attacks with the held bow", hero(), entry("Archery", { typeTags: ["Focus"], focusCost: 1 }), [["attack", "Ranged attack · Longbow", 1, "DEX"]]],
     ["Lunge adds one melee attack per attribute", hero({ mainHandAttackId: "sword" }), entry("Lunge", { typeTags: ["Focus"] }),
       [["attack", "Melee attack · Short sword", 1, "STR"], ["attack", "Melee attack · Rapier", 1, "DEX"]]],
@@ -68,15 +67,15 @@ describe("the skill menu, by its first matching rule", () => {
       [["test", "Test", 0, "CHA"], ["use", "Critical effect", 1]]],
     ["Fencer recharges Bewilder", hero(), entry("Fencer"), [["rechargeOther", "Recharge Bewilder", 1]]],
     ["Subtle servants recharges Vanish", hero(), entry("Subtle servants"), [["rechargeOther", "Recharge Vanish", 1]]],
-    ["the monk rules adjust the list last", hero(), entry("Strike barrage", { typeTags: ["Rest"] }), [], { monkActionList }],
+    ["the monk rules adjust the list last", hero(), entry("Strike barrage", { typeTags: ["Rest"] }), []],
     ["a skill used by its box offers the same use, its cost named", hero(), entry("Masochism", { typeTags: ["Rest"] }),
       [["box", "Use (take 1d6 True damage, recover 1d6 Focus and become Pained)", 0]]],
     ["a box that only marks adds no use", hero(), entry("Weak point", { typeTags: ["Rest"] }), []],
     ["a brewed Poison offers its doses", hero(), entry("Poison", { typeTags: ["Rest"], exhausted: true, poisonDosesRemaining: 2 }),
       [["box", "Use (brew one dose per Rogue level)", 0], ["dose", "Use a Poison dose", 0]]],
   ];
-  for (const [name, character, skill, expected, context] of cases) {
-    test(name, () => assert.deepEqual(brief(buildSkillActions(character, skill, context)), expected));
+  for (const [name, character, skill, expected] of cases) {
+    test(name, () => assert.deepEqual(brief(buildSkillActions(character, skill)), expected));
   }
 
   test("an attack keeps the chosen weapon so the roll uses it", () => {

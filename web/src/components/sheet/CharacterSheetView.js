@@ -25,7 +25,6 @@ import { REPAIR_CHANGE } from "../../rules/character/history.js";
 import { canSkillExhaust } from "../../rules/sheet/skills.js";
 import { buildSkillActions } from "../../rules/skills/actions/menu.js";
 import { skillActionHandlers } from "./skillActionRunner.js";
-import { SKILL_RULE_HOOKS } from "./skillActionContext.js";
 import { chooseSpecialization, specializationChoices } from "../../rules/sheet/specialization.js";
 import { endUnwaveringProtection, setFocusFromPip, setMaxFocus } from "../../rules/sheet/vitals.js";
 import { ActiveEffectsStrip, hasActiveEffects } from "./ActiveEffectsStrip.js";
@@ -296,7 +295,7 @@ function sheetColumns(view) {
         character,
         openMenuId,
         onOpenMenu: setOpenMenuId,
-        actionsOf: (skill) => buildSkillActions(character, skill, SKILL_RULE_HOOKS),
+        actionsOf: (skill) => buildSkillActions(character, skill),
         onRunAction: (skill, action, mode) => {
           setOpenMenuId(null);
           skillActions.runAction(skill, action, mode);

@@ -16,13 +16,15 @@ import { applySkillAttack } from "../../rules/skills/skillAttack.js";
 import { resolveSkillTest, skillDisplayName } from "../../rules/skills/skillTest.js";
 import { recordHerbalTeaBatch } from "../../persistence/herbalTea.js";
 import { playDiceSound } from "../../sound/diceSound.js";
+import { divineMechlingHealing } from "../../rules/gadgets/gadgetActions.js";
+import { handleExhaustSkill } from "../../rules/skills/exhaustSkill.js";
+import { monkVibratingRoll } from "../../rules/skills/monkRolls.js";
 import { sendAttackRoll } from "../equipment/AttacksPanel.js";
-import { SKILL_RULE_HOOKS } from "./skillActionContext.js";
 
 const DIALOG_MISSING = "This screen is not available here.";
 
 // The rolls a skill's action asks the dice roller for: its test, its attack, a TN test, Defense.
-function rollSenders(sheet, hooks) {
+function rollSenders(sheet) {
   const { character, effective, addRoll, route, sameCharacterNow, onOpenDiceRoller } = sheet;
   const id = character.id;
   // A roll runs after the dice roller's pause: it works on the record as it is by then.
@@ -38,7 +40,7 @@ function rollSenders(sheet, hooks) {
       action: () => {
         const now = current();
         if (!now) return;
-        const outcome = resolveSkillTest(now, skillIn(now, skill), request, hooks);
+        const outcome = resolveSkillTest(now, skillIn(now, skill), request);
         outcome.rolls.forEach(addRoll);
         if (outcome.character !== now) sheet.onUpdateCharacter(outcome.character);
         outcome.messages.forEach(tell);
@@ -68,8 +70,8 @@ function rollSenders(sheet, hooks) {
         const now = current();
         if (!now) return;
         const paid = request.cost > 0 ? { ...now, focus: Math.max(0, focusOf(now) - request.cost) } : now;
-        if (request.mechling && typeof hooks.divineMechlingHealing === "function") {
-          const healed = hooks.divineMechlingHealing(paid, entry);
+        if (request.mechling) {
+          const healed = divineMechlingHealing(paid, entry);
           if (healed?.character && healed.character !== now) sheet.onUpdateCharacter(healed.character);
           if (healed?.message) tell(healed.message);
         } else if (paid !== now) sheet.onUpdateCharacter(paid);
@@ -88,7 +90,7 @@ function rollSenders(sheet, hooks) {
     else if (request.kind === "attack") rollSkillAttack(skill, request);
     else if (request.kind === "tn") rollTargetNumber(skill, request);
     else if (request.kind === "defense") rollDefense(record);
-    else if (request.kind === "vibrating") hooks.monkVibratingRoll?.(record, request.action, addRoll, onOpenDiceRoller, playDiceSound);
+    else if (request.kind === "vibrating") monkVibratingRoll(record, request.action, addRoll, onOpenDiceRoller, playDiceSound);
   };
   return { rollSkillTest, sendRequest };
 }
@@ -96,13 +98,12 @@ function rollSenders(sheet, hooks) {
 /**
  * The skill actions for one render of the sheet.
  * @param {object} sheet character, effective attributes, update, addRoll, route, sameCharacterNow,
- *   onUpdateCharacter, onOpenDiceRoller, openClassDialog; `hooks` replaces the rule hooks in tests
+ *   onUpdateCharacter, onOpenDiceRoller, openClassDialog
  */
 export function skillActionHandlers(sheet) {
   const { character, effective, update, addRoll, onOpenDiceRoller } = sheet;
-  const hooks = sheet.hooks ?? SKILL_RULE_HOOKS;
-  const ctx = { ...hooks, effective, addRoll, onOpenDiceRoller };
-  const { rollSkillTest, sendRequest } = rollSenders(sheet, hooks);
+  const ctx = { effective, addRoll, onOpenDiceRoller };
+  const { rollSkillTest, sendRequest } = rollSenders(sheet);
 
   // Every way of using a skill, menu or box, is refused here while transformed.
   const refusedInWildShape = () => {
@@ -113,7 +114,7 @@ export function skillActionHandlers(sheet) {
 
   const toggleExhaust = (skill) => {
     if (refusedInWildShape()) return;
-    const special = specialExhaustToggle(character, skill, hooks);
+    const special = specialExhaustToggle(character, skill);
     if (special === null) return;
     if (special) {
       if (special.rolls?.length) playDiceSound();
@@ -121,7 +122,7 @@ export function skillActionHandlers(sheet) {
       listOf(special.rolls).forEach(addRoll);
       return;
     }
-    hooks.handleExhaustSkill?.(character, skill.id, {
+    handleExhaustSkill(character, skill.id, {
       onAddRoll: addRoll,
       onOpenDiceRoller,
       onUpdateCharacter: update,

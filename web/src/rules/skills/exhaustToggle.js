@@ -9,6 +9,8 @@ import { useSecondCalling } from "../followers/evenfallSummons.js";
 import { readyArmy } from "./armyOfOne.js";
 import { healSelf, markSkills } from "./skillUse.js";
 import { isActiveEvenfall } from "./warlock.js";
+import { applyMonkExhaust } from "./monkExhaust.js";
+import { gadgetExhaustToggle } from "../gadgets/gadgetActions.js";
 
 export const MONK_EXHAUST_SKILLS = Object.freeze(["Iron body", "Life transfer", "Immunity surge", "Meditation", "Mind over body", "Vibrating palm"]);
 export const INDOMITABLE_TEXTS = Object.freeze({
@@ -64,23 +66,22 @@ function indomitable(character, skill) {
  * The exhaust box of one skill.
  * @param {object} character
  * @param {object} skill
- * @param {{applyMonkExhaust?: Function, gadgetExhaustToggle?: Function}} [hooks]
  * @returns {{character: object, rolls?: object[]}|null|undefined} what to save and log; null when
  *   nothing is to be saved (the player was told why or cancelled); undefined when the general
  *   skill-use handler takes it
  */
-export function specialExhaustToggle(character, skill, hooks = {}, now = Date.now()) {
+export function specialExhaustToggle(character, skill, now = Date.now()) {
   const ready = skill.exhausted !== true;
   const wrap = (next) => (next ? { character: next } : null);
   if (skill.name === "Silver claws") return wrap(silverClaws(character, skill));
   if (ready && skill.name === "Second calling") return wrap(useSecondCalling(character, skill));
   if (ready && skill.name === "Euphoria") return wrap(euphoria(character, skill, now));
-  if (ready && (skill.name === "Recharge" || skill.isGadgetFunction) && typeof hooks.gadgetExhaustToggle === "function") {
-    const next = hooks.gadgetExhaustToggle(character, skill, hooks);
+  if (ready && (skill.name === "Recharge" || skill.isGadgetFunction)) {
+    const next = gadgetExhaustToggle(character, skill);
     if (next !== undefined) return wrap(next);
   }
-  if (ready && MONK_EXHAUST_SKILLS.includes(skill.name) && typeof hooks.applyMonkExhaust === "function") {
-    const next = hooks.applyMonkExhaust(character, skill);
+  if (ready && MONK_EXHAUST_SKILLS.includes(skill.name)) {
+    const next = applyMonkExhaust(character, skill);
     if (next !== undefined) return wrap(next);
   }
   if (ready && skill.name === "Grinding teeth") return grindingTeeth(character, skill, now);

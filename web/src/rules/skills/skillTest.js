@@ -10,6 +10,8 @@ import { applySkillTestResult, NOT_ENOUGH_FOCUS, WILD_SHAPE_REFUSAL } from "../s
 import { healSelf, hurtToZero } from "./skillUse.js";
 import { resolveDoomsayer, resolveDoomsayerShadowbolt } from "./doomsayer.js";
 import { magicDartAmplifierOffer } from "./magineer.js";
+import { monkDragonRoll } from "./monkRolls.js";
+import { applyWarlockRoll } from "./warlock.js";
 
 export { NOT_ENOUGH_FOCUS, WILD_SHAPE_REFUSAL };
 export const DART_AMPLIFIER_QUESTION = "Do you want to inflict triple damage using Dart amplifier (1 Focus)?";
@@ -100,11 +102,10 @@ function dartAmplifier(state, skill, result) {
  * @param {object} skill the skill entry tested
  * @param {{attribute: string, mode?: string, cost?: number, option?: string, followerId?: string,
  *   dragonElement?: string}} request
- * @param {{applyWarlockRoll?: Function, monkDragonRoll?: Function}} [hooks] the warlock and monk rules
  * @returns {{character: object, rolls: object[], messages: string[]}} the record to save once, the
  *   test's entry followed by any effect entries, and what to tell the player
  */
-export function resolveSkillTest(character, skill, request, hooks = {}) {
+export function resolveSkillTest(character, skill, request) {
   const { attribute, mode = "normal", cost = 0, option } = request;
   const effective = getEffectiveAttributes(character).effective;
   const label = skillDisplayName(skill) + (option ? ` · ${option}` : "");
@@ -119,14 +120,14 @@ export function resolveSkillTest(character, skill, request, hooks = {}) {
   const own = ownFocusGain(character, skill, result, cost);
   if (own !== undefined) state.character = { ...state.character, focus: own };
 
-  if (typeof hooks.applyWarlockRoll === "function" && result.isSuccess) {
-    const patch = hooks.applyWarlockRoll(state.character, skill, result, request.followerId);
+  if (result.isSuccess) {
+    const patch = applyWarlockRoll(state.character, skill, result, request.followerId);
     if (patch && typeof patch === "object") state.character = { ...state.character, ...patch };
   }
   clericEffects(state, skill, result, wis);
   successEffects(state, skill, result, wis);
-  if (skill.name === "Dragon wave" && typeof hooks.monkDragonRoll === "function") {
-    hooks.monkDragonRoll(skill, result, cost, effective, (entry) => state.rolls.push(entry));
+  if (skill.name === "Dragon wave") {
+    monkDragonRoll(skill, result, cost, effective, (entry) => state.rolls.push(entry));
   }
   if (skill.name === "Doomsayer") doomsayerEffects(state, result);
   dartAmplifier(state, skill, result);

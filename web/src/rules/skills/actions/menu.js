@@ -11,6 +11,8 @@ import { isAdaptablePick } from "../../character/racialRules.js";
 import { hasCriticalFocusFlag, hasRechargeFlag, skillTestAttribute } from "../skillText.js";
 import { hasExhaustToggle } from "../../sheet/skills.js";
 import { boxUseAction, poisonDoseActions } from "../exhaustBox.js";
+import { gadgetSkillActions } from "../../gadgets/gadgetActions.js";
+import { monkActionList } from "../monk.js";
 
 const use = (l, c) => ({ k: "use", l, c });
 
@@ -68,7 +70,7 @@ export function dragonWaveActions() {
 }
 
 // The special skills that have one fixed menu; undefined for every other skill.
-function fixedMenu(character, skill, context) {
+function fixedMenu(character, skill) {
   const { name } = skill;
   if (name === "Play dead" && ownsSkill(character, "Dramatic fall")) return [use("Use", 0)];
   if (skill.isGadgetFunction && skill.functionId === "arcane_battery") return [use("Use", 0)];
@@ -81,7 +83,7 @@ function fixedMenu(character, skill, context) {
   if (name === "Army of one") return ARMY_OF_ONE_OPTIONS.map((action) => ({ ...action }));
   if (skill.origin === "Race" && !isRealignedGrant(character, skill) && !isAdaptablePick(character, skill)) return [];
   if (skill.isGadgetFunction) {
-    const gadget = listOf(context?.gadgetSkillActions?.(character, skill));
+    const gadget = listOf(gadgetSkillActions(character, skill));
     if (gadget.length > 0) return gadget;
   }
   return undefined;
@@ -101,12 +103,10 @@ function testOptions(character, skill) {
  * The actions of one skill entry for this character, in menu order.
  * @param {object} character
  * @param {object} skill an entry of character.skills
- * @param {{gadgetSkillActions?: Function, monkActionList?: Function}} [context] the gadget and
- *   monk rules that add to or adjust the list
  */
-export function buildSkillActions(character, skill, context = {}) {
+export function buildSkillActions(character, skill) {
   if (!skill || typeof skill !== "object") return [];
-  const fixed = fixedMenu(character, skill, context);
+  const fixed = fixedMenu(character, skill);
   if (fixed !== undefined) return fixed;
 
   const focus = isFocusSkill(skill);
@@ -133,6 +133,5 @@ export function buildSkillActions(character, skill, context = {}) {
   const other = RECHARGE_OTHER[skill.name];
   if (other) actions.push({ k: "rechargeOther", l: `Recharge ${other}`, c: 1, t: other });
 
-  const adjust = context?.monkActionList;
-  return typeof adjust === "function" ? listOf(adjust(skill, actions)) : actions;
+  return listOf(monkActionList(skill, actions));
 }

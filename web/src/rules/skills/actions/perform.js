@@ -17,6 +17,11 @@ import { healSelf, markSkills, withConditions } from "../skillUse.js";
 import { actionDisabledReason } from "./disabled.js";
 import { useGadgetFunction } from "./magineerUse.js";
 import { usePoisonDose } from "../exhaustBox.js";
+import { performGadgetAction, sacrificeGadget as dismantleSacrificed } from "../../gadgets/gadgetActions.js";
+import { getEffectiveAttributes } from "../../items/itemEffects.js";
+import { monkFocusEffect } from "../monk.js";
+import { monkDragonChoice } from "../monkRolls.js";
+import { pickEvenfall, toggleWarlock, useBloodTap } from "../warlock.js";
 
 export const ACTION_TEXTS = Object.freeze({
   doomsayer: "Doomsayer cannot be used while Shadowbolt is Exhausted or unavailable.",
@@ -52,14 +57,12 @@ function dieEntry(label, die, details, extra = {}) {
   return { id: newRollId(), timestamp: Date.now(), dieType: "d6", label, roll1: die, total: die, details, ...extra };
 }
 
-function sacrificeGadget(character, ctx) {
+function sacrificeGadget(character) {
   const gadgets = characterGadgets(character);
   if (gadgets.length === 0) return refuse(ACTION_TEXTS.noGadgets);
   const selected = askNumbered(ACTION_TEXTS.gadgetQuestion, gadgets, { label: (g) => g.name || "Gadget", invalid: ACTION_TEXTS.invalidGadget });
   if (!selected || !confirmWith(ACTION_TEXTS.sacrificeGadget(selected.name))) return null;
-  const next = typeof ctx.sacrificeGadget === "function"
-    ? ctx.sacrificeGadget(character, selected.id)
-    : { ...character, gadgets: listOf(character.gadgets).filter((g) => g !== selected) };
+  const next = dismantleSacrificed(character, selected.id);
   tell(ACTION_TEXTS.gadgetDestroyed(selected.name));
   return done(next);
 }
@@ -99,7 +102,7 @@ function rechargeOther(character, action) {
 // Uses that settle at once by the skill's name; undefined for the rest.
 function namedUse(character, skill, action, ctx) {
   switch (skill.name) {
-    case "Gadget sacrifice": return sacrificeGadget(character, ctx);
+    case "Gadget sacrifice": return sacrificeGadget(character);
     case "Battle surgery": return { dialog: "battleSurgery" };
     case "Flesh implant": return { dialog: "fleshImplant" };
     case "Wild shape": return focusOf(character) < 1 ? refuse(ACTION_TEXTS.wildShapeFocus) : { dialog: "wildShape" };
@@ -122,13 +125,16 @@ function namedUse(character, skill, action, ctx) {
     case "Field dressings": return fieldDressings(character, skill);
     case "Shield mastery": return sacrificeShield(character);
     case "Blood tap": {
-      const next = ctx.useBloodTap?.(character, skill, ctx.addRoll);
+      const rolls = [];
+      const next = useBloodTap(character, skill, (entry) => rolls.push(entry));
       // Its d6 of damage is shown like the other rolled uses.
-      return next ? done(next, { openDiceRoller: true, sound: true }) : null;
+      return next ? done(next, { rolls, openDiceRoller: true, sound: true }) : null;
     }
     case "Sacrifice": {
-      const next = ctx.toggleWarlock?.(character, skill, ctx.effective, ctx.addRoll);
-      return next ? done(spend(next, action.c)) : null;
+      const rolls = [];
+      const effective = ctx.effective ?? getEffectiveAttributes(character).effective;
+      const next = toggleWarlock(character, skill, effective, (entry) => rolls.push(entry));
+      return next ? done(spend(next, action.c), { rolls }) : null;
     }
     case "Shadowsting": return shadowsting(character, action);
     case "Invoke winds":
@@ -164,16 +170,16 @@ function plainUse(character, skill, action) {
   return done(next);
 }
 
-function testRequest(character, skill, action, mode, ctx) {
+function testRequest(character, skill, action, mode) {
   const request = { kind: "test", attribute: action.a, mode, cost: action.c };
   if (action.l !== "Test") request.option = action.l;
   if (skill.name === "Dragon wave") {
-    const element = ctx.monkDragonChoice ? ctx.monkDragonChoice(action.c) : "Silver";
+    const element = monkDragonChoice(action.c);
     if (!element) return null;
     request.dragonElement = element;
   }
-  if (skill.name === "Blood funnel" && typeof ctx.pickEvenfall === "function") {
-    const follower = ctx.pickEvenfall(character);
+  if (skill.name === "Blood funnel") {
+    const follower = pickEvenfall(character);
     if (!follower) return null;
     request.followerId = follower.id;
   }
@@ -193,7 +199,7 @@ function attackRequest(character, skill, action, mode) {
  * @param {object} skill the skill entry
  * @param {object} action one of its menu actions
  * @param {string} [mode] "disadvantage", "normal" or "advantage" for tests and attacks
- * @param {object} [ctx] the warlock, monk and gadget rules and the player's effective attributes
+ * @param {{effective?: object}} [ctx] the player's effective attributes, when the caller has them
  * @returns {object|null} null when nothing happens (the player was told why or cancelled); else
  *   any of `character` (to save), `rolls` (for the log), `openDiceRoller`, `sound`, `request`
  *   (a roll for the dice roller), `dialog` (a dialog to open) and `toggle` (use the exhaust box)
@@ -212,18 +218,18 @@ export function performSkillAction(character, skill, action, mode = "normal", ct
     const next = useGadgetFunction(character, skill, action);
     return next ? done(next) : null;
   }
-  if (skill.isGadgetFunction && typeof ctx.performGadgetAction === "function") {
+  if (skill.isGadgetFunction) {
     // The gadget rolls its own tests (with what the function adds) in the button's mode.
-    const next = ctx.performGadgetAction(character, skill, action, { ...ctx, mode });
+    const next = performGadgetAction(character, skill, action, { ...ctx, mode });
     if (next !== undefined) return next ? done(next, action.k === "test" ? { sound: true } : {}) : null;
   }
   if (skill.name === "Play dead" && ownsSkill(character, "Dramatic fall")) return done(setExhausted(character, skill));
-  if (["Elemental aura", "Third eye", "Voice of the heart"].includes(skill.name) && typeof ctx.monkFocusEffect === "function") {
-    const next = ctx.monkFocusEffect(character, skill, action, action.c);
+  if (["Elemental aura", "Third eye", "Voice of the heart"].includes(skill.name)) {
+    const next = monkFocusEffect(character, skill, action, action.c);
     if (next) return done(next);
   }
   switch (action.k) {
-    case "test": return testRequest(character, skill, action, mode, ctx);
+    case "test": return testRequest(character, skill, action, mode);
     case "attack": return attackRequest(character, skill, action, mode);
     case "tn": return { request: { kind: "tn", tn: action.tn, mode, cost: action.c, mechling: skill.name === "Divine Mechling" } };
     case "defense":
