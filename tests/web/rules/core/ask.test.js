@@ -3,6 +3,7 @@ import assert from "node:assert/strict";
 
 import {
   askNumbered,
+  askText,
   confirmWith,
   numberedQuestion,
   readNumbered,
@@ -97,5 +98,15 @@ describe("telling and confirming", () => {
     delete globalThis.alert;
     assert.equal(confirmWith("?"), false);
     assert.doesNotThrow(() => tell("hello"));
+  });
+});
+
+describe("a typed answer", () => {
+  test("is the text given with the default offered, null when cancelled or when no prompt exists", () => {
+    const calls = dialogs({ prompts: ["Maren", ""] });
+    assert.deepEqual([askText("Who?", "Brannoc"), askText("Who?"), askText("Who?")], ["Maren", "", null]);
+    assert.deepEqual(calls[0], ["prompt", "Who?", "Brannoc"]);
+    delete globalThis.prompt;
+    assert.equal(askText("Who?"), null);
   });
 });

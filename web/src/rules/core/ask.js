@@ -6,6 +6,12 @@ export function tell(message) {
   globalThis.alert?.(message);
 }
 
+/** Asks for a typed answer: the text given, or null when the player cancelled. */
+export function askText(question, defaultAnswer = "") {
+  const answer = globalThis.prompt?.(question, defaultAnswer);
+  return answer === null || answer === undefined ? null : String(answer);
+}
+
 /** Asks a yes/no question; only an explicit yes counts. */
 export function confirmWith(question) {
   return globalThis.confirm?.(question) === true;

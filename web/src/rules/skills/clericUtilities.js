@@ -1,7 +1,7 @@
 // The Cleric's utility spells used from the sheet: blessings, wards, recollection, regrowth, the
 // swarm and the brewed tea. Each use ends in one record to save: its picks ready, the spell
 // exhausted (Regrowth never is) and every condition listed once.
-import { askNumbered, confirmWith, tell } from "../core/ask.js";
+import { askNumbered, askText, confirmWith, tell } from "../core/ask.js";
 import { rollDie } from "../core/dice.js";
 import { focusOf, isRecord } from "../core/records.js";
 import { herbalTeaItem, withMadeItem } from "./crafted.js";
@@ -39,7 +39,7 @@ const REGROWTH_TARGETS = Object.freeze(["Self", "Ally"]);
 const cursed = (character) => conditionsOf(character).includes("Cursed");
 
 function recollection(character, skill) {
-  const answer = globalThis.prompt?.(CLERIC_TEXTS.recollectionQuestion, "1");
+  const answer = askText(CLERIC_TEXTS.recollectionQuestion, "1");
   if (answer === null || answer === undefined) return null;
   const choice = String(answer).trim();
   if (choice !== "1" && choice !== "2") {

@@ -1,6 +1,6 @@
 // The last stage of using a skill from the sheet: the skills whose use does more than flip the
 // exhaust mark. The first rule that matches the skill wins; only the caller's callbacks save.
-import { askNumbered, confirmWith, tell } from "../core/ask.js";
+import { askNumbered, askText, confirmWith, tell } from "../core/ask.js";
 import { rollDie } from "../core/dice.js";
 import { canSkillExhaust as tagsAllowExhaustion } from "../sheet/skills.js";
 import { useClericUtility } from "./clericUtilities.js";
@@ -61,7 +61,7 @@ function wordsmith(character, skill, { onAddRoll, playSound }) {
 }
 
 function concentrate(character, skill) {
-  const answer = globalThis.prompt?.(EXHAUST_TEXTS.concentrateQuestion, "1");
+  const answer = askText(EXHAUST_TEXTS.concentrateQuestion, "1");
   const choice = answer === null || answer === undefined ? "" : String(answer).trim();
   if (choice !== "1" && choice !== "2") return null;
   const marks = { [skill.id]: true };

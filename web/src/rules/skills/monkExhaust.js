@@ -2,7 +2,7 @@
 // Immunity surge, Meditation, Mind over body and Vibrating palm.
 import { VAELMOOR_CLASSES } from "../../data/classes.js";
 import { findSpecialization } from "../../data/specializations.js";
-import { askNumbered, numberedQuestion, tell } from "../core/ask.js";
+import { askNumbered, askText, numberedQuestion, tell } from "../core/ask.js";
 import { focusOf, listOf, maxFocusOf } from "../core/records.js";
 import { calculateMaxHp } from "../core/rulesEngine.js";
 import { markSkills } from "./skillUse.js";
@@ -60,7 +60,7 @@ export function isMonkSkill(character, skill) {
 }
 
 function lifeTransfer(result) {
-  const answer = globalThis.prompt?.(LIFE_TRANSFER_QUESTION, "1");
+  const answer = askText(LIFE_TRANSFER_QUESTION, "1");
   if (answer === null || answer === undefined) return null;
   const text = String(answer).trim();
   if (text.toUpperCase() === "REVIVE") {
@@ -88,7 +88,7 @@ function lifeTransfer(result) {
 }
 
 function meditation(result, skillId) {
-  const answer = globalThis.prompt?.(MEDITATION_QUESTION, "1");
+  const answer = askText(MEDITATION_QUESTION, "1");
   if (answer === null || answer === undefined) return null;
   const choice = String(answer).trim();
   if (choice === "2") return gainFocus(result, 2);

@@ -1,6 +1,6 @@
 // The Warlock's blood and Evenfall skills: the links, stones and skins a use makes, the blood they
 // cost, the servant given up for a boon, and what a successful blood test adds.
-import { askNumbered, tell } from "../core/ask.js";
+import { askNumbered, askText, tell } from "../core/ask.js";
 import { rollDie } from "../core/dice.js";
 import { isRecord, listOf, ownsSkill } from "../core/records.js";
 import { numberOr } from "../sheet/readers.js";
@@ -137,7 +137,7 @@ function sacrifice(character) {
 // The toggle
 
 function soulstone(character, result) {
-  const answer = globalThis.prompt?.(WARLOCK_TEXTS.recipientQuestion, character.name ?? "");
+  const answer = askText(WARLOCK_TEXTS.recipientQuestion, character.name ?? "");
   if (answer === null || answer === undefined) return null;
   const recipient = String(answer).trim();
   if (!recipient) {
