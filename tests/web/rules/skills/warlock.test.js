@@ -3,11 +3,12 @@ import assert from "node:assert/strict";
 
 import {
   applyWarlockRoll,
+  warlockRollEffect,
   pickEvenfall,
   toggleWarlock,
   useBloodTap,
   warlockDie,
-} from "../../../../web/src/components/CharacterCreatorModal.js";
+} from "../../../../web/src/rules/skills/warlock.js";
 import { withRandomSource } from "../../../../web/src/rules/core/dice.js";
 import { classLevels, makeCharacter } from "../../fixtures/characters.js";
 import { withDialogs } from "../../helpers/dialogs.js";
@@ -333,6 +334,13 @@ describe("applyWarlockRoll", () => {
       assert.equal(merged.activeConditions.includes("Dying"), casterHp <= 0, name);
       assert.equal(result.details, `Rolled.${added}`, name);
     }
+  });
+
+  test("the effect alone leaves the test result as it was and hands back its note", () => {
+    const character = warlock({ skills: [funnel], followers: [hurtHound] });
+    const result = Object.freeze({ isSuccess: true, isCritical: false, total: 3, details: "Rolled." });
+    const { patch, note } = warlockRollEffect(character, funnel, result, hurtHound.id);
+    assert.deepEqual([patch.followers[0].currentHp, patch.currentHp, note], [5, 5, " · Evenfall Hound heals 3 HP; caster loses 3 HP."]);
   });
 
   test("no patch on a failure, for an unknown follower, or for a bolt without its sacrifice", () => {

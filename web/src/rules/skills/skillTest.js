@@ -11,7 +11,7 @@ import { healSelf, hurtToZero } from "./skillUse.js";
 import { resolveDoomsayer, resolveDoomsayerShadowbolt } from "./doomsayer.js";
 import { magicDartAmplifierOffer } from "./magineer.js";
 import { monkDragonRoll } from "./monkRolls.js";
-import { applyWarlockRoll } from "./warlock.js";
+import { warlockRollEffect } from "./warlock.js";
 
 export { NOT_ENOUGH_FOCUS, WILD_SHAPE_REFUSAL };
 export const DART_AMPLIFIER_QUESTION = "Do you want to inflict triple damage using Dart amplifier (1 Focus)?";
@@ -121,8 +121,9 @@ export function resolveSkillTest(character, skill, request) {
   if (own !== undefined) state.character = { ...state.character, focus: own };
 
   if (result.isSuccess) {
-    const patch = applyWarlockRoll(state.character, skill, result, request.followerId);
-    if (patch && typeof patch === "object") state.character = { ...state.character, ...patch };
+    const { patch, note } = warlockRollEffect(state.character, skill, result, request.followerId);
+    state.character = { ...state.character, ...patch };
+    if (note) result.details = `${result.details ?? ""}${note}`;
   }
   clericEffects(state, skill, result, wis);
   successEffects(state, skill, result, wis);

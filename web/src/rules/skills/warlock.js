@@ -227,26 +227,45 @@ export function useBloodTap(character, skill, onAddRoll) {
   return damageSelf(markSkills(character, { [skill.id]: true, [chosen.id]: false }), d);
 }
 
-function appendDetails(result, text) {
-  result.details = `${result.details ?? ""}${text}`;
-}
-
 function bloodFunnel(character, result, followerId) {
   const follower = listOf(character.followers).find((f) => isRecord(f) && f.id === followerId);
-  if (!follower) return {};
+  if (!follower) return { patch: {} };
   const gate = hasGate(character);
   const critical = result.isCritical === true;
   const total = numberOr(result.total, 0);
   const missing = Math.max(0, numberOr(follower.maxHp, 0) - numberOr(follower.currentHp, 0));
   const heal = Math.max(0, Math.min(missing, gate && critical ? total * 2 : total));
   const hurt = gate || critical ? 0 : heal;
-  appendDetails(result, ` · ${follower.name} heals ${heal} HP${hurt > 0 ? `; caster loses ${hurt} HP` : ""}.`);
+  const note = ` · ${follower.name} heals ${heal} HP${hurt > 0 ? `; caster loses ${hurt} HP` : ""}.`;
   const followers = listOf(character.followers).map((f) =>
     f === follower ? { ...f, currentHp: numberOr(f.currentHp, 0) + heal } : f,
   );
-  if (hurt === 0) return { followers };
+  if (hurt === 0) return { patch: { followers }, note };
   const { currentHp, activeConditions } = damageSelf(character, hurt);
-  return { followers, currentHp, activeConditions };
+  return { patch: { followers, currentHp, activeConditions }, note };
+}
+
+/**
+ * What a successful test of a Warlock blood skill does: a patch for the record (empty when
+ * nothing) and a note for the end of the test's details, if any. The test result is only read.
+ */
+export function warlockRollEffect(character, skill, result, followerId) {
+  if (!isRecord(character) || !isRecord(skill) || !isRecord(result) || result.isSuccess !== true) return { patch: {} };
+  switch (skill.name) {
+    case "Siphon blood": {
+      const { currentHp, activeConditions } = healSelf(character, numberOr(result.total, 0));
+      return { patch: { currentHp, activeConditions } };
+    }
+    case "Blood funnel":
+      return bloodFunnel(character, result, followerId);
+    case "Firebolt":
+    case "Shadowbolt": {
+      const boosted = skill.name === "Firebolt" ? "Evenfall Imp" : "Evenfall Succubus";
+      return activeSacrificeKind(character) === boosted ? { patch: {}, note: " · Sacrifice: +1 damage." } : { patch: {} };
+    }
+    default:
+      return { patch: {} };
+  }
 }
 
 /**
@@ -254,22 +273,8 @@ function bloodFunnel(character, result, followerId) {
  * when nothing); the test result's details may gain a line saying so.
  */
 export function applyWarlockRoll(character, skill, result, followerId) {
-  if (!isRecord(character) || !isRecord(skill) || !isRecord(result) || result.isSuccess !== true) return {};
-  switch (skill.name) {
-    case "Siphon blood": {
-      const { currentHp, activeConditions } = healSelf(character, numberOr(result.total, 0));
-      return { currentHp, activeConditions };
-    }
-    case "Blood funnel":
-      return bloodFunnel(character, result, followerId);
-    case "Firebolt":
-    case "Shadowbolt": {
-      const boosted = skill.name === "Firebolt" ? "Evenfall Imp" : "Evenfall Succubus";
-      if (activeSacrificeKind(character) === boosted) appendDetails(result, " · Sacrifice: +1 damage.");
-      return {};
-    }
-    default:
-      return {};
-  }
+  const { patch, note } = warlockRollEffect(character, skill, result, followerId);
+  if (note) result.details = `${result.details ?? ""}${note}`;
+  return patch;
 }
 
