@@ -1,7 +1,7 @@
 import { describe, test } from "node:test";
 import assert from "node:assert/strict";
 
-import { handleExhaustSkill } from "../../../../web/src/components/CharacterCreatorModal.js";
+import { handleExhaustSkill } from "../../../../web/src/rules/skills/exhaustSkill.js";
 import { canSkillExhaust } from "../../../../web/src/rules/sheet/skills.js";
 import { withRandomSource } from "../../../../web/src/rules/core/dice.js";
 import { classLevels, makeCharacter } from "../../fixtures/characters.js";
@@ -294,7 +294,7 @@ describe("skills that mark, make or add", () => {
 describe("the order of the rules", () => {
   test("a Warlock skill is handled by its own rule; Mortal coil opens the roller after the save", () => {
     const seen = use({ skills: [skill("Mortal coil", "Warlock")] }, { faces: [3] });
-    assert.deepEqual(seen.events, ["roll", "save", "roller"]);
+    assert.deepEqual(seen.events, ["save", "roll", "roller"]);
     assert.equal(seen.next.currentHp, 9);
   });
 

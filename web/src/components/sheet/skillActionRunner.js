@@ -4,7 +4,6 @@ import { tell } from "../../rules/core/ask.js";
 import { rollDie } from "../../rules/core/dice.js";
 import { focusOf, listOf } from "../../rules/core/records.js";
 import { performAttributeTest } from "../../rules/core/rulesEngine.js";
-import { summonEvenfallPet } from "../../rules/followers/evenfallSummons.js";
 import { attackList } from "../../rules/items/attacks.js";
 import { defenseRollEntry, defenseRollLabel, displayedDefense, hasArmorAndShield } from "../../rules/sheet/defense.js";
 import { canSkillExhaust, WILD_SHAPE_REFUSAL } from "../../rules/sheet/skills.js";
@@ -17,7 +16,7 @@ import { resolveSkillTest, skillDisplayName } from "../../rules/skills/skillTest
 import { recordHerbalTeaBatch } from "../../persistence/herbalTea.js";
 import { playDiceSound } from "../../sound/diceSound.js";
 import { divineMechlingHealing } from "../../rules/gadgets/gadgetActions.js";
-import { handleExhaustSkill } from "../../rules/skills/exhaustSkill.js";
+import { exhaustSkillUse } from "../../rules/skills/exhaustSkill.js";
 import { monkVibratingRoll } from "../../rules/skills/monkRolls.js";
 import { sendAttackRoll } from "../equipment/AttacksPanel.js";
 
@@ -112,43 +111,36 @@ export function skillActionHandlers(sheet) {
     return true;
   };
 
+  // Every rule a skill's use runs answers in one shape: { character, rolls, messages,
+  // openDiceRoller, sound } and, by the use, a roll request, a dialog or a herbal tea's batch.
+  const apply = (skill, answer) => {
+    if (!answer) return;
+    if (answer.dialog) {
+      if (typeof sheet.openClassDialog === "function") sheet.openClassDialog(answer.dialog);
+      else tell(DIALOG_MISSING);
+      return;
+    }
+    if (answer.sound) playDiceSound();
+    if (answer.character) update(answer.character);
+    if (answer.teaBatch !== undefined) recordHerbalTeaBatch(String(character.id), answer.teaBatch);
+    listOf(answer.rolls).forEach(addRoll);
+    listOf(answer.messages).forEach(tell);
+    if (answer.openDiceRoller) onOpenDiceRoller?.();
+    if (answer.request) sendRequest(skill, answer.request, answer.character ?? character);
+  };
+
   const toggleExhaust = (skill) => {
     if (refusedInWildShape()) return;
     const special = specialExhaustToggle(character, skill);
-    if (special === null) return;
-    if (special) {
-      if (special.rolls?.length) playDiceSound();
-      update(special.character);
-      listOf(special.rolls).forEach(addRoll);
-      return;
-    }
-    handleExhaustSkill(character, skill.id, {
-      onAddRoll: addRoll,
-      onOpenDiceRoller,
-      onUpdateCharacter: update,
-      effectiveAttrs: effective,
-      handleSummonEvenfall: (type, skillId) => update(summonEvenfallPet(character, type, skillId)),
-      canSkillExhaust,
-      onHerbalTeaBrewed: recordHerbalTeaBatch,
-      playSound: playDiceSound,
-    });
+    if (special !== undefined) return apply(skill, special);
+    apply(skill, exhaustSkillUse(character, skill, { effectiveAttrs: effective, canSkillExhaust }));
   };
 
   const runAction = (skill, action, mode = "normal") => {
     if (refusedInWildShape()) return;
     const outcome = performSkillAction(character, skill, action, mode, ctx);
-    if (!outcome) return;
-    if (outcome.toggle) return toggleExhaust(skill);
-    if (outcome.dialog) {
-      if (typeof sheet.openClassDialog === "function") sheet.openClassDialog(outcome.dialog);
-      else tell(DIALOG_MISSING);
-      return;
-    }
-    if (outcome.sound) playDiceSound();
-    if (outcome.character) update(outcome.character);
-    listOf(outcome.rolls).forEach(addRoll);
-    if (outcome.openDiceRoller) onOpenDiceRoller?.();
-    if (outcome.request) sendRequest(skill, outcome.request, outcome.character ?? character);
+    if (outcome?.toggle) return toggleExhaust(skill);
+    apply(skill, outcome);
   };
 
   // A racial test comes as {attribute, mode, cost, label}: it is rolled as a skill test.

@@ -80,19 +80,18 @@ function regrowth(character) {
   return { next: target === "Self" ? withConditions(spent, "Regenerating") : spent };
 }
 
-function swarm(character, playSound, now) {
-  playSound?.();
+function swarm(character, now) {
   const d = rollDie(6);
   const entry = skillRollEntry(
     "swarm",
     { label: "Swarm (True damage)", roll1: d, total: d, details: `${d} True damage to the target.` },
     now,
   );
-  return { next: character, roll: entry, openRoller: true };
+  return { next: character, roll: entry, openRoller: true, sound: true };
 }
 
-// What one spell does before the marks: { next, picks?, roll?, openRoller?, teaBatch? }, or null.
-function castSpell(character, skill, { effectiveAttrs, playSound, now }) {
+// What one spell does before the marks: { next, picks?, roll?, openRoller?, sound?, teaBatch? }, or null.
+function castSpell(character, skill, { effectiveAttrs, now }) {
   switch (skill.name) {
     case "Bless": {
       const included = confirmWith(CLERIC_TEXTS.blessQuestion(character.classLevels?.Cleric || 0));
@@ -113,7 +112,7 @@ function castSpell(character, skill, { effectiveAttrs, playSound, now }) {
     case "Regrowth":
       return regrowth(character);
     case "Swarm":
-      return swarm(character, playSound, now);
+      return swarm(character, now);
     case "Water walk":
       return { next: withConditions(character, "Water walk") };
     case "Herbal tea":
@@ -127,15 +126,15 @@ function castSpell(character, skill, { effectiveAttrs, playSound, now }) {
  * Casts a Cleric utility spell: ready ones only, but Regrowth also when exhausted.
  * @param {object} character
  * @param {object} skill
- * @param {{effectiveAttrs?: object, playSound?: Function, now?: number}} [context]
- * @returns {{character: object, roll?: object, openRoller?: boolean, teaBatch?: number}|null|undefined}
+ * @param {{effectiveAttrs?: object, now?: number}} [context]
+ * @returns {{character: object, roll?: object, openRoller?: boolean, sound?: boolean, teaBatch?: number}|null|undefined}
  *   what to save and what follows the save; null when stopped (the player was told why);
  *   undefined when the skill is not one of these spells
  */
-export function useClericUtility(character, skill, { effectiveAttrs, playSound, now = Date.now() } = {}) {
+export function useClericUtility(character, skill, { effectiveAttrs, now = Date.now() } = {}) {
   if (!isRecord(skill) || !CLERIC_UTILITIES.includes(skill.name)) return undefined;
   if (skill.exhausted === true && skill.name !== "Regrowth") return undefined;
-  const cast = castSpell(character, skill, { effectiveAttrs, playSound, now });
+  const cast = castSpell(character, skill, { effectiveAttrs, now });
   if (!cast) return cast;
   const marks = { [skill.id]: skill.name !== "Regrowth" };
   for (const pick of cast.picks ?? []) marks[pick.id] = false;

@@ -17,6 +17,7 @@ import {
   withConditions,
 } from "./skillUse.js";
 import { toggleWarlock } from "./warlock.js";
+import { summonEvenfallPet } from "../followers/evenfallSummons.js";
 
 export const EXHAUST_TEXTS = Object.freeze({
   noRogueSkills: "No exhausted Rogue skills to recharge.",
@@ -44,8 +45,7 @@ function versatile(character, skill) {
   return chosen ? markSkills(character, { [skill.id]: true, [chosen.id]: false }) : null;
 }
 
-function wordsmith(character, skill, { onAddRoll, playSound }) {
-  playSound?.();
+function wordsmith(character, skill) {
   const roll = rollDie(6);
   const lv = classLevelOf(character, "Diplomatic");
   const heal = roll + lv;
@@ -96,6 +96,61 @@ function haste(character) {
   return confirmWith(EXHAUST_TEXTS.hasteQuestion) ? withConditions(character, "Hasted") : character;
 }
 
+/** The one answer every skill use gives: what to save, log, play, open and tell. */
+export const skillAnswer = (character, extra = {}) => ({
+  character, rolls: [], messages: [], openDiceRoller: false, sound: false, ...extra,
+});
+const answerOf = (next) => (next ? skillAnswer(next) : null);
+
+/**
+ * Uses a skill whose box does more than flip its mark, or flips it.
+ * @param {object} character
+ * @param {object} skill the entry used
+ * @param {object} [context]
+ * @param {object} [context.effectiveAttrs] the character's effective attributes (CHA, WIS...)
+ * @param {(tags: string[]) => boolean} [context.canSkillExhaust]
+ * @returns {object|null} the answer ({ character, rolls, messages, openDiceRoller, sound } and
+ *   for a summon `summon`, for a tea `teaBatch`); null when nothing is to be saved
+ */
+export function exhaustSkillUse(character, skill, { effectiveAttrs, canSkillExhaust = tagsAllowExhaustion } = {}) {
+  if (!skill) return null;
+  const ready = skill.exhausted !== true;
+  if (ready) {
+    const rolls = [];
+    const warlock = toggleWarlock(character, skill, effectiveAttrs, (entry) => rolls.push(entry));
+    if (warlock !== undefined) return warlock ? skillAnswer(warlock, { rolls, openDiceRoller: skill.name === "Mortal coil" }) : null;
+  }
+  if (ready && skill.name === "Versatile" && skill.className === "Rogue") return answerOf(versatile(character, skill));
+  if (ready && skill.name === "Wordsmith") {
+    const { next, entry } = wordsmith(character, skill);
+    return skillAnswer(next, { rolls: [entry], sound: true });
+  }
+  if (ready && skill.name === "Concentrate") return answerOf(concentrate(character, skill));
+  if (skill.name === "Poison" && canSkillExhaust(skill.typeTags)) return answerOf(poison(character, skill));
+  if (ready && skill.name === "Elixir") {
+    return answerOf(markSkills(withMadeItem(character, "elixir", elixirItem(character)), { [skill.id]: true }));
+  }
+  if (ready && (skill.name === "Invisibility" || skill.name === "Haste")) {
+    const next = skill.name === "Invisibility" ? withConditions(character, "Invisible") : haste(character);
+    return answerOf(markSkills(next, { [skill.id]: true }));
+  }
+  if (ready && SUMMON_SKILL.test(skill.name)) {
+    const type = skill.name.split(" ").pop().toLowerCase();
+    return skillAnswer(summonEvenfallPet(character, type, skill.id), { summon: type });
+  }
+  const cleric = useClericUtility(character, skill, { effectiveAttrs });
+  if (cleric !== undefined) {
+    if (!cleric) return null;
+    const extra = { rolls: cleric.roll ? [cleric.roll] : [], openDiceRoller: cleric.openRoller === true, sound: cleric.sound === true };
+    if (cleric.teaBatch !== undefined) extra.teaBatch = cleric.teaBatch;
+    return skillAnswer(cleric.character, extra);
+  }
+  if (canSkillExhaust(skill.typeTags) && skill.name !== "Regrowth") {
+    return answerOf(markSkills(character, { [skill.id]: !skill.exhausted }));
+  }
+  return null;
+}
+
 /**
  * Uses the skill with this id and hands any new record to `onUpdateCharacter`.
  * @param {object} character
@@ -112,62 +167,18 @@ function haste(character) {
  * @param {() => void} [options.playSound] the dice sound, for the uses that roll
  */
 export function handleExhaustSkill(character, skillId, options = {}) {
-  const {
-    onAddRoll,
-    onOpenDiceRoller,
-    onUpdateCharacter,
-    effectiveAttrs,
-    handleSummonEvenfall,
-    canSkillExhaust = tagsAllowExhaustion,
-    onHerbalTeaBrewed,
-    playSound,
-  } = options;
+  const { onAddRoll, onOpenDiceRoller, onUpdateCharacter, handleSummonEvenfall, onHerbalTeaBrewed, playSound } = options;
   const skill = findSkill(character, skillId);
-  if (!skill) return;
-  const save = (next) => {
-    if (next) onUpdateCharacter?.(next);
-    return next;
-  };
-  const ready = skill.exhausted !== true;
-
-  if (ready) {
-    const warlock = toggleWarlock(character, skill, effectiveAttrs, onAddRoll);
-    if (warlock !== undefined) {
-      if (save(warlock) && skill.name === "Mortal coil") onOpenDiceRoller?.();
-      return;
-    }
-  }
-  if (ready && skill.name === "Versatile" && skill.className === "Rogue") return void save(versatile(character, skill));
-  if (ready && skill.name === "Wordsmith") {
-    const { next, entry } = wordsmith(character, skill, { onAddRoll, playSound });
-    save(next);
-    onAddRoll?.(entry);
+  const used = exhaustSkillUse(character, skill, options);
+  if (!used) return;
+  if (used.summon !== undefined) {
+    handleSummonEvenfall?.(used.summon, skill.id);
     return;
   }
-  if (ready && skill.name === "Concentrate") return void save(concentrate(character, skill));
-  if (skill.name === "Poison" && canSkillExhaust(skill.typeTags)) return void save(poison(character, skill));
-  if (ready && skill.name === "Elixir") {
-    return void save(markSkills(withMadeItem(character, "elixir", elixirItem(character)), { [skill.id]: true }));
-  }
-  if (ready && (skill.name === "Invisibility" || skill.name === "Haste")) {
-    const next = skill.name === "Invisibility" ? withConditions(character, "Invisible") : haste(character);
-    return void save(markSkills(next, { [skill.id]: true }));
-  }
-  if (ready && SUMMON_SKILL.test(skill.name)) {
-    handleSummonEvenfall?.(skill.name.split(" ").pop().toLowerCase(), skill.id);
-    return;
-  }
-  const cleric = useClericUtility(character, skill, { effectiveAttrs, playSound });
-  if (cleric !== undefined) {
-    if (!cleric) return;
-    save(cleric.character);
-    if (cleric.teaBatch !== undefined) onHerbalTeaBrewed?.(String(character.id), cleric.teaBatch);
-    if (cleric.roll) onAddRoll?.(cleric.roll);
-    if (cleric.openRoller) onOpenDiceRoller?.();
-    return;
-  }
-  if (canSkillExhaust(skill.typeTags) && skill.name !== "Regrowth") {
-    save(markSkills(character, { [skill.id]: !skill.exhausted }));
-  }
+  if (used.sound) playSound?.();
+  onUpdateCharacter?.(used.character);
+  if (used.teaBatch !== undefined) onHerbalTeaBrewed?.(String(character.id), used.teaBatch);
+  used.rolls.forEach((entry) => onAddRoll?.(entry));
+  used.messages.forEach(tell);
+  if (used.openDiceRoller) onOpenDiceRoller?.();
 }
-

@@ -47,7 +47,7 @@ function grindingTeeth(character, skill, now) {
     id: newRollId(now), timestamp: now, dieType: "d6", label: "Grinding teeth (1d6 + Fighter level)", roll1: die, total: heal,
     details: `Recovered ${heal} HP (${die} + Fighter level ${level}).`, healingAmount: heal,
   };
-  return { character: setExhausted(healSelf(character, heal), skill, true), rolls: [roll] };
+  return { character: setExhausted(healSelf(character, heal), skill, true), rolls: [roll], sound: true };
 }
 
 function indomitable(character, skill) {
@@ -66,7 +66,8 @@ function indomitable(character, skill) {
  * The exhaust box of one skill.
  * @param {object} character
  * @param {object} skill
- * @returns {{character: object, rolls?: object[]}|null|undefined} what to save and log; null when
+ * @returns {{character: object, rolls?: object[], sound?: boolean}|null|undefined} what to save,
+ *   log and play; null when
  *   nothing is to be saved (the player was told why or cancelled); undefined when the general
  *   skill-use handler takes it
  */
