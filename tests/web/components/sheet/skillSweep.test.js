@@ -7,6 +7,8 @@ import assert from "node:assert/strict";
 import { VAELMOOR_CLASSES } from "../../../../web/src/data/classes.js";
 import { VAELMOOR_SPECIALIZATIONS } from "../../../../web/src/data/specializations.js";
 import { buildSkillActions } from "../../../../web/src/rules/skills/actions/menu.js";
+import { SKILL_USES } from "../../../../web/src/rules/skills/uses.js";
+import { BOX_USES } from "../../../../web/src/data/skillActions.js";
 import { skillActionHandlers } from "../../../../web/src/components/sheet/skillActionRunner.js";
 import { withRandomSource } from "../../../../web/src/rules/core/dice.js";
 import { classLevels, makeCharacter } from "../../fixtures/characters.js";
@@ -62,6 +64,11 @@ function runOne(character, skill, action, mode) {
   }
   return seen;
 }
+
+test("every skill named by the table of uses and the box texts is a class skill or an ability", () => {
+  const known = new Set(templates.map((skill) => skill.name));
+  assert.deepEqual([...Object.keys(SKILL_USES), ...Object.keys(BOX_USES)].filter((name) => !known.has(name)), []);
+});
 
 describe("every skill's actions do something", () => {
   const character = everySkillOwner();

@@ -14,9 +14,11 @@ import { faces } from "../../helpers/dice.js";
 const entry = (name, members = {}) => ({ id: `id_${name}`, name, typeTags: ["Passive"], origin: "Class", description: "", exhausted: false, ...members });
 const skillOf = (character, name) => character.skills.find((s) => s.name === name);
 
+// What the player is told: the messages shown at once and those the answer hands the sheet.
 function act(character, skill, action, { prompts = [], confirms = [], dice = [], mode = "normal", ctx = {} } = {}) {
-  return withRandomSource(faces(...dice), () =>
+  const seen = withRandomSource(faces(...dice), () =>
     withDialogs({ prompts, confirms }, () => performSkillAction(character, skill, action, mode, ctx)));
+  return { ...seen, alerts: [...seen.alerts, ...(seen.result?.messages ?? [])] };
 }
 
 describe("carrying out a skill's action", () => {

@@ -1,106 +1,12 @@
 // The last stage of using a skill from the sheet: the skills whose use does more than flip the
-// exhaust mark. The first rule that matches the skill wins; only the caller's callbacks save.
-import { askNumbered, askText, confirmWith, tell } from "../core/ask.js";
-import { rollDie } from "../core/dice.js";
+// exhaust mark, found by name in the table of uses; every other one flips its mark.
+import { tell } from "../core/ask.js";
 import { canSkillExhaust as tagsAllowExhaustion } from "../sheet/skills.js";
-import { useClericUtility } from "./clericUtilities.js";
-import { elixirItem, withMadeItem } from "./crafted.js";
-import {
-  classLevelOf,
-  findSkill,
-  gainFocus,
-  healedHp,
-  markSkills,
-  otherExhaustedSkills,
-  skillName,
-  skillRollEntry,
-  withConditions,
-} from "./skillUse.js";
-import { toggleWarlock } from "./warlock.js";
-import { summonEvenfallPet } from "../followers/evenfallSummons.js";
+import { findSkill, markSkills } from "./skillUse.js";
+import { SKILL_USES } from "./uses.js";
+import { skillAnswer } from "./uses/boxUses.js";
 
-export const EXHAUST_TEXTS = Object.freeze({
-  noRogueSkills: "No exhausted Rogue skills to recharge.",
-  versatileQuestion: "Choose an exhausted Rogue skill to recharge:",
-  invalidSkill: "Invalid skill selection.",
-  concentrateQuestion:
-    "Concentrate: enter 1 to recover 1 Focus and recharge an exhausted Wizard skill, or 2 to recover 2 Focus.",
-  noWizardSkills: "No other Wizard skill is exhausted.",
-  concentrateAnyway: "Continue and recover 1 Focus without recharging a skill?",
-  concentrateQuestionPick: "Choose a Wizard skill to recharge:",
-  hasteQuestion: "Is this character among the targets of Haste?",
-});
-
-// Wordsmith never raises Focus above this, whatever the maximum.
-const WORDSMITH_FOCUS_CAP = 6;
-const SUMMON_SKILL = /^Summon Evenfall (Imp|Hound|Nightmare|Succubus|Voidlord)$/;
-
-function versatile(character, skill) {
-  const candidates = otherExhaustedSkills(character, skill.id, "Rogue");
-  if (candidates.length === 0) {
-    tell(EXHAUST_TEXTS.noRogueSkills);
-    return null;
-  }
-  const chosen = askNumbered(EXHAUST_TEXTS.versatileQuestion, candidates, { label: skillName, invalid: EXHAUST_TEXTS.invalidSkill });
-  return chosen ? markSkills(character, { [skill.id]: true, [chosen.id]: false }) : null;
-}
-
-function wordsmith(character, skill) {
-  const roll = rollDie(6);
-  const lv = classLevelOf(character, "Diplomatic");
-  const heal = roll + lv;
-  const entry = skillRollEntry("wordsmith", {
-    label: "Wordsmith (1d6 + Diplomatic level)",
-    roll1: roll,
-    total: heal,
-    details: `Recovered ${heal} HP (${roll} + Diplomatic level ${lv}) and 2 Focus.`,
-  });
-  const healed = { ...character, currentHp: healedHp(character, heal) };
-  // The skill's own words: up to 6 Focus, even past a lower maximum the player has set.
-  return { next: markSkills(gainFocus(healed, 2, WORDSMITH_FOCUS_CAP), { [skill.id]: true }), entry };
-}
-
-function concentrate(character, skill) {
-  const answer = askText(EXHAUST_TEXTS.concentrateQuestion, "1");
-  const choice = answer === null || answer === undefined ? "" : String(answer).trim();
-  if (choice !== "1" && choice !== "2") return null;
-  const marks = { [skill.id]: true };
-  if (choice === "1") {
-    const candidates = otherExhaustedSkills(character, skill.id, "Wizard");
-    if (candidates.length === 0) {
-      tell(EXHAUST_TEXTS.noWizardSkills);
-      if (!confirmWith(EXHAUST_TEXTS.concentrateAnyway)) return null;
-    } else {
-      const chosen = askNumbered(EXHAUST_TEXTS.concentrateQuestionPick, candidates, {
-        label: skillName,
-        invalid: EXHAUST_TEXTS.invalidSkill,
-      });
-      if (!chosen) return null;
-      marks[chosen.id] = false;
-    }
-  }
-  return markSkills(gainFocus(character, Number(choice)), marks);
-}
-
-function poison(character, skill) {
-  const doses = skill.exhausted === true ? 0 : classLevelOf(character, "Rogue");
-  return {
-    ...character,
-    skills: character.skills.map((entry) =>
-      entry === skill ? { ...entry, exhausted: skill.exhausted !== true, poisonDosesRemaining: doses } : entry,
-    ),
-  };
-}
-
-function haste(character) {
-  return confirmWith(EXHAUST_TEXTS.hasteQuestion) ? withConditions(character, "Hasted") : character;
-}
-
-/** The one answer every skill use gives: what to save, log, play, open and tell. */
-export const skillAnswer = (character, extra = {}) => ({
-  character, rolls: [], messages: [], openDiceRoller: false, sound: false, ...extra,
-});
-const answerOf = (next) => (next ? skillAnswer(next) : null);
+export { EXHAUST_TEXTS, skillAnswer } from "./uses/boxUses.js";
 
 /**
  * Uses a skill whose box does more than flip its mark, or flips it.
@@ -112,41 +18,14 @@ const answerOf = (next) => (next ? skillAnswer(next) : null);
  * @returns {object|null} the answer ({ character, rolls, messages, openDiceRoller, sound } and
  *   for a summon `summon`, for a tea `teaBatch`); null when nothing is to be saved
  */
-export function exhaustSkillUse(character, skill, { effectiveAttrs, canSkillExhaust = tagsAllowExhaustion } = {}) {
+export function exhaustSkillUse(character, skill, context = {}) {
   if (!skill) return null;
-  const ready = skill.exhausted !== true;
-  if (ready) {
-    const rolls = [];
-    const warlock = toggleWarlock(character, skill, effectiveAttrs, (entry) => rolls.push(entry));
-    if (warlock !== undefined) return warlock ? skillAnswer(warlock, { rolls, openDiceRoller: skill.name === "Mortal coil" }) : null;
-  }
-  if (ready && skill.name === "Versatile" && skill.className === "Rogue") return answerOf(versatile(character, skill));
-  if (ready && skill.name === "Wordsmith") {
-    const { next, entry } = wordsmith(character, skill);
-    return skillAnswer(next, { rolls: [entry], sound: true });
-  }
-  if (ready && skill.name === "Concentrate") return answerOf(concentrate(character, skill));
-  if (skill.name === "Poison" && canSkillExhaust(skill.typeTags)) return answerOf(poison(character, skill));
-  if (ready && skill.name === "Elixir") {
-    return answerOf(markSkills(withMadeItem(character, "elixir", elixirItem(character)), { [skill.id]: true }));
-  }
-  if (ready && (skill.name === "Invisibility" || skill.name === "Haste")) {
-    const next = skill.name === "Invisibility" ? withConditions(character, "Invisible") : haste(character);
-    return answerOf(markSkills(next, { [skill.id]: true }));
-  }
-  if (ready && SUMMON_SKILL.test(skill.name)) {
-    const type = skill.name.split(" ").pop().toLowerCase();
-    return skillAnswer(summonEvenfallPet(character, type, skill.id), { summon: type });
-  }
-  const cleric = useClericUtility(character, skill, { effectiveAttrs });
-  if (cleric !== undefined) {
-    if (!cleric) return null;
-    const extra = { rolls: cleric.roll ? [cleric.roll] : [], openDiceRoller: cleric.openRoller === true, sound: cleric.sound === true };
-    if (cleric.teaBatch !== undefined) extra.teaBatch = cleric.teaBatch;
-    return skillAnswer(cleric.character, extra);
-  }
+  const { canSkillExhaust = tagsAllowExhaustion } = context;
+  const own = SKILL_USES[skill.name]?.box;
+  const used = own ? own(character, skill, context) : undefined;
+  if (used !== undefined) return used;
   if (canSkillExhaust(skill.typeTags) && skill.name !== "Regrowth") {
-    return answerOf(markSkills(character, { [skill.id]: !skill.exhausted }));
+    return skillAnswer(markSkills(character, { [skill.id]: !skill.exhausted }));
   }
   return null;
 }

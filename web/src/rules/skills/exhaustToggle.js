@@ -1,66 +1,10 @@
-// The exhaust box beside a skill: the skills whose box does more than flip the mark. Everything
-// not handled here goes on to the general skill-use handler.
-import { INDOMITABLE_CONDITIONS } from "../../data/skillActions.js";
-import { askNumbered, tell } from "../core/ask.js";
-import { rollDie } from "../core/dice.js";
-import { listOf } from "../core/records.js";
-import { newRollId } from "../core/rulesEngine.js";
-import { useSecondCalling } from "../followers/evenfallSummons.js";
-import { readyArmy } from "./armyOfOne.js";
-import { healSelf, markSkills } from "./skillUse.js";
-import { isActiveEvenfall } from "./warlock.js";
-import { applyMonkExhaust } from "./monkExhaust.js";
+// The exhaust box beside a skill: the skills whose box does more than flip the mark, found by
+// name in the table of uses (gadget functions by their gadget). Everything not handled here goes
+// on to the general skill-use handler.
 import { gadgetExhaustToggle } from "../gadgets/gadgetActions.js";
+import { SKILL_USES } from "./uses.js";
 
-export const MONK_EXHAUST_SKILLS = Object.freeze(["Iron body", "Life transfer", "Immunity surge", "Meditation", "Mind over body", "Vibrating palm"]);
-export const INDOMITABLE_TEXTS = Object.freeze({
-  none: "No eligible active Condition to end.",
-  question: "Choose a Condition to end:",
-  invalid: "Invalid Condition selection.",
-});
-
-const setExhausted = (character, skill, exhausted) => markSkills(character, { [skill.id]: exhausted });
-
-function silverClaws(character, skill) {
-  const exhausted = skill.exhausted !== true;
-  const next = setExhausted(character, skill, exhausted);
-  next.silverClawsPetIds = exhausted ? listOf(character.followers).filter(isActiveEvenfall).map((f) => f.id) : [];
-  return next;
-}
-
-function euphoria(character, skill, now) {
-  const draught = {
-    id: `euphoria_${character.id}_${now}`,
-    name: `Euphoria draught (${character.name || "Unnamed"})`,
-    quantity: 1,
-    category: "Consumable",
-    notes: "Drink: gain the High Condition.",
-  };
-  return setExhausted({ ...character, inventory: [...listOf(character.inventory), draught] }, skill, true);
-}
-
-function grindingTeeth(character, skill, now) {
-  const die = rollDie(6);
-  const level = Math.max(0, Math.floor(Number(character.classLevels?.Fighter) || 0));
-  const heal = die + level;
-  const roll = {
-    id: newRollId(now), timestamp: now, dieType: "d6", label: "Grinding teeth (1d6 + Fighter level)", roll1: die, total: heal,
-    details: `Recovered ${heal} HP (${die} + Fighter level ${level}).`, healingAmount: heal,
-  };
-  return { character: setExhausted(healSelf(character, heal), skill, true), rolls: [roll], sound: true };
-}
-
-function indomitable(character, skill) {
-  const active = listOf(character.activeConditions).filter((c) => INDOMITABLE_CONDITIONS.includes(c));
-  if (active.length === 0) {
-    tell(INDOMITABLE_TEXTS.none);
-    return null;
-  }
-  const chosen = askNumbered(INDOMITABLE_TEXTS.question, active, { invalid: INDOMITABLE_TEXTS.invalid });
-  if (!chosen) return null;
-  const next = { ...character, activeConditions: listOf(character.activeConditions).filter((c) => c !== chosen) };
-  return setExhausted(next, skill, true);
-}
+export { INDOMITABLE_TEXTS, MONK_EXHAUST_SKILLS } from "./uses/sheetBoxUses.js";
 
 /**
  * The exhaust box of one skill.
@@ -72,21 +16,10 @@ function indomitable(character, skill) {
  *   skill-use handler takes it
  */
 export function specialExhaustToggle(character, skill, now = Date.now()) {
-  const ready = skill.exhausted !== true;
-  const wrap = (next) => (next ? { character: next } : null);
-  if (skill.name === "Silver claws") return wrap(silverClaws(character, skill));
-  if (ready && skill.name === "Second calling") return wrap(useSecondCalling(character, skill));
-  if (ready && skill.name === "Euphoria") return wrap(euphoria(character, skill, now));
-  if (ready && (skill.name === "Recharge" || skill.isGadgetFunction)) {
+  if (skill.exhausted !== true && (skill.name === "Recharge" || skill.isGadgetFunction)) {
     const next = gadgetExhaustToggle(character, skill);
-    if (next !== undefined) return wrap(next);
+    if (next !== undefined) return next ? { character: next } : null;
   }
-  if (ready && MONK_EXHAUST_SKILLS.includes(skill.name)) {
-    const next = applyMonkExhaust(character, skill);
-    if (next !== undefined) return wrap(next);
-  }
-  if (ready && skill.name === "Grinding teeth") return grindingTeeth(character, skill, now);
-  if (ready && skill.name === "Indomitable") return wrap(indomitable(character, skill));
-  if (!ready && skill.name === "Army of one") return wrap(readyArmy(character, skill));
-  return undefined;
+  const own = SKILL_USES[skill.name]?.sheetBox;
+  return own ? own(character, skill, now) : undefined;
 }

@@ -1,0 +1,160 @@
+// What the exhaust box does for the skills whose use is more than the mark: each answers
+// { character, rolls, messages, openDiceRoller, sound } (a summon also names its servant, a tea
+// its batch), null when nothing is to be saved, undefined when the box only flips the mark.
+import { askNumbered, askText, confirmWith, tell } from "../../core/ask.js";
+import { rollDie } from "../../core/dice.js";
+import { summonEvenfallPet } from "../../followers/evenfallSummons.js";
+import { canSkillExhaust as tagsAllowExhaustion } from "../../sheet/skills.js";
+import { useClericUtility } from "../clericUtilities.js";
+import { elixirItem, withMadeItem } from "../crafted.js";
+import {
+  classLevelOf,
+  gainFocus,
+  healedHp,
+  markSkills,
+  otherExhaustedSkills,
+  skillName,
+  skillRollEntry,
+  withConditions,
+} from "../skillUse.js";
+import { toggleWarlock } from "../warlock.js";
+
+export const EXHAUST_TEXTS = Object.freeze({
+  noRogueSkills: "No exhausted Rogue skills to recharge.",
+  versatileQuestion: "Choose an exhausted Rogue skill to recharge:",
+  invalidSkill: "Invalid skill selection.",
+  concentrateQuestion:
+    "Concentrate: enter 1 to recover 1 Focus and recharge an exhausted Wizard skill, or 2 to recover 2 Focus.",
+  noWizardSkills: "No other Wizard skill is exhausted.",
+  concentrateAnyway: "Continue and recover 1 Focus without recharging a skill?",
+  concentrateQuestionPick: "Choose a Wizard skill to recharge:",
+  hasteQuestion: "Is this character among the targets of Haste?",
+});
+
+// Wordsmith never raises Focus above this, whatever the maximum.
+const WORDSMITH_FOCUS_CAP = 6;
+const SUMMON_SKILL = /^Summon Evenfall (Imp|Hound|Nightmare|Succubus|Voidlord)$/;
+
+function versatile(character, skill) {
+  const candidates = otherExhaustedSkills(character, skill.id, "Rogue");
+  if (candidates.length === 0) {
+    tell(EXHAUST_TEXTS.noRogueSkills);
+    return null;
+  }
+  const chosen = askNumbered(EXHAUST_TEXTS.versatileQuestion, candidates, { label: skillName, invalid: EXHAUST_TEXTS.invalidSkill });
+  return chosen ? markSkills(character, { [skill.id]: true, [chosen.id]: false }) : null;
+}
+
+function wordsmith(character, skill) {
+  const roll = rollDie(6);
+  const lv = classLevelOf(character, "Diplomatic");
+  const heal = roll + lv;
+  const entry = skillRollEntry("wordsmith", {
+    label: "Wordsmith (1d6 + Diplomatic level)",
+    roll1: roll,
+    total: heal,
+    details: `Recovered ${heal} HP (${roll} + Diplomatic level ${lv}) and 2 Focus.`,
+  });
+  const healed = { ...character, currentHp: healedHp(character, heal) };
+  // The skill's own words: up to 6 Focus, even past a lower maximum the player has set.
+  return { next: markSkills(gainFocus(healed, 2, WORDSMITH_FOCUS_CAP), { [skill.id]: true }), entry };
+}
+
+function concentrate(character, skill) {
+  const answer = askText(EXHAUST_TEXTS.concentrateQuestion, "1");
+  const choice = answer === null || answer === undefined ? "" : String(answer).trim();
+  if (choice !== "1" && choice !== "2") return null;
+  const marks = { [skill.id]: true };
+  if (choice === "1") {
+    const candidates = otherExhaustedSkills(character, skill.id, "Wizard");
+    if (candidates.length === 0) {
+      tell(EXHAUST_TEXTS.noWizardSkills);
+      if (!confirmWith(EXHAUST_TEXTS.concentrateAnyway)) return null;
+    } else {
+      const chosen = askNumbered(EXHAUST_TEXTS.concentrateQuestionPick, candidates, {
+        label: skillName,
+        invalid: EXHAUST_TEXTS.invalidSkill,
+      });
+      if (!chosen) return null;
+      marks[chosen.id] = false;
+    }
+  }
+  return markSkills(gainFocus(character, Number(choice)), marks);
+}
+
+function poison(character, skill) {
+  const doses = skill.exhausted === true ? 0 : classLevelOf(character, "Rogue");
+  return {
+    ...character,
+    skills: character.skills.map((entry) =>
+      entry === skill ? { ...entry, exhausted: skill.exhausted !== true, poisonDosesRemaining: doses } : entry,
+    ),
+  };
+}
+
+function haste(character) {
+  return confirmWith(EXHAUST_TEXTS.hasteQuestion) ? withConditions(character, "Hasted") : character;
+}
+
+/** The one answer every skill use gives: what to save, log, play, open and tell. */
+export function skillAnswer(character, extra = {}) {
+  return { character, rolls: [], messages: [], openDiceRoller: false, sound: false, ...extra };
+}
+const answerOf = (next) => (next ? skillAnswer(next) : null);
+
+
+const ready = (skill) => skill.exhausted !== true;
+
+export function warlockBoxUse(character, skill, { effectiveAttrs } = {}) {
+  const rolls = [];
+  if (!ready(skill)) return undefined;
+  const next = toggleWarlock(character, skill, effectiveAttrs, (entry) => rolls.push(entry));
+  if (next === undefined) return undefined;
+  return next ? skillAnswer(next, { rolls, openDiceRoller: skill.name === "Mortal coil" }) : null;
+}
+
+export function versatileUse(character, skill) {
+  if (!ready(skill) || skill.className !== "Rogue") return undefined;
+  return answerOf(versatile(character, skill));
+}
+
+export function wordsmithUse(character, skill) {
+  if (!ready(skill)) return undefined;
+  const { next, entry } = wordsmith(character, skill);
+  return skillAnswer(next, { rolls: [entry], sound: true });
+}
+
+export function concentrateUse(character, skill) {
+  return ready(skill) ? answerOf(concentrate(character, skill)) : undefined;
+}
+
+export function poisonUse(character, skill, { canSkillExhaust = tagsAllowExhaustion } = {}) {
+  return canSkillExhaust(skill.typeTags) ? answerOf(poison(character, skill)) : undefined;
+}
+
+export function elixirUse(character, skill) {
+  if (!ready(skill)) return undefined;
+  return answerOf(markSkills(withMadeItem(character, "elixir", elixirItem(character)), { [skill.id]: true }));
+}
+
+export function invisibilityUse(character, skill) {
+  return ready(skill) ? answerOf(markSkills(withConditions(character, "Invisible"), { [skill.id]: true })) : undefined;
+}
+
+export function hasteUse(character, skill) {
+  return ready(skill) ? answerOf(markSkills(haste(character), { [skill.id]: true })) : undefined;
+}
+
+export function summonUse(character, skill) {
+  if (!ready(skill) || !SUMMON_SKILL.test(skill.name)) return undefined;
+  const type = skill.name.split(" ").pop().toLowerCase();
+  return skillAnswer(summonEvenfallPet(character, type, skill.id), { summon: type });
+}
+
+export function clericUse(character, skill, { effectiveAttrs } = {}) {
+  const cleric = useClericUtility(character, skill, { effectiveAttrs });
+  if (!cleric) return cleric;
+  const extra = { rolls: cleric.roll ? [cleric.roll] : [], openDiceRoller: cleric.openRoller === true, sound: cleric.sound === true };
+  if (cleric.teaBatch !== undefined) extra.teaBatch = cleric.teaBatch;
+  return skillAnswer(cleric.character, extra);
+}

@@ -1,0 +1,177 @@
+// The uses of a skill's menu that are the skill's own: each is found by the skill's name in the
+// table of uses and answers { character, rolls, messages, openDiceRoller, sound } (or a dialog
+// to open, or null when nothing happens: the player was told why or cancelled).
+import { askNumbered, confirmWith, tell } from "../../core/ask.js";
+import { rollDie } from "../../core/dice.js";
+import { focusOf, listOf } from "../../core/records.js";
+import { calculateDefense, newRollId } from "../../core/rulesEngine.js";
+import { characterGadgets } from "../../gadgets/gadgetState.js";
+import { sacrificeGadget as dismantleSacrificed } from "../../gadgets/gadgetActions.js";
+import { SHIELD_TOKEN_PREFIX, unequipEntry } from "../../items/equipping.js";
+import { removeUnits } from "../../items/inventory.js";
+import { getEffectiveAttributes } from "../../items/itemEffects.js";
+import { summonArmy } from "../armyOfOne.js";
+import { healSelf, markSkills, withConditions } from "../skillUse.js";
+import { toggleWarlock, useBloodTap } from "../warlock.js";
+
+export const ACTION_TEXTS = Object.freeze({
+  doomsayer: "Doomsayer cannot be used while Shadowbolt is Exhausted or unavailable.",
+  noGadgets: "You have no gadgets to sacrifice.",
+  gadgetQuestion: "Which gadget do you want to sacrifice?",
+  invalidGadget: "Invalid gadget selection.",
+  sacrificeGadget: (name) => `Sacrifice and destroy ${name} to prevent all damage and effects of the incoming attack?`,
+  gadgetDestroyed: (name) => `${name} was destroyed, preventing damage and effects from the incoming attack.`,
+  wildShapeFocus: "You need 1 Focus to transform.",
+  regenerating: "Regenerating is already active. Life unbound was not used and no Focus was spent.",
+  invisible: "This character already has the Invisible Condition. Shadowblend was not used and no Focus was spent.",
+  blindfight: "You have the Truesight Condition for melee combat purposes until the end of your next activation.",
+  noShield: "No shield equipped in the offhand.",
+  destroyShield: (name) => `Destroy the equipped shield: ${name}?`,
+  noDefense: "Your Defense is 0: there is no Defense roll to reroll.",
+  invokeSelf: "Use Invoke winds on yourself? Click Cancel for another target.",
+  confidence: "Remember to apply Advantage to your next test.",
+  inspire: "Remember to apply Advantage to your next offensive test (you and your allies).",
+  aria: "\nAria of valor: You and all living allies recover 2 HP.",
+  noAttack: (kind) => `No ${kind} attack available.`,
+  targetReady: (name) => `${name} is not exhausted.`,
+});
+
+export const spend = (character, cost) => ({ ...character, focus: focusOf(character) - cost });
+export const setExhausted = (character, skill, exhausted = true) => markSkills(character, { [skill.id]: exhausted });
+export const done = (character, extra = {}) => ({ character, ...extra });
+export const refuse = (message) => {
+  tell(message);
+  return null;
+};
+
+function dieEntry(label, die, details, extra = {}) {
+  return { id: newRollId(), timestamp: Date.now(), dieType: "d6", label, roll1: die, total: die, details, ...extra };
+}
+
+function sacrificeGadget(character) {
+  const gadgets = characterGadgets(character);
+  if (gadgets.length === 0) return refuse(ACTION_TEXTS.noGadgets);
+  const selected = askNumbered(ACTION_TEXTS.gadgetQuestion, gadgets, { label: (g) => g.name || "Gadget", invalid: ACTION_TEXTS.invalidGadget });
+  if (!selected || !confirmWith(ACTION_TEXTS.sacrificeGadget(selected.name))) return null;
+  const next = dismantleSacrificed(character, selected.id);
+  tell(ACTION_TEXTS.gadgetDestroyed(selected.name));
+  return done(next);
+}
+
+// The shield goes for good: off the body, out of the pack, out of the off hand.
+function sacrificeShield(character) {
+  const token = character.offHandAttackId;
+  const id = typeof token === "string" && token.startsWith(SHIELD_TOKEN_PREFIX) ? token.slice(SHIELD_TOKEN_PREFIX.length) : null;
+  const shield = id ? listOf(character.equippedItems).find((entry) => entry?.id === id) : null;
+  if (!shield) return refuse(ACTION_TEXTS.noShield);
+  if (!confirmWith(ACTION_TEXTS.destroyShield(shield.name))) return null;
+  let next = unequipEntry(character, shield.id);
+  delete next.offHandAttackId;
+  if (shield.inventoryItemId) next = removeUnits(next, shield.inventoryItemId, 1) ?? next;
+  return done({ ...next, defense: calculateDefense(next).score });
+}
+
+function fieldDressings(character, skill) {
+  const die = rollDie(6);
+  const roll = dieEntry("Field dressings (1d6 HP)", die, `Recovered ${die} HP.`, { healingAmount: die });
+  return done(setExhausted(healSelf(character, die), skill), { rolls: [roll], openDiceRoller: true, sound: true });
+}
+
+function shadowsting(character, action) {
+  const die = rollDie(6);
+  const roll = dieEntry("Shadowsting (1d6 Chaos damage)", die, `Inflict ${die} Chaos damage.`, { damageTotal: die, damageType: "Chaos" });
+  return done(spend(character, action.c), { rolls: [roll], openDiceRoller: true, sound: true });
+}
+
+export function gadgetSacrificeUse(character) {
+  return sacrificeGadget(character);
+}
+
+export function battleSurgeryUse() {
+  return { dialog: "battleSurgery" };
+}
+
+export function fleshImplantUse() {
+  return { dialog: "fleshImplant" };
+}
+
+export function wildShapeUse(character) {
+  return focusOf(character) < 1 ? refuse(ACTION_TEXTS.wildShapeFocus) : { dialog: "wildShape" };
+}
+
+export function armyOfOneUse(character, skill, action) {
+  const next = summonArmy(character, skill, action);
+  return next ? done(next) : null;
+}
+
+// Its menu's use is its exhaust box.
+export function regrowthUse() {
+  return { toggle: true };
+}
+
+export function lifeUnboundUse(character, skill, action) {
+  if (listOf(character.activeConditions).includes("Regenerating")) return refuse(ACTION_TEXTS.regenerating);
+  return done(withConditions(spend(character, action.c), "Regenerating"));
+}
+
+export function shadowblendUse(character, skill, action) {
+  if (listOf(character.activeConditions).includes("Invisible")) return refuse(ACTION_TEXTS.invisible);
+  return done(withConditions(spend(character, action.c), "Invisible"));
+}
+
+export function bloodthirstyUse(character) {
+  return done(healSelf(character, 1));
+}
+
+export function berserkUse(character) {
+  return done(withConditions(character, "Enraged"));
+}
+
+export function blindfightUse(character, skill, action) {
+  return done(spend(character, action.c), { messages: [ACTION_TEXTS.blindfight] });
+}
+
+export function fieldDressingsUse(character, skill) {
+  return fieldDressings(character, skill);
+}
+
+export function shieldMasteryUse(character) {
+  return sacrificeShield(character);
+}
+
+export function bloodTapUse(character, skill) {
+  const rolls = [];
+  const next = useBloodTap(character, skill, (entry) => rolls.push(entry));
+  // Its d6 of damage is shown like the other rolled uses.
+  return next ? done(next, { rolls, openDiceRoller: true, sound: true }) : null;
+}
+
+export function sacrificeUse(character, skill, action, ctx = {}) {
+  const rolls = [];
+  const effective = ctx.effective ?? getEffectiveAttributes(character).effective;
+  const next = toggleWarlock(character, skill, effective, (entry) => rolls.push(entry));
+  return next ? done(spend(next, action.c), { rolls }) : null;
+}
+
+export function shadowstingUse(character, skill, action) {
+  return shadowsting(character, action);
+}
+
+export function invokeWindsUse(character, skill, action) {
+  if (action.l !== "Levitating" && action.l !== "Flying") return undefined;
+  return done(confirmWith(ACTION_TEXTS.invokeSelf) ? withConditions(spend(character, action.c), action.l) : spend(character, action.c));
+}
+
+export function magicSightUse(character, skill, action) {
+  return done(withConditions(spend(character, action.c), action.l));
+}
+
+export function resistanceToDamageUse(character, skill, action) {
+  const types = listOf(character.resistanceDamageTypes);
+  const next = withConditions(spend(character, action.c), "Resistant to Damage");
+  return done({ ...next, resistanceDamageTypes: types.includes(action.l) ? types : [...types, action.l] });
+}
+
+export function confidenceUse(character, skill) {
+  return done(setExhausted({ ...character, focus: Math.min(6, focusOf(character) + 1) }, skill), { messages: [ACTION_TEXTS.confidence] });
+}
