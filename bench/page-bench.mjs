@@ -8,7 +8,7 @@
 // (--runtime serves FILE as /vendor/react.js, to compare two runtimes on the same build)
 import { parseArgs } from "node:util";
 import { launchChromium } from "../tests/e2e/support/browser.mjs";
-import { startHost } from "../tests/e2e/support/host.mjs";
+import { APP_ENTRY, startHost } from "../tests/e2e/support/host.mjs";
 import { bareInputCosts, keySequence, keystrokeCosts, keystrokeLines, reactCosts, snapshotTree, staticCopyCosts } from "./support/keystrokes.mjs";
 import { ms, summary, topFunctions, verdict } from "./support/stats.mjs";
 import { serveRuntime } from "./support/runtime.mjs";
@@ -219,7 +219,7 @@ function benchSave() {
 
 const renameBenchLoop = (frame, file) =>
   // The bench's own layout read after each render shows up as its run function.
-  file === "/src/main.js" && frame.functionName === "run" ? "(style + layout forced by the bench after the render)" : null;
+  file === APP_ENTRY && frame.functionName === "run" ? "(style + layout forced by the bench after the render)" : null;
 
 async function renderScenario(context, page, scenario) {
   await page.evaluate((name) => window.__bench.prepare(name), scenario);
@@ -241,7 +241,7 @@ async function renderBench(browser) {
   try {
     const context = await browser.newContext({ viewport: VIEWPORT });
     const page = await context.newPage();
-    await page.route((url) => url.pathname === "/src/main.js", (route) =>
+    await page.route((url) => url.pathname === APP_ENTRY, (route) =>
       route.fulfill({ contentType: "text/javascript", body: SYNTHETIC_PAGE_MODULE }));
     await serveRuntime(page, options.runtime);
     await page.goto(host.url);

@@ -53,7 +53,7 @@ const button = (scope, name) => scope.getByRole("button", { name, exact: true })
 const countLine = (page) => page.locator("[data-bestiary-count]");
 const search = (page) => page.locator("[data-bestiary-search]");
 const follower = (page) => page.locator("[data-follower]");
-const fileWritesSettled = (page) => page.evaluate(async () => (await import("/src/utils/storage.js")).whenSaveFileSettled());
+const fileWritesSettled = (page) => page.evaluate(async () => (await import("/app/utils/storage.js")).whenSaveFileSettled());
 
 async function showBestiaryView(page) {
   await button(page.locator("header"), "Bestiary & Followers").click();

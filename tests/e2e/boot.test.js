@@ -1,12 +1,13 @@
 import assert from "node:assert/strict";
 import { describe, test } from "node:test";
 import { screenshot, useCompanion } from "./support/fixture.mjs";
+import { APP_ENTRY } from "./support/host.mjs";
 
 const open = useCompanion();
 const BOOT_ERROR_DELAY_MS = 5000;
 
 function isMainModule(url) {
-  return new URL(url).pathname === "/src/main.js";
+  return new URL(url).pathname === APP_ENTRY;
 }
 
 describe("page boot", () => {
