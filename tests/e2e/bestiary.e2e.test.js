@@ -123,6 +123,46 @@ describe("bestiary", () => {
     assert.deepEqual(pageErrors, []);
   });
 
+  // Cards are built as the end of the list comes near; leaving the tab or the view and coming
+  // back must start again from the first cards and keep building them down to the last one.
+  test("after the Followers tab or another view and back, scrolling still builds every card", async (t) => {
+    const { page, pageErrors } = await open(t, { save });
+    await page.setViewportSize({ width: 1400, height: 900 });
+    await page.waitForSelector('[aria-label="Current hit points"]');
+    const cards = page.locator("[data-monster]");
+    const scrollUntil = async (wanted) => {
+      for (let turn = 0; turn < 80 && (await cards.count()) < wanted; turn += 1) {
+        await page.mouse.wheel(0, 1500);
+        await page.waitForTimeout(40);
+      }
+      return cards.count();
+    };
+    const openBestiaryTab = async () => {
+      await page.getByRole("tab", { name: "Complete Bestiary (134)" }).click();
+      await page.locator('[data-monster="acolyte"]').waitFor();
+      await page.mouse.move(700, 600);
+    };
+
+    await showBestiaryView(page);
+    await openBestiaryTab();
+    assert.ok((await scrollUntil(18)) >= 18);
+    assert.ok((await cards.count()) < 134, "part of the table is built");
+
+    await page.getByRole("tab", { name: /^Active Followers/ }).click();
+    await openBestiaryTab();
+    assert.equal(await countLine(page).textContent(), "Showing 134 of 134 creatures.");
+    assert.ok((await cards.count()) <= 6, `a visit starts with the first cards, not ${await cards.count()}`);
+    assert.equal(await scrollUntil(134), 134);
+
+    await button(page.locator("header"), "Character Sheet").click();
+    await page.waitForSelector('[aria-label="Current hit points"]');
+    await showBestiaryView(page);
+    await openBestiaryTab();
+    assert.ok((await cards.count()) <= 6, `a visit starts with the first cards, not ${await cards.count()}`);
+    assert.equal(await scrollUntil(134), 134);
+    assert.deepEqual(pageErrors, []);
+  });
+
   for (const [name, viewport] of [["desktop", { width: 1400, height: 900 }], ["phone", { width: 390, height: 844 }]]) {
     test(`both tabs pass the accessibility audit and never widen the page (${name})`, async (t) => {
       const withFollower = { ...sela, followers: [{ id: "follower_wolf_1", name: "Fang", baseName: "Wolf", customName: "Fang", type: "living", currentHp: 2, maxHp: 5, attacks: "[M] 3 [STR or Prone]", isMount: false, isFlying: false, spacesPerMovement: 8 }] };

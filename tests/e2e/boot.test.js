@@ -49,7 +49,7 @@ describe("page boot", () => {
     assert.equal(await page.textContent("#boot-error h1"), "Vaelmoor Companion could not start");
     assert.equal(await page.textContent("#boot-error-message"), "Offline startup error.");
     const detail = await page.textContent("#boot-error-detail");
-    assert.match(detail, /\n\S*\/src\/main\.js\?v=2990:3:7\nError: main module exploded/);
+    assert.ok(detail.includes(`${APP_ENTRY}?v=2990:3:7\nError: main module exploded`), detail);
     assert.match(detail, /\nError: storage never answered/);
     await screenshot(page, "boot-error");
   });

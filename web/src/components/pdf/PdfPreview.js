@@ -83,7 +83,7 @@ export function PdfPreview({ isOpen, character, onClose, loadFonts = loadSheetFo
   const [dated, setDated] = useState(false);
   const [sheet, setSheet] = useState({ phase: "building" });
   const [status, setStatus] = useState(null);
-  const [holder] = useState(() => ({ build: 0, saving: false }));
+  const [holder] = useState(() => ({ build: 0, saving: false, pending: false, builtFor: null }));
   const close = () => onClose?.();
   useDialog(Boolean(isOpen), PDF_DIALOG, close);
 
@@ -95,19 +95,37 @@ export function PdfPreview({ isOpen, character, onClose, loadFonts = loadSheetFo
     return () => body?.classList.remove(PDF_OPEN_CLASS);
   }, [isOpen]);
 
-  // Built again only when the record's content changes, not for every equal copy of it.
-  const content = isOpen && character ? JSON.stringify(character) : "";
+  // Built again only when the record's content or the date switch changes: reopened for the
+  // same character, the document drawn last time shows at once.
+  const content = isOpen && character ? JSON.stringify(character) : null;
   useEffect(() => {
+    if (!isOpen || !character) {
+      // Closed while building: that build is dropped, and the next opening builds anew.
+      if (holder.pending) {
+        holder.build += 1;
+        holder.pending = false;
+        holder.builtFor = null;
+      }
+      return;
+    }
+    // A dated sheet is drawn again on another day.
+    const wanted = `${dated ? new Date().toDateString() : "undated"}\n${content}`;
+    if (holder.builtFor === wanted) return;
     const build = ++holder.build;
-    if (!isOpen || !character) return;
+    holder.builtFor = wanted;
+    holder.pending = true;
     setSheet({ phase: "building" });
     Promise.all([Promise.resolve().then(loadFonts), loadWriter()])
       .then(([fonts, { buildSheetPdf }]) => {
         if (build !== holder.build) return;
+        holder.pending = false;
         setSheet({ phase: "ready", ...buildSheetPdf(character, { fonts, date: dated ? new Date() : null }) });
       })
       .catch((error) => {
-        if (build === holder.build) setSheet({ phase: "failed", message: error?.message || String(error) });
+        if (build !== holder.build) return;
+        holder.pending = false;
+        holder.builtFor = null;
+        setSheet({ phase: "failed", message: error?.message || String(error) });
       });
   }, [isOpen, content, dated]);
 
