@@ -16,7 +16,7 @@ const BestiarySection = lazyScreen(() => import("../bestiary/BestiarySection.js"
 const TreasureGeneratorSection = lazyScreen(() => import("../treasure/TreasureGeneratorSection.js"), "TreasureGeneratorSection", VIEW);
 const EquipmentShopModal = lazyScreen(() => import("../equipment/EquipmentShopModal.js"), "EquipmentShopModal");
 const RestoreBackupDialog = lazyScreen(() => import("./RestoreBackupDialog.js"), "RestoreBackupDialog");
-const PdfPreview = lazyScreen(() => import("../pdf/PdfPreview.js"), "PdfPreview");
+const PdfPreview = lazyScreen(() => import("../pdf/PdfPreview.js"), "PdfPreview", { ahead: (module) => module.prepareAhead() });
 const CharacterCreatorModal = lazyScreen(() => import("../creator/CharacterCreatorModal.js"), "CharacterCreatorModal");
 const LevelUpModal = lazyScreen(() => import("../levelUp/LevelUpModal.js"), "LevelUpModal");
 

@@ -50,6 +50,11 @@ function loadWriter() {
   return writer;
 }
 
+/** The writer and the sheet's fonts, fetched before the first preview so it only has to draw. */
+export function prepareAhead(loadFonts = loadSheetFonts) {
+  return Promise.all([loadWriter(), loadFonts()]).catch(() => null);
+}
+
 const kilobytes = (bytes) => `${Math.max(1, Math.round(bytes.length / 1024))} KB`;
 
 // Each page keeps its drawn image for as long as the page itself is the same.

@@ -59,8 +59,8 @@ function openingNote({ overlay }) {
  * whether the screen shows anything for these props (a closed dialog does not, so nothing is
  * fetched for it); `overlay` places the waiting note and the failure over the page, as dialogs are.
  */
-export function lazyScreen(load, name, { wanted = (props) => props.isOpen !== false, overlay = true } = {}) {
-  const entry = { component: null, pending: null };
+export function lazyScreen(load, name, { wanted = (props) => props.isOpen !== false, overlay = true, ahead = null } = {}) {
+  const entry = { component: null, pending: null, ahead, module: null };
   entry.fetch = () => {
     entry.pending ??= Promise.resolve()
       .then(load)
@@ -68,6 +68,7 @@ export function lazyScreen(load, name, { wanted = (props) => props.isOpen !== fa
         const component = module?.[name];
         if (typeof component !== "function") throw new Error(`${name} is missing from its module`);
         entry.component = component;
+        entry.module = module;
         return component;
       })
       .catch((error) => {
@@ -110,9 +111,19 @@ export function lazyScreen(load, name, { wanted = (props) => props.isOpen !== fa
   return LazyScreen;
 }
 
-/** Fetches every screen declared so far; a failure is left for the screen's own first use. */
-export function loadAllScreens() {
-  return Promise.all(declared.map((entry) => entry.fetch().catch(() => null)));
+/**
+ * Fetches every screen declared so far; a failure is left for the screen's own first use. With
+ * `ahead`, a screen's own `ahead` step runs too (the PDF preview fetches its writer and fonts).
+ */
+export function loadAllScreens({ ahead = false } = {}) {
+  return Promise.all(
+    declared.map((entry) =>
+      entry
+        .fetch()
+        .then(() => (ahead && entry.ahead ? entry.ahead(entry.module) : null))
+        .catch(() => null),
+    ),
+  );
 }
 
 // The first stand-in drawn (the page's first render) sets the fetching ahead going, for when
@@ -122,6 +133,7 @@ function warmUpOnce() {
   if (warmUpAsked) return;
   warmUpAsked = true;
   const target = globalThis;
-  if (typeof target.requestIdleCallback === "function") target.requestIdleCallback(() => loadAllScreens(), { timeout: 2000 });
-  else setTimeout(() => loadAllScreens(), 200);
+  const start = () => loadAllScreens({ ahead: true });
+  if (typeof target.requestIdleCallback === "function") target.requestIdleCallback(start, { timeout: 2000 });
+  else setTimeout(start, 200);
 }
