@@ -167,9 +167,8 @@ async function bestiaryVisits(browser, url) {
   }
 }
 
-// The same 134 cards drawn in one render: the search field cleared after a search that matched
-// every card is not possible, so the cards are drawn at once by cloning the built grid's markup
-// into a fresh container, style and layout included.
+// The same 134 cards drawn at once: the built grid's markup parsed into a fresh container, with
+// its style and layout, up to the next frame.
 async function drawAllAtOnce(browser, url) {
   const { context, page } = await freshPage(browser, url);
   try {
@@ -180,7 +179,7 @@ async function drawAllAtOnce(browser, url) {
     const samples = [];
     for (let round = 0; round < ROUNDS; round += 1) {
       samples.push(await page.evaluate(() => new Promise((resolve) => {
-        const grid = document.querySelector("[data-bestiary-grid]");
+        const grid = document.querySelector("[data-bestiary-grid]") ?? document.querySelector("[data-monster]").parentElement;
         const html = grid.outerHTML;
         requestAnimationFrame(() => {
           const start = performance.now();

@@ -53,4 +53,18 @@ describe("page boot", () => {
     assert.match(detail, /\nError: storage never answered/);
     await screenshot(page, "boot-error");
   });
+
+  test("a screen whose part of the page cannot be fetched tells the player, and the rest keeps working", async (t) => {
+    const { page } = await open(t, {
+      beforeOpen: (context, page) => page.route((url) => /^\/app\/chunks\/BestiarySection-/.test(new URL(url).pathname), (route) => route.abort()),
+    });
+    await page.waitForSelector('[aria-label="Current hit points"]');
+    await page.locator("header button", { hasText: "Bestiary & Followers" }).first().click();
+    const alert = page.getByRole("alert").filter({ hasText: "This screen could not be loaded" });
+    await alert.waitFor();
+    assert.match(await alert.textContent(), /reload the page/);
+    await page.locator("header button", { hasText: "Character Sheet" }).first().click();
+    await page.waitForSelector('[aria-label="Current hit points"]');
+    await screenshot(page, "screen-fetch-failed");
+  });
 });
