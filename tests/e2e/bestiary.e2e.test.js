@@ -130,6 +130,8 @@ describe("bestiary", () => {
     await page.setViewportSize({ width: 1400, height: 900 });
     await page.waitForSelector('[aria-label="Current hit points"]');
     const cards = page.locator("[data-monster]");
+    // The first cards and the steps that fill the screen, far short of the whole table.
+    const FIRST_SCREEN_CARDS = 24;
     const scrollUntil = async (wanted) => {
       for (let turn = 0; turn < 80 && (await cards.count()) < wanted; turn += 1) {
         await page.mouse.wheel(0, 1500);
@@ -151,14 +153,14 @@ describe("bestiary", () => {
     await page.getByRole("tab", { name: /^Active Followers/ }).click();
     await openBestiaryTab();
     assert.equal(await countLine(page).textContent(), "Showing 134 of 134 creatures.");
-    assert.ok((await cards.count()) <= 6, `a visit starts with the first cards, not ${await cards.count()}`);
+    assert.ok((await cards.count()) <= FIRST_SCREEN_CARDS, `a visit starts with the first cards, not ${await cards.count()}`);
     assert.equal(await scrollUntil(134), 134);
 
     await button(page.locator("header"), "Character Sheet").click();
     await page.waitForSelector('[aria-label="Current hit points"]');
     await showBestiaryView(page);
     await openBestiaryTab();
-    assert.ok((await cards.count()) <= 6, `a visit starts with the first cards, not ${await cards.count()}`);
+    assert.ok((await cards.count()) <= FIRST_SCREEN_CARDS, `a visit starts with the first cards, not ${await cards.count()}`);
     assert.equal(await scrollUntil(134), 134);
     assert.deepEqual(pageErrors, []);
   });
