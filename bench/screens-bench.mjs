@@ -5,14 +5,16 @@
 // visited again after a full scroll, and its scroll to the last card beside drawing them at once.
 // Each screen is opened in a fresh page, so "first" is the player's first click after start
 // (once the page has been idle for a moment, as a player's page is).
-// Usage: node bench/screens-bench.mjs [--rounds N] [--idle MS]
+// Usage: node bench/screens-bench.mjs [--rounds N] [--idle MS] [--only SCREEN]
 import { parseArgs } from "node:util";
 import { launchChromium } from "../tests/e2e/support/browser.mjs";
 import { startHost } from "../tests/e2e/support/host.mjs";
 import { benchSave } from "./support/saves.mjs";
 import { ms, summary, verdict } from "./support/stats.mjs";
 
-const { values: options } = parseArgs({ options: { rounds: { type: "string", default: "5" }, idle: { type: "string", default: "1500" } } });
+const { values: options } = parseArgs({
+  options: { rounds: { type: "string", default: "5" }, idle: { type: "string", default: "1500" }, only: { type: "string" } },
+});
 const ROUNDS = Number(options.rounds);
 const IDLE_MS = Number(options.idle);
 const VIEWPORT = { width: 1400, height: 900 };
@@ -205,7 +207,7 @@ async function main() {
   const host = await startHost({ save: screensSave() });
   try {
     console.log(`Screens: click to the first frame with the content (50-character save, ${VIEWPORT.width}x${VIEWPORT.height}, ${ROUNDS} fresh pages each, medians)`);
-    for (const screen of SCREENS) {
+    for (const screen of SCREENS.filter((entry) => !options.only || entry.name === options.only)) {
       const first = [];
       const again = [];
       for (let round = 0; round < ROUNDS; round += 1) {
@@ -226,6 +228,7 @@ async function main() {
           `again ${ms(a.median)} (max ${ms(a.max)}, target <= ${againTarget}: ${verdict(a.median <= againTarget)})`,
       );
     }
+    if (options.only) return;
     const bestiary = await bestiaryVisits(browser, host.url);
     const atOnce = summary(await drawAllAtOnce(browser, host.url));
     const visits = summary(bestiary.visits);

@@ -15,8 +15,9 @@ async function flush() {
     await new Promise((resolve) => setTimeout(resolve, 0));
     for (let j = 0; j < 10; j += 1) await Promise.resolve();
   }
-  // The PDF writer is loaded on first use: a preview still preparing its sheet is waited for.
-  for (let waited = 0; waited < 10_000 && globalThis.document?.querySelector('[data-dialog="pdf-preview"] .vaelmoor-pdf-body [role="status"]'); waited += 10) {
+  // The PDF writer is loaded on first use, and the file is written after the pages show: a
+  // preview still preparing its sheet is waited for.
+  for (let waited = 0; waited < 10_000 && globalThis.document?.querySelector('[data-dialog="pdf-preview"][aria-busy="true"]'); waited += 10) {
     await new Promise((resolve) => setTimeout(resolve, 10));
   }
 }

@@ -55,6 +55,14 @@ export function prepareAhead(loadFonts = loadSheetFonts) {
   return Promise.all([loadWriter(), loadFonts()]).catch(() => null);
 }
 
+// After the frame that shows the pages has been drawn (the second frame's callbacks run only once
+// the first one is on screen).
+function afterNextFrame(run) {
+  const frame = globalThis.requestAnimationFrame;
+  if (typeof frame === "function") frame(() => frame(() => setTimeout(run, 0)));
+  else setTimeout(run, 0);
+}
+
 const kilobytes = (bytes) => `${Math.max(1, Math.round(bytes.length / 1024))} KB`;
 
 // Each page keeps its drawn image for as long as the page itself is the same.
@@ -120,18 +128,31 @@ export function PdfPreview({ isOpen, character, onClose, loadFonts = loadSheetFo
     holder.builtFor = wanted;
     holder.pending = true;
     setSheet({ phase: "building" });
+    const failed = (error) => {
+      if (build !== holder.build) return;
+      holder.pending = false;
+      holder.builtFor = null;
+      setSheet({ phase: "failed", message: error?.message || String(error) });
+    };
     Promise.all([Promise.resolve().then(loadFonts), loadWriter()])
-      .then(([fonts, { buildSheetPdf }]) => {
+      .then(([fonts, { layOutSheetPdf }]) => {
         if (build !== holder.build) return;
-        holder.pending = false;
-        setSheet({ phase: "ready", ...buildSheetPdf(character, { fonts, date: dated ? new Date() : null }) });
+        const { finish, ...laidOut } = layOutSheetPdf(character, { fonts, date: dated ? new Date() : null });
+        holder.finish = finish;
+        setSheet({ phase: "ready", ...laidOut, bytes: null });
+        // The pages show first; the file itself is written after that frame, and saving waits for it.
+        afterNextFrame(() => {
+          if (build !== holder.build) return;
+          try {
+            const bytes = finish();
+            holder.pending = false;
+            setSheet((shown) => ({ ...shown, bytes }));
+          } catch (error) {
+            failed(error);
+          }
+        });
       })
-      .catch((error) => {
-        if (build !== holder.build) return;
-        holder.pending = false;
-        holder.builtFor = null;
-        setSheet({ phase: "failed", message: error?.message || String(error) });
-      });
+      .catch(failed);
   }, [isOpen, content, dated]);
 
   if (!isOpen) return null;
@@ -140,10 +161,13 @@ export function PdfPreview({ isOpen, character, onClose, loadFonts = loadSheetFo
   const ready = sheet.phase === "ready";
   const save = async () => {
     if (!ready || holder.saving) return;
+    // A click before the file is written writes it at once.
+    const bytes = sheet.bytes ?? holder.finish?.();
+    if (!bytes) return;
     const fileName = sheetFileName(character);
     if (!inWindow) {
       try {
-        downloadPdf(sheet.bytes, fileName);
+        downloadPdf(bytes, fileName);
         setStatus({ kind: "downloaded", text: SAVE_TEXTS.downloaded(fileName) });
       } catch (error) {
         setStatus({ kind: "error", text: SAVE_TEXTS.failed(error?.message || String(error)) });
@@ -152,7 +176,7 @@ export function PdfPreview({ isOpen, character, onClose, loadFonts = loadSheetFo
     }
     holder.saving = true;
     setStatus({ kind: "saving", text: SAVE_TEXTS.saving });
-    const outcome = await saveThroughWindow(sheet.bytes, fileName);
+    const outcome = await saveThroughWindow(bytes, fileName);
     holder.saving = false;
     setStatus(statusOf(outcome));
   };
@@ -163,7 +187,9 @@ export function PdfPreview({ isOpen, character, onClose, loadFonts = loadSheetFo
 // The overlay: title and size, the pages, the date switch, what happened, and the buttons.
 function previewDialog({ character, sheet, status, busy, inWindow, dated, setDated, save, close }) {
   const ready = sheet.phase === "ready";
-  const facts = ready ? ` · ${sheet.pages.length} ${sheet.pages.length === 1 ? "page" : "pages"} · ${kilobytes(sheet.bytes)}` : "";
+  const facts = ready
+    ? ` · ${sheet.pages.length} ${sheet.pages.length === 1 ? "page" : "pages"}${sheet.bytes ? ` · ${kilobytes(sheet.bytes)}` : ""}`
+    : "";
 
   return h(
     "div",
@@ -178,6 +204,8 @@ function previewDialog({ character, sheet, status, busy, inWindow, dated, setDat
       {
         "data-dialog": PDF_DIALOG,
         role: "dialog",
+        // Until the file behind the shown pages is written.
+        "aria-busy": sheet.phase === "failed" || (ready && sheet.bytes) ? "false" : "true",
         "aria-modal": "true",
         "aria-labelledby": `${PDF_DIALOG}-title`,
         className: "vaelmoor-pdf-dialog flex h-full max-h-full w-full max-w-4xl flex-col overflow-hidden rounded-2xl border border-stone-700 bg-stone-900 text-stone-100 shadow-2xl shadow-black/60",
