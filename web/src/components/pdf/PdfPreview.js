@@ -96,7 +96,7 @@ export function PdfPreview({ isOpen, character, onClose, loadFonts = loadSheetFo
   const [dated, setDated] = useState(false);
   const [sheet, setSheet] = useState({ phase: "building" });
   const [status, setStatus] = useState(null);
-  const [holder] = useState(() => ({ build: 0, saving: false, pending: false, builtFor: null }));
+  const [holder] = useState(() => ({ build: 0, saving: false, builtFor: null, finish: null }));
   const close = () => onClose?.();
   useDialog(Boolean(isOpen), PDF_DIALOG, close);
 
@@ -112,25 +112,16 @@ export function PdfPreview({ isOpen, character, onClose, loadFonts = loadSheetFo
   // same character, the document drawn last time shows at once.
   const content = isOpen && character ? JSON.stringify(character) : null;
   useEffect(() => {
-    if (!isOpen || !character) {
-      // Closed while building: that build is dropped, and the next opening builds anew.
-      if (holder.pending) {
-        holder.build += 1;
-        holder.pending = false;
-        holder.builtFor = null;
-      }
-      return;
-    }
+    // Closed while building, the build goes on: an opening for the same character takes it.
+    if (!isOpen || !character) return;
     // A dated sheet is drawn again on another day.
     const wanted = `${dated ? new Date().toDateString() : "undated"}\n${content}`;
     if (holder.builtFor === wanted) return;
     const build = ++holder.build;
     holder.builtFor = wanted;
-    holder.pending = true;
     setSheet({ phase: "building" });
     const failed = (error) => {
       if (build !== holder.build) return;
-      holder.pending = false;
       holder.builtFor = null;
       setSheet({ phase: "failed", message: error?.message || String(error) });
     };
@@ -145,7 +136,6 @@ export function PdfPreview({ isOpen, character, onClose, loadFonts = loadSheetFo
           if (build !== holder.build) return;
           try {
             const bytes = finish();
-            holder.pending = false;
             setSheet((shown) => ({ ...shown, bytes }));
           } catch (error) {
             failed(error);
