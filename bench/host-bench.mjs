@@ -7,13 +7,15 @@
 //   - the median of a 1 MiB POST /__app_save beside a bare write + fsync + rename + folder
 //     fsync of the same bytes in the same folder (the two taken turn about);
 //   - /__version median and p99 (each on a new connection) while 200 connections send their
-//     headers one line every 10 s and 200 more sit open without sending anything.
+//     headers one line every 10 s and 200 more sit open without sending anything;
+//   - the median of a 1 MiB save alone and beside six /__backups listings that run without
+//     pause, with 30 backups of 32 MiB in saves/backups.
 // The executable is copied into a temporary folder, so its save file lands there. Linux only
 // (resident memory comes from /proc). Port 32145 must be free: run it in its own network
 // namespace, e.g. unshare -n sh -c 'ip link set lo up && node bench/host-bench.mjs'.
 import { spawn } from "node:child_process";
 import { copyFileSync, mkdtempSync, rmSync, statSync, readFileSync, openSync, writeSync,
-         fsyncSync, closeSync, renameSync } from "node:fs";
+         fsyncSync, closeSync, renameSync, mkdirSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import http from "node:http";
@@ -28,6 +30,9 @@ const FLOOD_PROBES = 300;
 const PROBE_TIMEOUT_MS = 20000;
 const FLOOD_BUDGET_MS = 60000;
 const PORT = 32145;
+const LISTED_BACKUPS = 30;
+const LISTINGS = 6;
+const LISTING_SAVES = 20;
 
 const dir = mkdtempSync(join(tmpdir(), "vaelmoor-bench-"));
 const exe = join(dir, "vaelmoor-companion");
@@ -168,6 +173,46 @@ async function versionUnderFlood() {
   return { times, failed, closedByHost };
 }
 
+// 1 MiB saves alone, then beside listings that run without pause; the backups are dated one
+// per day of the last 30 days, so that none of them is pruned meanwhile.
+async function saveBesideListings() {
+  const folder = join(dir, "saves", "backups");
+  mkdirSync(folder, { recursive: true });
+  const big = saveBody(32 << 20);
+  const day = 86400000;
+  for (let i = 0; i < LISTED_BACKUPS; i++) {
+    const stamp = new Date(Date.now() - i * day).toISOString().slice(0, 10);
+    // Flushed, so that the saves measured below do not share the disk with their write-back.
+    const fd = openSync(join(folder, `Vaelmoor App Save ${stamp}T00-00-00Z.json`), "w");
+    writeSync(fd, big);
+    fsyncSync(fd);
+    closeSync(fd);
+  }
+  const { host } = await timeStart();
+  const oneMiB = saveBody(1 << 20);
+  await saves(oneMiB, 5);
+  await request("GET", "/__backups", null, { useAgent: false });
+  const alone = [];
+  await saves(oneMiB, LISTING_SAVES, alone);
+  let listing = true;
+  const listed = [];
+  const loops = Array.from({ length: LISTINGS }, async () => {
+    while (listing) {
+      const t = now();
+      await request("GET", "/__backups", null, { useAgent: false, timeout: 120000 }).catch(() => {});
+      listed.push(now() - t);
+    }
+  });
+  await sleep(100);
+  const beside = [];
+  await saves(oneMiB, LISTING_SAVES, beside);
+  listing = false;
+  await Promise.all(loops);
+  agent.destroy();
+  await stop(host);
+  return { alone, beside, listed };
+}
+
 try {
   const starts = [];
   for (let i = 0; i < STARTS; i++) {
@@ -204,6 +249,7 @@ try {
   const under = await versionUnderFlood();
   const rssFlood = host.child.exitCode === null ? rssMiB(host.child.pid) : NaN;
   await stop(host);
+  const listings = await saveBesideListings();
 
   const f = (x) => x.toFixed(2);
   const mib = (x) => `${x.toFixed(1)} MiB`;
@@ -217,6 +263,10 @@ try {
   console.log(`/__version under ${FLOOD_SLOW} slow-header + ${FLOOD_IDLE} idle connections: ` +
               `median ${f(median(under.times))} ms, p99 ${f(quantile(under.times, 0.99))} ms, ` +
               `${under.failed} failed of ${under.times.length}; ${under.closedByHost} flood connections closed by the host`);
+  console.log(`POST /__app_save 1 MiB with ${LISTED_BACKUPS} backups of 32 MiB: alone median ` +
+              `${f(median(listings.alone))} ms; beside ${LISTINGS} listings median ${f(median(listings.beside))} ms, ` +
+              `max ${f(Math.max(...listings.beside))} ms (${(median(listings.beside) / median(listings.alone)).toFixed(2)}×); ` +
+              `listing median ${f(median(listings.listed))} ms (${listings.listed.length} listings)`);
 } finally {
   agent.destroy();
   rmSync(dir, { recursive: true, force: true });

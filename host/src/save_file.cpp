@@ -7,6 +7,7 @@
 #include "export_request.h"
 #include "json_reply.h"
 #include "json_scan.h"
+#include "log.h"
 #include "paths.h"
 #include "platform/platform.h"
 #include "safe_name.h"
@@ -36,6 +37,7 @@ void notFound(http::Response& res) {
 }  // namespace
 
 void removeStaleTemps(const std::filesystem::path& folder) {
+  const auto now = std::filesystem::file_time_type::clock::now();
   std::error_code ec;
   for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
        it.increment(ec)) {
@@ -50,7 +52,12 @@ void removeStaleTemps(const std::filesystem::path& folder) {
       }
       pid = pid * 10 + (c - '0');
     }
-    if (pid == platform::currentProcessId() || !platform::processAlive(pid)) {
+    // A live process of that id may be another program that got the id after a reboot: a
+    // file no write of ours has touched for longer than any write lasts is stale all the same.
+    std::error_code timeEc;
+    const auto changed = it->last_write_time(timeEc);
+    const bool old = !timeEc && now - changed > kStaleTempAge;
+    if (pid == platform::currentProcessId() || !platform::processAlive(pid) || old) {
       platform::removeQuietly(it->path());
     }
   }
@@ -65,13 +72,20 @@ class SaveFileReader final : public http::BodyReader {
   void append(std::string_view) override {}
   void finish(http::Response& res) override {
     std::optional<std::string> data;
+    DamagedSave damaged;
     {
       std::lock_guard lock(app_->saveMu);
+      damaged = app_->backups->keepIfDamaged();
       data = readWholeFile(app_->savePath);
     }
     if (!data) return notFound(res);
     res.status = 200;
     setHeader(res, "Cache-Control", "no-store");
+    // The page salvages what it can and names the copy to the player.
+    if (damaged.damaged) {
+      setHeader(res, "X-Save-Damaged", damaged.keptAs.empty() ? "not-kept" : "kept");
+      if (!damaged.keptAs.empty()) setHeader(res, "X-Save-Kept-As", damaged.keptAs);
+    }
     setBody(res, std::move(*data), "application/json; charset=utf-8");
   }
 
@@ -99,9 +113,14 @@ class SaveBodyReader final : public http::BodyReader {
     std::string err;
     {
       std::lock_guard lock(app_->saveMu);
-      app_->backups->beforeReplace(scanner_.characters());
-      err = write_.commit();
-      if (err.empty()) app_->backups->replaced(scanner_.characters());
+      // A damaged file that could not be kept is the only copy there is: it stays.
+      if (auto keepErr = app_->backups->beforeReplace(scanner_.characters()); !keepErr.empty()) {
+        write_.abandon();
+        err = "the damaged save file could not be kept in saves/backups: " + keepErr;
+      } else {
+        err = write_.commit();
+        if (err.empty()) app_->backups->replaced(scanner_.characters());
+      }
     }
     if (!err.empty()) return errorReply(res, 500, "Cannot write save file: " + err);
     jsonReply(res, 200, nlohmann::json{{"ok", true}});
@@ -150,19 +169,23 @@ namespace {
 // appears by a rename (whole or not at all) and one pruned meanwhile is simply left out.
 class BackupListReader final : public http::BodyReader {
  public:
-  explicit BackupListReader(std::filesystem::path folder) : folder_(std::move(folder)) {}
+  BackupListReader(std::filesystem::path folder, std::shared_ptr<BackupCounts> counts)
+      : folder_(std::move(folder)), counts_(std::move(counts)) {}
   void append(std::string_view) override {}
+  bool offWorkers() const override { return true; }
   void finish(http::Response& res) override {
     nlohmann::json list = nlohmann::json::array();
-    for (const auto& entry : listBackups(folder_)) {
+    for (const auto& entry : listBackups(folder_, *counts_)) {
       nlohmann::json item{{"name", entry.name},
                           {"savedAt", isoTime(entry.stamp.time)},
                           {"size", entry.size}};
+      if (entry.stamp.damaged) item["damaged"] = true;
       if (entry.characters) {
         item["characters"] = *entry.characters;
       } else {
         item["unreadable"] = true;
       }
+      if (entry.tooLarge) item["tooLarge"] = true;
       list.push_back(std::move(item));
     }
     jsonReply(res, 200, nlohmann::json{{"backups", std::move(list)}});
@@ -170,16 +193,21 @@ class BackupListReader final : public http::BodyReader {
 
  private:
   std::filesystem::path folder_;
+  std::shared_ptr<BackupCounts> counts_;
 };
 
 class BackupFileReader final : public http::BodyReader {
  public:
   explicit BackupFileReader(std::filesystem::path path) : path_(std::move(path)) {}
   void append(std::string_view) override {}
+  bool offWorkers() const override { return true; }
   void finish(http::Response& res) override {
     std::error_code ec;
     std::optional<std::string> data;
-    if (!std::filesystem::is_symlink(path_, ec)) data = readWholeFile(path_);
+    std::error_code sizeEc;
+    // Larger than any save: listed as too large, never read.
+    const bool tooLarge = std::filesystem::file_size(path_, sizeEc) > kLargestSave && !sizeEc;
+    if (!tooLarge && !std::filesystem::is_symlink(path_, ec)) data = readWholeFile(path_);
     if (!data) return errorReply(res, 404, "No such backup.");
     res.status = 200;
     setHeader(res, "Cache-Control", "no-store");
@@ -222,7 +250,7 @@ std::unique_ptr<http::BodyReader> beginBackupList(const std::shared_ptr<App>& ap
     errorReply(res, 405, "Method not allowed.");
     return nullptr;
   }
-  return std::make_unique<BackupListReader>(app->backups->folder());
+  return std::make_unique<BackupListReader>(app->backups->folder(), app->backups->counts());
 }
 
 std::unique_ptr<http::BodyReader> beginBackupRead(const std::shared_ptr<App>& app,
@@ -296,7 +324,8 @@ void handleExport(App& app, std::string_view body, bool bodyReadable, http::Resp
   }
   std::lock_guard lock(app.saveMu);
   const auto target = app.savesDir / pathFromUtf8(fileName);
-  if (!writeAtomic(app.savesDir, target, request->content).empty()) {
+  if (auto err = writeAtomic(app.savesDir, target, request->content); !err.empty()) {
+    logLine("export: cannot write " + fileName + ": " + err);
     return errorReply(res, 500, "Cannot finish writing export.");
   }
   jsonReply(res, 200,

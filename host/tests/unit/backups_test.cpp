@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <mutex>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -34,6 +35,8 @@ TEST(BackupName, IsWrittenAndReadBackExactly) {
       {{dec30(8, 15, 0), 1}, "Vaelmoor App Save 2026-12-30T08-15-00Z.json"},
       {{dec30(23, 59, 59), 2}, "Vaelmoor App Save 2026-12-30T23-59-59Z (2).json"},
       {{sys_days{year{2028} / 2 / 29}, 12}, "Vaelmoor App Save 2028-02-29T00-00-00Z (12).json"},
+      {{dec30(8, 15, 0), 1, true}, "Vaelmoor App Save damaged 2026-12-30T08-15-00Z.json"},
+      {{dec30(8, 15, 0), 3, true}, "Vaelmoor App Save damaged 2026-12-30T08-15-00Z (3).json"},
   };
   for (const auto& row : rows) {
     EXPECT_EQ(backupFileName(row.stamp), row.name);
@@ -58,6 +61,9 @@ TEST(BackupName, RefusesEveryOtherName) {
            "Vaelmoor App Save 2026-12-30T08-15-00Z (02).json",
            "Vaelmoor App Save 2026-12-30T08-15-00Z ().json",
            "Vaelmoor App Save 2026-12-30T08-15-00Z(2).json",
+           "Vaelmoor App Save Damaged 2026-12-30T08-15-00Z.json",
+           "Vaelmoor App Save damaged  2026-12-30T08-15-00Z.json",
+           "Vaelmoor App Save damaged.json",
            "Vaelmoor App Save 2026-12-30T08-15-00Z.json.tmp",
            "Vaelmoor App Save 2026-12-30T08-15-00Z/../x.json",
            "../Vaelmoor App Save 2026-12-30T08-15-00Z.json",
@@ -167,9 +173,52 @@ TEST(BackupRetention, KeepsTheNewestThirtyAndOnePerDayForThirtyDays) {
     Row r{"few backups: nothing goes, however old", {daysAgo(400, 1), daysAgo(31, 1)}, {}};
     rows.push_back(r);
   }
-  for (const auto& row : rows) {
-    EXPECT_EQ(backupsToDelete(row.stamps, now, schedule), row.deleted) << row.what;
+  {
+    // Damaged copies neither count among the saves' backups nor follow their rule.
+    Row r{"damaged copies: the newest ten and those of 90 days stay", {}, {}};
+    for (int i = 0; i < 31; ++i) r.stamps.push_back(minutesAgo(i));
+    for (int i = 0; i < 14; ++i) {
+      BackupStamp damaged = daysAgo(i < 12 ? 89 - i : 200 + i, 3);
+      damaged.damaged = true;
+      r.stamps.push_back(damaged);
+      if (i >= 12) r.deleted.push_back(damaged);
+    }
+    r.deleted.insert(r.deleted.begin(), minutesAgo(30));
+    rows.push_back(r);
   }
+  for (const auto& row : rows) {
+    std::vector<BackupCandidate> uncounted;
+    for (const auto& stamp : row.stamps) uncounted.push_back({stamp, std::nullopt});
+    EXPECT_EQ(backupsToDelete(uncounted, now, schedule), row.deleted) << row.what;
+  }
+}
+
+TEST(BackupRetention, KeepsTheLargestRosterOfEachDayBesideTheNewest) {
+  const BackupSchedule schedule;
+  const auto now = dec30(12);
+  auto minutesAgo = [&](int n) { return BackupStamp{now - minutes(n), 1}; };
+  auto daysAgo = [&](int n, int hour) {
+    return BackupStamp{floor<days>(now) - days(n) + hours(hour), 1};
+  };
+  std::vector<BackupCandidate> backups;
+  // A burst of 40 saves today, each with one character fewer: the oldest holds the most.
+  for (int i = 0; i < 40; ++i) backups.push_back({minutesAgo(i), static_cast<std::size_t>(i)});
+  backups.push_back({daysAgo(1, 8), 5});
+  backups.push_back({daysAgo(1, 13), 9});  // the day's largest
+  backups.push_back({daysAgo(1, 18), 2});  // the day's newest
+  backups.push_back({daysAgo(2, 8), 7});
+  backups.push_back({daysAgo(2, 10), 7});  // a tie: the newer of the two
+  backups.push_back({daysAgo(2, 12), 3});
+  backups.push_back({daysAgo(3, 7), 1});   // the only count of the day
+  backups.push_back({daysAgo(3, 9), std::nullopt});  // unreadable, but the newest
+  backups.push_back({daysAgo(31, 1), 100});  // too old to be any day's keeper
+  std::vector<BackupStamp> deleted;
+  for (int i = 38; i >= 30; --i) deleted.push_back(minutesAgo(i));
+  deleted.push_back(daysAgo(1, 8));
+  deleted.push_back(daysAgo(2, 8));
+  deleted.push_back(daysAgo(31, 1));
+  std::sort(deleted.begin(), deleted.end(), std::greater<>());
+  EXPECT_EQ(backupsToDelete(backups, now, schedule), deleted);
 }
 
 // The backups of one folder as the save file is replaced again and again.
@@ -266,6 +315,84 @@ TEST_F(BackupSequence, RotatesToTheNewestThirtyWhenTheRosterKeepsShrinking) {
   EXPECT_EQ(kept.front(), "Vaelmoor App Save 2026-12-30T09-00-21Z.json");
   EXPECT_EQ(kept.back(), "Vaelmoor App Save 2026-12-30T09-01-19Z.json");
   EXPECT_EQ(readFile(folder / kept.back()), body(2, "78"));
+}
+
+TEST_F(BackupSequence, KeepsADamagedFileOnceByteForByteBeforeItIsReplaced) {
+  const struct {
+    const char* what;
+    std::string bytes;
+  } rows[] = {
+      {"stray byte", "{\"characters\":[{\"name\":\"Orrin\"}\x07,],\"treasureVault\":[]}"},
+      {"truncated", "{\"characters\":[{\"name\":\"Orrin\"},{\"name\":\"Ysol"},
+      {"empty", ""},
+      {"empty object", "{}"},
+      {"characters null", "{\"characters\":null,\"treasureVault\":[]}"},
+      {"binary", std::string("\x89PNG\r\n\x1a\n\0\0\xff\xfe", 12)},
+  };
+  const std::string kept = "Vaelmoor App Save damaged 2026-12-30T08-00-00Z.json";
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    std::filesystem::remove_all(dir.path());
+    std::filesystem::create_directories(dir.path());
+    restart();
+    writeFile(savePath, row.bytes);
+    const DamagedSave first = backups->keepIfDamaged();
+    EXPECT_TRUE(first.damaged);
+    EXPECT_EQ(first.keptAs, kept);
+    EXPECT_EQ(readFile(folder / kept), row.bytes);
+    // Seen again, by this run or the next, it is the same copy.
+    now += minutes(1);
+    EXPECT_EQ(backups->keepIfDamaged().keptAs, kept);
+    restart();
+    EXPECT_EQ(backups->keepIfDamaged().keptAs, kept);
+    EXPECT_EQ(names(), std::vector<std::string>{kept});
+    // The save that replaces it makes no second copy; the readable file is no longer damaged.
+    save(body(1, "after"));
+    EXPECT_EQ(names(), std::vector<std::string>{kept});
+    EXPECT_FALSE(backups->keepIfDamaged().damaged);
+    now = dec30(8);
+  }
+}
+
+TEST_F(BackupSequence, ADamagedFileReplacedBeforeAnyReadIsKeptFirst) {
+  restart();
+  writeFile(savePath, "{\"characters\":[{\"name\":\"Orr");
+  EXPECT_EQ(backups->beforeReplace(1), "");
+  EXPECT_EQ(readFile(folder / "Vaelmoor App Save damaged 2026-12-30T08-00-00Z.json"),
+            "{\"characters\":[{\"name\":\"Orr");
+  // Where no copy can be made, the damaged file must stay: the save is refused.
+  restart();
+  std::filesystem::remove_all(folder);
+  writeFile(folder, "a file where the backups folder should be");
+  EXPECT_FALSE(backups->keepIfDamaged().error.empty());
+  EXPECT_NE(backups->beforeReplace(1), "");
+  EXPECT_EQ(readFile(savePath), "{\"characters\":[{\"name\":\"Orr");
+}
+
+TEST_F(BackupSequence, KeepsTheLargestRosterThroughABurstOfShrinkingSaves) {
+  restart();
+  save(body(40, "full roster"));
+  for (int i = 0; i < 45; ++i) {
+    now = dec30(9) + seconds(i);
+    save(body(39 - i % 40, std::to_string(i)));  // one character fewer each time
+  }
+  const auto kept = names();
+  ASSERT_EQ(kept.size(), 31u);
+  EXPECT_EQ(readFile(folder / kept.front()), body(40, "full roster"));
+}
+
+TEST_F(BackupSequence, ThePruningAtStartDeletesWhatAKilledRunLeft) {
+  std::filesystem::create_directories(folder);
+  for (int i = 0; i < 35; ++i) {
+    writeFile(folder / backupFileName({dec30(7) + minutes(i), 1}), body(i == 2 ? 9 : 1, "x"));
+  }
+  restart();
+  std::mutex saveMu;
+  backups->pruneAtStart(saveMu);
+  const auto kept = names();
+  ASSERT_EQ(kept.size(), 31u);  // the largest roster and the newest 30
+  EXPECT_EQ(kept[0], backupFileName({dec30(7) + minutes(2), 1}));
+  EXPECT_EQ(kept[1], backupFileName({dec30(7) + minutes(5), 1}));
 }
 
 TEST_F(BackupSequence, AFailingBackupNeitherThrowsNorStopsTheSave) {
