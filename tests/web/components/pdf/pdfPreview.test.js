@@ -120,7 +120,7 @@ describe("PDF preview", () => {
     assert.equal(builds.count, 1);
     assert.equal(dialog().querySelector("svg.vaelmoor-pdf-page"), firstPage, "the drawn page itself is kept");
     await escape();
-    await rerender({ ...starter(), name: "Another Name" });
+    await rerender({ ...twoPageStarter(), name: "Another Name" });
     await click(opener);
     assert.equal(builds.count, 2);
     assert.ok([...dialog().querySelectorAll("svg.vaelmoor-pdf-page text")].some((text) => text.textContent === "Another Name"));
