@@ -29,7 +29,7 @@ export function poisonDoses(skill) {
   return Number.isFinite(doses) ? Math.max(0, Math.floor(doses)) : 0;
 }
 
-export const poisonDoseActions = (skill) => (poisonDoses(skill) === null ? [] : [{ ...POISON_DOSE_ACTION }]);
+export const poisonDoseActions = (skill) => (poisonDoses(skill) === null ? [] : [{ k: POISON_DOSE_ACTION.kind, l: POISON_DOSE_ACTION.label, c: POISON_DOSE_ACTION.cost }]);
 
 export const NO_POISON_DOSES = "No Poison doses are left.";
 

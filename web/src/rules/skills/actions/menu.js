@@ -2,8 +2,7 @@
 // rule that matches. An action is a small record: `k` kind, `l` label, `c` Focus cost, and by kind
 // `a` attribute, `r` attack kind with `o` attack option, `tn`, `t` target skill, `cloneDamage`, `days`.
 import {
-  ANY_MELEE_ATTACK_SKILLS, ARMY_OF_ONE_OPTIONS, FIXED_USES, NO_OWN_TEST_SKILLS, RECHARGE_OTHER,
-  REALIGNED_RACIAL_GRANTS, SKILL_ATTACKS, SKILL_TEST_OPTIONS, SKILL_USE_OPTIONS,
+  ARMY_OF_ONE_OPTIONS, NO_OWN_TEST_SKILLS, RECHARGE_OTHER, REALIGNED_RACIAL_GRANTS, SKILL_RECORDS,
 } from "../../../data/skillActions.js";
 import { attackAttribute, attackForKind, attackList, attackName } from "../../items/attacks.js";
 import { listOf, ownsSkill } from "../../core/records.js";
@@ -15,6 +14,14 @@ import { gadgetSkillActions } from "../../gadgets/gadgetActions.js";
 import { monkActionList } from "../monk.js";
 
 const use = (l, c) => ({ k: "use", l, c });
+
+/** A menu row of a skill's record as the menu's action: `kind`, `label`, `cost`, `attribute`, `tn`. */
+export function toAction({ kind, label, cost, attribute, ...rest }) {
+  const action = { k: kind, l: label, c: cost, ...rest };
+  if (attribute !== undefined) action.a = attribute;
+  return action;
+}
+const recordOf = (skill) => SKILL_RECORDS[skill.name] ?? {};
 
 const focusCostOr1 = (skill) => (Number.isInteger(skill.focusCost) && skill.focusCost >= 0 ? skill.focusCost : 1);
 const isFocusSkill = (skill) => listOf(skill.typeTags).includes("Focus");
@@ -43,10 +50,10 @@ function isRealignedGrant(character, skill) {
 }
 
 // The one attack the kind selects, plus for "Lunge" and "Parry" one melee attack per attribute.
-function attackActions(character, skill, { r, c }) {
+function attackActions(character, skill, { range: r, cost: c, anyMelee }) {
   const chosen = attackForKind(character, r);
   const candidates = chosen ? [chosen] : [];
-  if (ANY_MELEE_ATTACK_SKILLS.includes(skill.name)) {
+  if (anyMelee) {
     for (const attack of attackList(character)) {
       if (attack.isMelee === false) continue;
       if (candidates.some((other) => attackAttribute(other) === attackAttribute(attack))) continue;
@@ -80,7 +87,7 @@ function fixedMenu(character, skill) {
   if (name === "Life unbound") return [use("Use", 1)];
   if (name === "Doomsayer") return [{ k: "test", l: "Shadowbolt", a: "CHA", c: 0 }];
   if (name === "Wild shape") return [use("Transform", 1)];
-  if (name === "Army of one") return ARMY_OF_ONE_OPTIONS.map((action) => ({ ...action }));
+  if (name === "Army of one") return ARMY_OF_ONE_OPTIONS.map(toAction);
   if (skill.origin === "Race" && !isRealignedGrant(character, skill) && !isAdaptablePick(character, skill)) return [];
   if (skill.isGadgetFunction) {
     const gadget = listOf(gadgetSkillActions(character, skill));
@@ -90,13 +97,13 @@ function fixedMenu(character, skill) {
 }
 
 function testOptions(character, skill) {
-  const options = SKILL_TEST_OPTIONS[skill.name];
+  const options = recordOf(skill).tests?.map(toAction);
   if (!options) return null;
   // A racial bolt is bound to the element of its bearer.
   if (skill.name === "Elemental bolt" && skill.origin === "Race" && skill.damageType) {
-    return options.filter((option) => option.l === skill.damageType).map((option) => ({ ...option }));
+    return options.filter((option) => option.l === skill.damageType);
   }
-  return options.map((option) => ({ ...option }));
+  return options;
 }
 
 /**
@@ -111,9 +118,9 @@ export function buildSkillActions(character, skill) {
 
   const focus = isFocusSkill(skill);
   let actions = [];
-  const attack = SKILL_ATTACKS[skill.name];
-  if (attack) actions.push(...attackActions(character, skill, attack));
-  actions.push(...listOf(FIXED_USES[skill.name]).map((action) => ({ ...action })));
+  const record = recordOf(skill);
+  if (record.attack) actions.push(...attackActions(character, skill, record.attack));
+  actions.push(...listOf(record.fixed).map(toAction));
   const options = testOptions(character, skill);
   if (options) actions.push(...options);
   if (skill.name === "Dragon wave") actions.push(...dragonWaveActions());
@@ -123,8 +130,7 @@ export function buildSkillActions(character, skill) {
     else if (focus) actions.push(use("Use", focusCostOr1(skill)));
     else if (hasExhaustToggle(skill) && boxUseAction(skill)) actions.push(boxUseAction(skill));
   }
-  const uses = SKILL_USE_OPTIONS[skill.name];
-  if (uses) actions = uses.map((action) => ({ ...action }));
+  if (record.uses) actions = record.uses.map(toAction);
 
   const facts = descriptionFacts(skill.description);
   if (skill.exhausted === true && facts.recharge) actions.push({ k: "recharge", l: "Recharge", c: focusCostOr1(skill) });
