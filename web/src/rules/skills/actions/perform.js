@@ -1,6 +1,5 @@
 // Carrying out one action of a skill's menu. Uses settle at once; tests, attacks and other rolls
 // come back as a roll request for the dice roller, dialogs as the dialog to open.
-import { tell } from "../../core/ask.js";
 import { focusOf, listOf, ownsSkill } from "../../core/records.js";
 import { displayedDefense } from "../../sheet/defense.js";
 import { attackForKind, attackList } from "../../items/attacks.js";
@@ -32,17 +31,18 @@ function rechargeOther(character, action) {
 function plainUse(character, skill, action) {
   let next = spend(character, action.c);
   if (listOf(skill.typeTags).includes("Rest") && action.l !== "Critical effect") next = setExhausted(next, skill);
+  const messages = [];
   if (skill.name === "Inspire") {
     let message = ACTION_TEXTS.inspire;
     if (ownsSkill(character, "Aria of valor")) {
       next = healSelf(next, 2);
       message += ACTION_TEXTS.aria;
     }
-    tell(message);
+    messages.push(message);
   } else if (next.focus === focusOf(character) && next.skills === character.skills) {
-    tell(`${skillDisplayName(skill)}: ${action.l}.`);
+    messages.push(`${skillDisplayName(skill)}: ${action.l}.`);
   }
-  return done(next);
+  return done(next, { messages });
 }
 
 function testRequest(character, skill, action, mode) {

@@ -53,9 +53,7 @@ function sacrificeGadget(character) {
   if (gadgets.length === 0) return refuse(ACTION_TEXTS.noGadgets);
   const selected = askNumbered(ACTION_TEXTS.gadgetQuestion, gadgets, { label: (g) => g.name || "Gadget", invalid: ACTION_TEXTS.invalidGadget });
   if (!selected || !confirmWith(ACTION_TEXTS.sacrificeGadget(selected.name))) return null;
-  const next = dismantleSacrificed(character, selected.id);
-  tell(ACTION_TEXTS.gadgetDestroyed(selected.name));
-  return done(next);
+  return done(dismantleSacrificed(character, selected.id), { messages: [ACTION_TEXTS.gadgetDestroyed(selected.name)] });
 }
 
 // The shield goes for good: off the body, out of the pack, out of the off hand.
