@@ -5,11 +5,18 @@
 
 const idOf = (record) => (record !== null && typeof record === "object" ? record.id : undefined);
 const hasId = (record) => idOf(record) !== undefined && idOf(record) !== null && idOf(record) !== "";
-// The moment a record was last written is not part of what it holds.
+// What a record holds, whatever the order of its members; the moment it was last written is not
+// part of it.
+function canonical(value) {
+  if (Array.isArray(value)) return `[${value.map(canonical).join(",")}]`;
+  if (value === null || typeof value !== "object") return JSON.stringify(value) ?? "null";
+  const keys = Object.keys(value).filter((key) => value[key] !== undefined).sort();
+  return `{${keys.map((key) => `${JSON.stringify(key)}:${canonical(value[key])}`).join(",")}}`;
+}
 const contentOf = (record) => {
-  if (record === null || typeof record !== "object") return JSON.stringify(record);
+  if (record === null || typeof record !== "object") return canonical(record);
   const { updatedAt, ...rest } = record;
-  return JSON.stringify(rest);
+  return canonical(rest);
 };
 
 function planList(mine, theirs, deletedIds = new Set()) {
