@@ -99,9 +99,10 @@ class SaveBodyReader final : public http::BodyReader {
     std::string err;
     {
       std::lock_guard lock(app_->saveMu);
-      app_->backups->beforeReplace(scanner_.characters());
+      const SaveCounts counts{scanner_.characters(), scanner_.vaultEntries()};
+      app_->backups->beforeReplace(counts);
       err = write_.commit();
-      if (err.empty()) app_->backups->replaced(scanner_.characters());
+      if (err.empty()) app_->backups->replaced(counts);
     }
     if (!err.empty()) return errorReply(res, 500, "Cannot write save file: " + err);
     jsonReply(res, 200, nlohmann::json{{"ok", true}});
