@@ -213,3 +213,42 @@ describe("Restore from Backup never doubles", () => {
     });
   }
 });
+
+describe("Import All of a backup holding characters the roster has", () => {
+  const backup = {
+    version: 2,
+    characters: [stored("c1", "Aria", { focus: 3 }), stored("c3", "Cora")],
+    treasureVault: [{ id: "v1", name: "Gem", customName: "Old gem" }, { id: "v5", name: "Ring" }],
+    activeCharacterId: "c1",
+    savedAt: "2026-12-30T08:15:00Z",
+  };
+  const ANSWERS = [
+    // prompt answer, Aria's focus, ids in the roster, vault (id, shown name)
+    ["1", 3, ["c1", "c3", "c2"], [["v1", "Old gem"], ["v5", "Ring"]]],
+    ["2", 1, ["c1", "c3", "c2"], [["v1", "Gem"], ["v5", "Ring"]]],
+    ["3", 1, ["c1", "c2"], [["v1", "Gem"]]],
+    [null, 1, ["c1", "c2"], [["v1", "Gem"]]],
+  ];
+  for (const [answer, focus, ids, vault] of ANSWERS) {
+    test(`is merged by id, never doubled; answer ${answer}`, async (t) => {
+      const app = await mountRoot(t, {
+        storage: {
+          [CHARACTERS_KEY]: JSON.stringify([stored("c1", "Aria"), stored("c2", "Bram")]),
+          [ACTIVE_KEY]: "c1",
+          vaelmoor_treasure_vault_v1: JSON.stringify([{ id: "v1", name: "Gem" }]),
+        },
+        dialogs: { prompt: [answer] },
+      });
+      const input = app.root.querySelector("#vaelmoor-import-all");
+      Object.defineProperty(input, "files", { value: [{ name: "b.json", text: async () => JSON.stringify(backup) }], configurable: true });
+      input.dispatchEvent(new app.dom.window.Event("input", { bubbles: true }));
+      input.dispatchEvent(new app.dom.window.Event("change", { bubbles: true }));
+      await app.idle();
+      const question = app.asked.find(([kind]) => kind === "prompt");
+      assert.match(question[1], /nothing is doubled:\n1\. Replace those\n2\. Keep mine, add the rest\n3\. Cancel$/);
+      assert.deepEqual(app.roster().map((c) => c.id), ids);
+      assert.equal(app.roster()[0].focus, focus);
+      assert.deepEqual(JSON.parse(app.snapshot().vaelmoor_treasure_vault_v1).map((e) => [e.id, e.customName || e.name]), vault);
+    });
+  }
+});
