@@ -15,7 +15,7 @@ import { startHost } from "../tests/e2e/support/host.mjs";
 import { bareInputCosts, keySequence, keystrokeCosts, keystrokeLines, reactCosts, snapshotTree, staticCopyCosts } from "./support/keystrokes.mjs";
 import { serveRuntime } from "./support/runtime.mjs";
 import { ms, summary, topFunctions, verdict } from "./support/stats.mjs";
-import { actCosts, centre } from "./support/clicks.mjs";
+import { actCosts, centre, hotFunctions } from "./support/clicks.mjs";
 
 const { values: options } = parseArgs({
   options: {
@@ -26,6 +26,7 @@ const { values: options } = parseArgs({
     gap: { type: "string", default: "250" },
     runtime: { type: "string" },
     only: { type: "string" },
+    profile: { type: "boolean", default: false },
   },
 });
 const RENDERS = Number(options.renders);
@@ -205,9 +206,11 @@ async function rosterClicks(browser, characters) {
     const samples = await sheet.page.evaluate(pipToFrame, [CLICKS, CLICK_GAP_MS]);
     // Main-thread time of a real mouse click, the writes queued for after its frame included.
     const spots = [await centre(sheet.page, '[aria-label="Focus pip 5"]'), await centre(sheet.page, '[aria-label="Focus pip 2"]')];
-    const tasks = await actCosts(sheet.page, CLICKS, (i) => sheet.page.mouse.click(spots[i % 2].x, spots[i % 2].y),
-      () => sheet.page.waitForTimeout(CLICK_GAP_MS));
-    return { samples, tasks, bytes };
+    const click = (i) => sheet.page.mouse.click(spots[i % 2].x, spots[i % 2].y);
+    const wait = () => sheet.page.waitForTimeout(CLICK_GAP_MS);
+    const tasks = await actCosts(sheet.page, CLICKS, click, wait);
+    const hot = options.profile ? await hotFunctions(sheet.page, 40, click, wait, 12) : [];
+    return { samples, tasks, bytes, hot };
   } finally {
     await sheet.close();
   }
@@ -327,6 +330,11 @@ async function rosterFigures(browser) {
       const part = (name) => ms(summary(result[name]).median);
       console.log(`  ${label.padEnd(16)} median ${ms(task.median)}, p95 ${ms(task.p95)} (script ${part("script")}, style ${part("style")}, ` +
         `layout ${part("layout")}); ${(task.median / base).toFixed(2)}x the bare button`);
+    }
+    for (const [label, result] of [["1 character", one], [`${ROSTER} characters`, many]]) {
+      if (result.hot.length === 0) continue;
+      console.log(`  hottest functions of a click with ${label} (self time, the after-frame writes included):`);
+      for (const line of result.hot) console.log(`    ${line}`);
     }
   }
 }
