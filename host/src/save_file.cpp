@@ -65,13 +65,20 @@ class SaveFileReader final : public http::BodyReader {
   void append(std::string_view) override {}
   void finish(http::Response& res) override {
     std::optional<std::string> data;
+    DamagedSave damaged;
     {
       std::lock_guard lock(app_->saveMu);
+      damaged = app_->backups->keepIfDamaged();
       data = readWholeFile(app_->savePath);
     }
     if (!data) return notFound(res);
     res.status = 200;
     setHeader(res, "Cache-Control", "no-store");
+    // The page salvages what it can and names the copy to the player.
+    if (damaged.damaged) {
+      setHeader(res, "X-Save-Damaged", damaged.keptAs.empty() ? "not-kept" : "kept");
+      if (!damaged.keptAs.empty()) setHeader(res, "X-Save-Kept-As", damaged.keptAs);
+    }
     setBody(res, std::move(*data), "application/json; charset=utf-8");
   }
 
@@ -100,9 +107,14 @@ class SaveBodyReader final : public http::BodyReader {
     {
       std::lock_guard lock(app_->saveMu);
       const SaveCounts counts{scanner_.characters(), scanner_.vaultEntries()};
-      app_->backups->beforeReplace(counts);
-      err = write_.commit();
-      if (err.empty()) app_->backups->replaced(counts);
+      // A damaged file that could not be kept is the only copy there is: it stays.
+      if (auto keepErr = app_->backups->beforeReplace(counts); !keepErr.empty()) {
+        write_.abandon();
+        err = "the damaged save file could not be kept in saves/backups: " + keepErr;
+      } else {
+        err = write_.commit();
+        if (err.empty()) app_->backups->replaced(counts);
+      }
     }
     if (!err.empty()) return errorReply(res, 500, "Cannot write save file: " + err);
     jsonReply(res, 200, nlohmann::json{{"ok", true}});
@@ -159,6 +171,7 @@ class BackupListReader final : public http::BodyReader {
       nlohmann::json item{{"name", entry.name},
                           {"savedAt", isoTime(entry.stamp.time)},
                           {"size", entry.size}};
+      if (entry.stamp.damaged) item["damaged"] = true;
       if (entry.characters) {
         item["characters"] = *entry.characters;
       } else {

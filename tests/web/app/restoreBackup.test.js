@@ -77,6 +77,19 @@ describe("Restore from Backup", () => {
     assert.deepEqual(JSON.parse(app.snapshot()["vaelmoor_treasure_vault_v1"]), []);
   });
 
+  test("a damaged backup offers the characters that can be read, takes them back, and says how many could not be", async (t) => {
+    const whole = JSON.stringify(FULL_BACKUP);
+    const cut = whole.slice(0, whole.indexOf('"name":"Edda"'));
+    const app = await openRestore(t, host({ files: { [BROKEN]: cut } }));
+    assert.match(app.row(BROKEN).textContent, /damaged: 1 character can be read, 1 cannot/);
+    await app.click(app.row(BROKEN).querySelector("button"));
+    await app.idle();
+    assert.deepEqual(app.asked, [
+      ["alert", "Restored: 1 character added, 0 brought back, 0 replaced; 0 Vault items added. Nothing was doubled. 1 character of the damaged backup could not be read."],
+    ]);
+    assert.deepEqual(app.roster().map((c) => c.name), ["Dara", "Aria"]);
+  });
+
   test("a backup holding a bare list of characters is taken back the same way", async (t) => {
     const app = await openRestore(t, host({ files: { [OLDER]: JSON.stringify([stored("x1", "Fenn")]) } }));
     await app.click(app.row(OLDER).querySelector("button"));

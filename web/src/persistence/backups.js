@@ -7,6 +7,8 @@ import { randomBase36 } from "../rules/core/dice.js";
 import { chooseCharacterExportName } from "./exportNames.js";
 import { recordProblem } from "./repairs/fields.js";
 import { isRecord } from "../rules/core/records.js";
+import { isKeptRecord } from "./recordIds.js";
+import { addLoadNotice, importSetAsideNotice } from "./loadNotices.js";
 
 export { VAULT_CHANGED_EVENT, announceVaultChanged } from "./vaultEvents.js";
 
@@ -63,9 +65,20 @@ function parseJson(text, message) {
   }
 }
 
+// Entries that are not records are left out of an import; the player is told how many.
+function keptEntries(list, counter) {
+  const kept = list.filter(isKeptRecord);
+  counter.setAside += list.length - kept.length;
+  return kept;
+}
+
+const tellSetAside = (counter) => {
+  if (counter.setAside > 0) addLoadNotice(importSetAsideNotice(counter.setAside));
+};
+
 // The incoming vault entries of a vault file: a bare array, or an object holding the array under
-// `treasureVault` (else `vault`).
-export function vaultFromJson(text) {
+// `treasureVault` (else `vault`); entries that are not records are counted in `counter`.
+export function vaultFromJson(text, counter = { setAside: 0 }) {
   const data = parseJson(text, INVALID_VAULT);
   let entries = null;
   if (Array.isArray(data)) entries = data;
@@ -73,14 +86,18 @@ export function vaultFromJson(text) {
     if (Array.isArray(data.treasureVault)) entries = data.treasureVault;
     else if (Array.isArray(data.vault)) entries = data.vault;
   }
-  if (!entries || !entries.every(isRecord)) throw new Error(INVALID_VAULT);
-  return entries;
+  if (!entries) throw new Error(INVALID_VAULT);
+  const kept = keptEntries(entries, counter);
+  if (entries.length > 0 && kept.length === 0) throw new Error(INVALID_VAULT);
+  return kept;
 }
 
 export function addVaultFromJson(text) {
-  const added = vaultFromJson(text).map((entry) => ({ ...deepCopy(entry), id: importId("vault_import") }));
+  const counter = { setAside: 0 };
+  const added = vaultFromJson(text, counter).map((entry) => ({ ...deepCopy(entry), id: importId("vault_import") }));
   const result = commit({ vault: [...storeVault(), ...added], change: vaultImportLabel(added.length), now: true });
   if (!result.ok || result.vaultRefused) throw new Error(VAULT_NOT_STORED);
+  tellSetAside(counter);
   return added.length;
 }
 
@@ -109,12 +126,13 @@ export function backupFromJson(text) {
   if (!isRecord(data) || !Array.isArray(data.characters) || !Array.isArray(data.treasureVault)) {
     throw new Error(INVALID_BACKUP);
   }
-  if (!data.characters.every(isImportableCharacter) || !data.treasureVault.every(isRecord)) {
-    throw new Error(INVALID_BACKUP_ENTRIES);
-  }
-  const problem = data.characters.map(recordProblem).find(Boolean);
+  const counter = { setAside: 0 };
+  const incomingCharacters = keptEntries(data.characters, counter);
+  const incomingVault = keptEntries(data.treasureVault, counter);
+  if (!incomingCharacters.every(isImportableCharacter)) throw new Error(INVALID_BACKUP_ENTRIES);
+  const problem = incomingCharacters.map(recordProblem).find(Boolean);
   if (problem) throw new Error(problem);
-  return { characters: deepCopy(data.characters), treasureVault: deepCopy(data.treasureVault) };
+  return { characters: deepCopy(incomingCharacters), treasureVault: deepCopy(incomingVault), counter };
 }
 
 /** True when a backup holds a character the roster holds too (same id): it is merged by id. */
@@ -131,7 +149,9 @@ export function addAllFromJson(text, backup = backupFromJson(text)) {
   const newIds = new Map();
   const characters = backup.characters.map((character) => {
     const id = importId("char_import");
-    if (character.id !== undefined && character.id !== null) newIds.set(String(character.id), id);
+    // An id held twice in the backup: its references stay with the first holder.
+    const old = character.id === undefined || character.id === null ? null : String(character.id);
+    if (old !== null && !newIds.has(old)) newIds.set(old, id);
     return { ...character, id, updatedAt: now };
   });
   const treasures = backup.treasureVault.map((entry) => ({ ...entry, id: importId("vault_import") }));
@@ -144,6 +164,7 @@ export function addAllFromJson(text, backup = backupFromJson(text)) {
   });
   if (!result.ok) throw new Error(BACKUP_NOT_STORED);
   if (result.vaultRefused) return { characters: characters.length, treasure: 0, treasureNotStored: treasures.length };
+  tellSetAside(backup.counter);
   return { characters: characters.length, treasure: treasures.length };
 }
 

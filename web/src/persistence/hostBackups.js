@@ -9,7 +9,9 @@ import { HOST_UNREACHABLE_REASON } from "./saveStatus.js";
 import { restoreLabel } from "../rules/character/history.js";
 import { applyDerivedStats } from "../rules/character/pipeline.js";
 import { applyBackupMerge, deletedCharacterIds, mergeMessage, mergeNeedsChoice, planBackupMerge } from "../rules/character/mergeBackup.js";
-import { randomBase36 } from "../rules/core/dice.js";
+import { salvageSave } from "./salvage.js";
+import { isRecord } from "../rules/core/records.js";
+import { uniqueCharacters, uniqueVaultEntries } from "./recordIds.js";
 
 export const RESTORE_TITLE = "Restore from Backup";
 export const RESTORE_BUTTON_TITLE = "Take back the characters and Vault items of one of the program's dated backups (nothing is doubled)";
@@ -19,6 +21,10 @@ export const NOTHING_TO_RESTORE = "This backup holds nothing that you do not hol
 export const NO_BACKUPS = "No backups yet: the companion keeps one before it replaces the save file, at most every 10 minutes.";
 export const LOADING_BACKUPS = "Looking for backups…";
 export const UNREADABLE_BACKUP = "Unreadable: this backup cannot be imported.";
+export const damagedBackupCounts = (read, lost) =>
+  `damaged: ${read} character${read === 1 ? "" : "s"} can be read, ${lost} cannot`;
+export const damagedRestoreNote = (lost) =>
+  lost === 0 ? "" : ` ${lost} character${lost === 1 ? "" : "s"} of the damaged backup could not be read.`;
 export const listFailed = (reason) => `The backups could not be listed: ${reason}.`;
 export const restoreFailed = (reason) => `Import failed: ${reason}`;
 const UNREADABLE_LIST = "the program's answer could not be read";
@@ -61,7 +67,35 @@ export async function listBackups() {
     throw new Error(listFailed(UNREADABLE_LIST));
   }
   if (!reply || !Array.isArray(reply.backups)) throw new Error(listFailed(UNREADABLE_LIST));
-  return reply.backups.map(entryOf).filter(Boolean);
+  const entries = reply.backups.map(entryOf).filter(Boolean);
+  return Promise.all(entries.map((entry) => (entry.unreadable ? withSalvage(entry) : entry)));
+}
+
+// What a backup the program could not read still holds, as a full backup of the records that can
+// be added back, and how many characters could not be read.
+function salvagedBackup(text) {
+  const salvaged = salvageSave(text);
+  const importable = (record) => typeof record.name === "string" && record.name.trim() !== "" && isRecord(record.attributes);
+  const characters = salvaged.characters.filter(importable);
+  const lost = salvaged.unreadable.characters + salvaged.characters.length - characters.length;
+  return { characters, treasureVault: salvaged.treasureVault, lost };
+}
+
+async function backupText(name) {
+  const response = await globalThis.fetch(`/__backup?name=${encodeURIComponent(name)}`, { method: "GET" });
+  if (!response.ok) throw new Error(await reasonOf(response));
+  return response.text();
+}
+
+// A damaged backup offers the characters that can be read out of it; one with none stays unreadable.
+async function withSalvage(entry) {
+  try {
+    const { characters, lost } = salvagedBackup(await backupText(entry.name));
+    if (characters.length === 0) return entry;
+    return { ...entry, unreadable: false, damaged: true, characters: characters.length, lost };
+  } catch {
+    return entry;
+  }
 }
 
 /** How a backup's moment, size and characters read in the list. */
@@ -71,7 +105,8 @@ export function describeBackup(entry, locale) {
     : "unknown time";
   const size = entry.size === null ? "" : entry.size < 1024 ? `${entry.size} bytes` : `${(entry.size / 1024).toFixed(1)} KB`;
   const parts = [when, size];
-  if (!entry.unreadable) parts.push(`${entry.characters} character${entry.characters === 1 ? "" : "s"}`);
+  if (entry.damaged) parts.push(damagedBackupCounts(entry.characters, entry.lost));
+  else if (!entry.unreadable) parts.push(`${entry.characters} character${entry.characters === 1 ? "" : "s"}`);
   return parts.filter(Boolean).join(" · ");
 }
 
@@ -91,14 +126,8 @@ export async function fetchBackup(name) {
   }
 }
 
-// A backup's record as the roster holds it: repaired and with its derived values; one without an
-// id gets a fresh one, so it is added rather than lost.
-const asHeld = (character) =>
-  applyDerivedStats(normalizeCharacterEquipment(
-    character.id === undefined || character.id === null || character.id === ""
-      ? { ...character, id: `char_${Date.now()}_${randomBase36(4)}` }
-      : character,
-  ));
+// A backup's record as the roster holds it: repaired and with its derived values.
+const asHeld = (character) => applyDerivedStats(normalizeCharacterEquipment(character));
 
 /**
  * What taking a backup's text in would do, before anything changes: { backup, plan, needsChoice }
@@ -111,7 +140,15 @@ export function prepareRestore(text) {
   try {
     parsed = JSON.parse(text);
   } catch {
-    throw new Error(restoreFailed("this backup is not a readable save file."));
+    parsed = undefined;
+  }
+  let note = "";
+  if (!Array.isArray(parsed) && !(isRecord(parsed) && Array.isArray(parsed.characters))) {
+    // Damaged: what can be read of it is added like a full backup.
+    const salvaged = salvagedBackup(text);
+    if (salvaged.characters.length === 0) throw new Error(restoreFailed("this backup is not a readable save file."));
+    text = JSON.stringify({ version: 2, characters: salvaged.characters, treasureVault: salvaged.treasureVault });
+    note = damagedRestoreNote(salvaged.lost);
   }
   let backup;
   try {
@@ -119,14 +156,15 @@ export function prepareRestore(text) {
   } catch (error) {
     throw new Error(restoreFailed(error.message));
   }
+  // A backup that holds one id twice (or none) gives the later holders fresh ids: nothing is lost.
   const held = {
-    backupCharacters: backup.characters.map(asHeld),
-    backupVault: Array.isArray(parsed) ? [] : backup.treasureVault,
+    backupCharacters: uniqueCharacters(backup.characters).records.map(asHeld),
+    backupVault: Array.isArray(parsed) ? [] : uniqueVaultEntries(backup.treasureVault).records,
   };
   const plan = planBackupMerge({
     roster: storeRoster(), vault: storeVault(), ...held, deletedIds: deletedCharacterIds(loadHistory()),
   });
-  return { backup: held, plan, needsChoice: mergeNeedsChoice(plan) };
+  return { backup: held, plan, needsChoice: mergeNeedsChoice(plan), note };
 }
 
 const restoredCount = (plan, replace) =>
@@ -136,13 +174,13 @@ const restoredCount = (plan, replace) =>
  * Takes a prepared backup in as one undo step; `replace`: whether records held with other content
  * take the backup's. Answers the player's message; throws with the sentence when storage refused it.
  */
-export function applyRestore({ backup, plan }, replace) {
+export function applyRestore({ backup, plan, note = "" }, replace) {
   const merged = applyBackupMerge({ roster: storeRoster(), vault: storeVault(), ...backup }, plan, replace);
   const result = commit({
     roster: merged.roster, vault: merged.vault, activeId: storeActiveId(), change: restoreLabel(restoredCount(plan, replace)), now: true,
   });
   if (!result.ok) throw new Error(restoreFailed(result.message ?? "this browser's storage refused the restored characters (it may be full). Nothing was changed."));
-  return mergeMessage(plan, replace);
+  return mergeMessage(plan, replace) + note;
 }
 
 /** Whether a plan changes anything at all. */

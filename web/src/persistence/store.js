@@ -11,6 +11,7 @@ import {
   loadCharacters, loadTreasureVault, saveImportedCharacters, saveImportedVault, writeRosterNow, writeVaultNow,
 } from "./storage.js";
 import { loadHistory, recordChange, saveHistory } from "./history.js";
+import { releaseSaveFileHold } from "./saveFile.js";
 import { announceVaultChanged as announce } from "./vaultEvents.js";
 
 /** A screen's own repair, not a step of the player's: folded into the step before it. */
@@ -165,8 +166,11 @@ export function commit({ roster, vault, activeId, change = null, minor = false, 
     if (nextRoster && !saveImportedCharacters(nextRoster)) return { ok: false, refused: "characters" };
     if (nextVault && !saveImportedVault(nextVault)) vaultRefused = true;
   }
-  if (typeof change === "string" && change && change !== REPAIR) openAction(change, minor);
-  else if (change !== REPAIR || !action) endAction();
+  if (typeof change === "string" && change && change !== REPAIR) {
+    // A change of the player's: what the page shows is theirs now, and goes to the file.
+    releaseSaveFileHold();
+    openAction(change, minor);
+  } else if (change !== REPAIR || !action) endAction();
   if (nextRoster) state.roster = nextRoster;
   if (nextVault && !vaultRefused) state.vault = nextVault;
   if (activeId !== undefined) state.activeId = activeId ?? "";
