@@ -3,6 +3,7 @@
 //   menu      one of its menu's own actions: (character, skill, action, context)
 //   box       what the general skill-use handler does for it: (character, skill, context)
 //   sheetBox  what the sheet's exhaust box does before that handler: (character, skill, now)
+//   test      what its test does on the result: (state, skill, result, facts), see uses/testUses.js
 // Each answers { character, rolls, messages, openDiceRoller, sound } or part of it, null when
 // nothing happens (the player was told why or cancelled), undefined to leave it to the general rule.
 import {
@@ -17,6 +18,9 @@ import {
 import {
   armyOfOneBoxUse, euphoriaUse, grindingTeethUse, indomitableUse, monkBoxUse, secondCallingUse, silverClawsUse,
 } from "./uses/sheetBoxUses.js";
+import {
+  clericTest, doomsayerTest, dragonWaveTest, sadismTest, successTest, warlockTest, warTalesTest,
+} from "./uses/testUses.js";
 
 const SUMMONS = ["Imp", "Hound", "Nightmare", "Succubus", "Voidlord"].map((servant) => [`Summon Evenfall ${servant}`, { box: summonUse }]);
 const WARLOCK_BOX = ["Blood link", "Bloodstone", "Soulstone", "Leathery skin", "Masochism", "Mortal coil", "Wreath of the Evenfall"]
@@ -26,11 +30,22 @@ const CLERIC_BOX = ["Bless", "Herbal tea", "Holy armor", "Hope", "Immunity to da
 const MONK_BOX = ["Iron body", "Life transfer", "Immunity surge", "Meditation", "Mind over body", "Vibrating palm"]
   .map((name) => [name, { sheetBox: monkBoxUse }]);
 
+const TESTS = [
+  ...["Cure wounds", "Grave's touch", "Remove ailment", "Healing wind"].map((name) => [name, { test: clericTest }]),
+  ...["Blood gift", "Phoenix punch", "Magic armor"].map((name) => [name, { test: successTest }]),
+  ...["Siphon blood", "Blood funnel", "Firebolt", "Shadowbolt"].map((name) => [name, { test: warlockTest }]),
+  ["War tales", { test: warTalesTest }],
+  ["Sadism", { test: sadismTest }],
+  ["Dragon wave", { test: dragonWaveTest }],
+  ["Doomsayer", { test: doomsayerTest }],
+];
+
 export const SKILL_USES = Object.freeze(Object.fromEntries([
   ...SUMMONS,
   ...WARLOCK_BOX,
   ...CLERIC_BOX,
   ...MONK_BOX,
+  ...TESTS,
   ["Sacrifice", { menu: sacrificeUse, box: warlockBoxUse }],
   ["Regrowth", { menu: regrowthUse, box: clericUse }],
   ["Versatile", { box: versatileUse }],
