@@ -2,9 +2,9 @@
 // (never one it already knows), the boosts at 3, 6 and 9, the one specialization and the hit
 // points. By the player's choices or all at random.
 import { ATTRIBUTE_CODES } from "../../data/attributes.js";
-import { CLASS_NAMES, VAELMOOR_CLASSES } from "../../data/classes.js";
+import { CLASS_NAMES, VAELMOOR_CLASSES } from "../../data/classTable.js";
 import { gadgetFunctionsForSkill } from "../../data/gadgetFunctions.js";
-import { findSpecialization } from "../../data/specializations.js";
+import { findSpecialization } from "../../data/specializationTable.js";
 import { calculateMaxHp } from "../core/rulesEngine.js";
 import { randomBase36, randomFraction, randomInt } from "../core/dice.js";
 import { listOf } from "../core/records.js";
