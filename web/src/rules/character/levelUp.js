@@ -5,7 +5,7 @@ import { ATTRIBUTE_CODES } from "../../data/attributes.js";
 import { CLASS_NAMES, VAELMOOR_CLASSES } from "../../data/classTable.js";
 import { gadgetFunctionsForSkill } from "../../data/gadgetFunctions.js";
 import { findSpecialization } from "../../data/specializationTable.js";
-import { calculateMaxHp } from "../core/rulesEngine.js";
+import { calculateMaxHp, storedMaxHp } from "../core/rulesEngine.js";
 import { randomBase36, randomFraction, randomInt } from "../core/dice.js";
 import { listOf } from "../core/records.js";
 import { classLevelsAfterAdvancing, eligibleSpecializations, specializationAbilitySkills } from "./specializations.js";
@@ -182,7 +182,7 @@ function advanced(character, { target, levelsAfter, attributes, newSkills, speci
     next.specialization = specialization.name;
     next.skills = [...skills, ...specializationAbilitySkills(specialization, skills, now)];
   }
-  const oldMax = Number.isFinite(character.maxHp) ? character.maxHp : calculateMaxHp(character);
+  const oldMax = storedMaxHp(character);
   const maxHp = calculateMaxHp(next);
   const oldHp = Number.isFinite(Number(character.currentHp)) ? Number(character.currentHp) : oldMax;
   next.maxHp = maxHp;

@@ -98,17 +98,20 @@ export function getMaxHpBreakdown(character) {
   if (effectModifier !== 0) lines.push(`Active item/effect bonuses = ${signedText(effectModifier)} HP`);
   const modification = hpModification(character);
   if (modification !== 0) lines.push(`HP modification = ${signedText(modification)} HP`);
-  const total = Number.isFinite(character?.maxHp) ? character.maxHp : calculateMaxHp(character);
-  lines.push(`Total = ${total} HP`);
+  lines.push(`Total = ${storedMaxHp(character)} HP`);
   return lines.join("\n");
+}
+
+/**
+ * The character's maximum HP: the stored number, or, while none is stored yet, the computed one.
+ * The one reader every rule uses, so a stored maximum (which the update pipeline keeps) wins.
+ */
+export function storedMaxHp(character) {
+  return Number.isFinite(character?.maxHp) ? character.maxHp : calculateMaxHp(character);
 }
 
 // ---------------------------------------------------------------------------
 // Unwavering: the last stand at 0 HP
-
-function storedMaxHp(character) {
-  return Number.isFinite(character?.maxHp) ? character.maxHp : calculateMaxHp(character);
-}
 
 /** Changes HP by delta, offering Unwavering on the drop to 0 or below. */
 export function adjustHpUnwavering(character, delta) {
