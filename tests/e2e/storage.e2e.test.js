@@ -18,8 +18,8 @@ const lantern = { id: "vault_1730000000002_e5f6", name: "Lantern of the Drowned 
 function inPage(page, action, argument) {
   return page.evaluate(
     async ({ source, argument: arg }) => {
-      const storage = await import("/src/utils/storage.js");
-      const backupTools = await import("/src/utils/backupTools.js");
+      const storage = await import("/app/utils/storage.js");
+      const backupTools = await import("/app/utils/backupTools.js");
       const run = new Function("storage", "backupTools", "arg", `return (${source})(storage, backupTools, arg);`);
       const result = await run(storage, backupTools, arg);
       await storage.whenSaveFileSettled();
