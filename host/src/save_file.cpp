@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "export_request.h"
+#include "file_reply.h"
 #include "json_reply.h"
 #include "json_scan.h"
 #include "paths.h"
@@ -15,18 +16,6 @@
 
 namespace vaelmoor {
 namespace {
-
-std::optional<std::string> readWholeFile(const std::filesystem::path& path) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  if (!in) return std::nullopt;
-  const auto size = static_cast<std::size_t>(in.tellg());
-  std::string data(size, '\0');
-  in.seekg(0);
-  if (!in.read(data.data(), static_cast<std::streamsize>(size))) return std::nullopt;
-  return data;
-}
 
 void notFound(http::Response& res) {
   res.status = 404;
@@ -64,15 +53,16 @@ class SaveFileReader final : public http::BodyReader {
   explicit SaveFileReader(std::shared_ptr<App> app) : app_(std::move(app)) {}
   void append(std::string_view) override {}
   void finish(http::Response& res) override {
-    std::optional<std::string> data;
+    std::shared_ptr<http::BodySource> file;
     {
+      // Opened under the lock, sent after it: a save renamed over it meanwhile leaves the
+      // open file as it was.
       std::lock_guard lock(app_->saveMu);
-      data = readWholeFile(app_->savePath);
+      file = openFileSource(app_->savePath);
     }
-    if (!data) return notFound(res);
-    res.status = 200;
+    if (!file) return notFound(res);
     setHeader(res, "Cache-Control", "no-store");
-    setBody(res, std::move(*data), "application/json; charset=utf-8");
+    fileReply(res, std::move(file), "application/json; charset=utf-8");
   }
 
  private:
@@ -177,13 +167,10 @@ class BackupFileReader final : public http::BodyReader {
   explicit BackupFileReader(std::filesystem::path path) : path_(std::move(path)) {}
   void append(std::string_view) override {}
   void finish(http::Response& res) override {
-    std::error_code ec;
-    std::optional<std::string> data;
-    if (!std::filesystem::is_symlink(path_, ec)) data = readWholeFile(path_);
-    if (!data) return errorReply(res, 404, "No such backup.");
-    res.status = 200;
+    auto file = openFileSource(path_);  // never through a symbolic link
+    if (!file) return errorReply(res, 404, "No such backup.");
     setHeader(res, "Cache-Control", "no-store");
-    setBody(res, std::move(*data), "application/json; charset=utf-8");
+    fileReply(res, std::move(file), "application/json; charset=utf-8");
   }
 
  private:
