@@ -46,8 +46,9 @@ constexpr std::size_t kChunkBytes = 256 * 1024;
 constexpr std::size_t kPiecesInFlight = 4;
 // File replies leave in pieces this large.
 constexpr std::size_t kSendBytes = 64 * 1024;
-// How often a body's rate is looked at.
+// How often a body's rate is looked at, and how soon it is judged at all.
 constexpr auto kRateCheck = std::chrono::milliseconds(500);
+constexpr auto kRateJudgedAfter = std::chrono::milliseconds(200);
 // The socket's own deadline behind the body's: the rate check answers first.
 constexpr auto kBodyBackstop = std::chrono::seconds(10);
 
@@ -254,6 +255,16 @@ class Connection : public std::enable_shared_from_this<Connection> {
     enterList(server_.fresh);
     stream_.expires_after(limits_.headDeadline);
     readHead();
+  }
+
+  // A body arriving below the minimum rate, as judged at once (the rate check moves it to the
+  // slow list only every kRateCheck).
+  bool bodyBelowRate(std::chrono::steady_clock::time_point now) const {
+    if (!inBody_ || paused_) return false;
+    const auto elapsed = now - bodyStart_ - pausedTotal_;
+    if (elapsed < kRateJudgedAfter) return false;
+    return static_cast<double>(received_) <
+           std::chrono::duration<double>(elapsed).count() * static_cast<double>(limits_.minBodyRate);
   }
 
   // Closed to make room for a newer connection.
@@ -488,6 +499,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
       if (!current_.bytes) {
         if (mustWaitForPiece()) return;
         current_ = takePiece();
+        current_.size = 0;  // a piece from the pool keeps its last size
       }
       const auto in = buffer_.data();
       std::size_t used = 0, wrote = 0;
@@ -561,7 +573,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
     auto elapsed = now - bodyStart_ - pausedTotal_;
     if (paused_) elapsed -= now - pausedSince_;
     const double seconds = std::chrono::duration<double>(elapsed).count();
-    const bool below = !paused_ && elapsed >= std::chrono::seconds(1) &&
+    const bool below = !paused_ && elapsed >= kRateJudgedAfter &&
                        static_cast<double>(received_) < seconds * static_cast<double>(limits_.minBodyRate);
     if (!paused_ && (elapsed >= limits_.bodyDeadline || (below && elapsed >= limits_.bodyGrace))) {
       // The pending read ends with an error and answers 408.
@@ -925,13 +937,14 @@ void Server::Impl::accept() {
 
 void Server::Impl::admit(tcp::socket socket) {
   if (open >= limits.maxConnections) {
-    Connection* victim = nullptr;
-    for (auto* list : {&idle, &slow, &fresh, &bodies}) {
-      if (!list->empty()) {
-        victim = list->front();
-        break;
-      }
+    // Idle after a reply, then a slow body (one the rate check has not yet moved counts too),
+    // then the oldest head, then the oldest body.
+    Connection* victim = !idle.empty() ? idle.front() : !slow.empty() ? slow.front() : nullptr;
+    const auto now = std::chrono::steady_clock::now();
+    for (auto it = bodies.begin(); !victim && it != bodies.end(); ++it) {
+      if ((*it)->bodyBelowRate(now)) victim = *it;
     }
+    if (!victim) victim = !fresh.empty() ? fresh.front() : !bodies.empty() ? bodies.front() : nullptr;
     if (!victim) {
       error_code ignored;
       socket.close(ignored);  // every connection is being answered: no room for a moment

@@ -40,7 +40,8 @@ bool refusedByGuard(const http::Request& req, int port, http::Response& res) {
   if (req.method == "POST" || guardsReads(req.path)) {
     const std::string origin = req.get_header_value("Origin");
     if (!origin.empty() && origin != "http://" + req.get_header_value("Host")) {
-      errorReply(res, 403, "Cross-origin writes are not allowed.");
+      errorReply(res, 403, req.method == "POST" ? "Cross-origin writes are not allowed."
+                                                : "Cross-origin reads are not allowed.");
       return true;
     }
   }
