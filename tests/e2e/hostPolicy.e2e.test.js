@@ -39,10 +39,12 @@ test("the app mounts under its policy, which refuses eval, inline handlers and f
   assert.deepEqual(violations, [], "the client itself broke the policy");
 
   const refused = await page.evaluate(async () => {
+    // Past the tool's own call, so that what follows runs as the page's own code would.
+    await new Promise((resolve) => setTimeout(resolve, 0));
     const out = {};
     try {
-      // eslint-disable-next-line no-eval
-      eval("1 + 1");
+      // eslint-disable-next-line no-new-func
+      new Function("return 1 + 1")();
       out.eval = "ran";
     } catch (error) {
       out.eval = error.name;
