@@ -17,6 +17,7 @@ namespace {
 using namespace std::chrono;
 
 constexpr std::string_view kStem = "Vaelmoor App Save ";
+constexpr std::string_view kDamaged = "damaged ";
 constexpr std::string_view kExtension = ".json";
 constexpr int kMaxCopy = 999999;
 
@@ -93,10 +94,26 @@ void forEachBackupFile(const std::filesystem::path& folder, Fn fn) {
   }
 }
 
+// Whether two files hold the same bytes (read in pieces).
+bool sameBytes(const std::filesystem::path& a, const std::filesystem::path& b) {
+  std::ifstream x(a, std::ios::binary), y(b, std::ios::binary);
+  if (!x || !y) return false;
+  std::vector<char> p(64 * 1024), q(64 * 1024);
+  for (;;) {
+    x.read(p.data(), static_cast<std::streamsize>(p.size()));
+    y.read(q.data(), static_cast<std::streamsize>(q.size()));
+    if (x.gcount() != y.gcount()) return false;
+    const auto n = static_cast<std::size_t>(x.gcount());
+    if (n == 0) return !x.bad() && !y.bad();
+    if (!std::equal(p.begin(), p.begin() + static_cast<std::ptrdiff_t>(n), q.begin())) return false;
+  }
+}
+
 }  // namespace
 
 std::string backupFileName(const BackupStamp& stamp) {
-  std::string name = std::string(kStem) + formatTime(stamp.time, '-');
+  std::string name = std::string(kStem) + std::string(stamp.damaged ? kDamaged : "") +
+                     formatTime(stamp.time, '-');
   if (stamp.copy > 1) name += " (" + std::to_string(stamp.copy) + ")";
   return name + std::string(kExtension);
 }
@@ -106,7 +123,8 @@ std::string isoTime(UtcSeconds time) { return formatTime(time, ':'); }
 std::optional<BackupStamp> parseBackupName(std::string_view name) {
   // "Vaelmoor App Save " "2026-12-30T08-15-00Z" [" (2)"] ".json"
   if (!name.starts_with(kStem) || !name.ends_with(kExtension)) return std::nullopt;
-  const std::size_t at = kStem.size();
+  const bool damaged = name.substr(kStem.size()).starts_with(kDamaged);
+  const std::size_t at = kStem.size() + (damaged ? kDamaged.size() : 0);
   if (name.size() < at + 20 + kExtension.size()) return std::nullopt;
   const std::string_view t = name.substr(at, 20);
   if (t[4] != '-' || t[7] != '-' || t[10] != 'T' || t[13] != '-' || t[16] != '-' || t[19] != 'Z') {
@@ -121,6 +139,7 @@ std::optional<BackupStamp> parseBackupName(std::string_view name) {
                             day{static_cast<unsigned>(d)}};
   if (!date.ok()) return std::nullopt;
   BackupStamp stamp;
+  stamp.damaged = damaged;
   stamp.time = sys_days{date} + hours{h} + minutes{mi} + seconds{s};
 
   std::string_view rest = name.substr(at + 20, name.size() - at - 20 - kExtension.size());
@@ -151,13 +170,22 @@ std::vector<BackupStamp> backupsToDelete(std::vector<BackupStamp> stamps, UtcSec
   const auto today = floor<days>(now);
   std::set<sys_days> daysKept;
   std::vector<BackupStamp> drop;
-  for (std::size_t i = 0; i < stamps.size(); ++i) {
-    const auto day = floor<days>(stamps[i].time);
-    const bool recentDay = day <= today && (today - day).count() < schedule.keepDays;
+  std::size_t regular = 0, damaged = 0;
+  for (const auto& stamp : stamps) {
+    const auto day = floor<days>(stamp.time);
+    const auto age = (today - day).count();
+    if (stamp.damaged) {
+      // A damaged copy may be the only one of a campaign: kept long, whatever the saves do.
+      const bool recent = day <= today && age < schedule.keepDamagedDays;
+      if (damaged++ < schedule.keepDamaged || recent) continue;
+      drop.push_back(stamp);
+      continue;
+    }
+    const bool recentDay = day <= today && age < schedule.keepDays;
     // Newest first: the first one seen of a day is that day's newest.
     const bool dayKeeper = recentDay && daysKept.insert(day).second;
-    if (i < schedule.keepNewest || dayKeeper) continue;
-    drop.push_back(stamps[i]);
+    if (regular++ < schedule.keepNewest || dayKeeper) continue;
+    drop.push_back(stamp);
   }
   return drop;
 }
@@ -183,10 +211,10 @@ Backups::Backups(std::filesystem::path saveFile, std::filesystem::path folder,
       schedule_(schedule),
       now_(std::move(now)) {}
 
-void Backups::beforeReplace(std::optional<std::size_t> newCharacters) {
+std::string Backups::beforeReplace(std::optional<std::size_t> newCharacters) {
   try {
     std::error_code ec, sizeEc, timeEc;
-    if (!std::filesystem::is_regular_file(saveFile_, ec)) return;  // nothing to keep yet
+    if (!std::filesystem::is_regular_file(saveFile_, ec)) return "";  // nothing to keep yet
     const auto size = std::filesystem::file_size(saveFile_, sizeEc);
     const auto written = std::filesystem::last_write_time(saveFile_, timeEc);
     const auto now = floor<seconds>(now_());
@@ -194,6 +222,7 @@ void Backups::beforeReplace(std::optional<std::size_t> newCharacters) {
       // The newest backup of an earlier run counts too.
       forEachBackupFile(folder_, [&](const std::string&, const BackupStamp& stamp,
                                      const std::filesystem::path&) {
+        if (stamp.damaged) return;
         if (!lastBackup_ || stamp.time > *lastBackup_) lastBackup_ = stamp.time;
       });
       if (lastBackup_ && *lastBackup_ > now) lastBackup_ = now;
@@ -202,16 +231,94 @@ void Backups::beforeReplace(std::optional<std::size_t> newCharacters) {
     std::optional<std::size_t> oldCharacters;
     if (current_ && !sizeEc && !timeEc && current_->size == size && current_->written == written) {
       oldCharacters = current_->characters;
+    } else if (damaged_ && !sizeEc && !timeEc && damaged_->size == size &&
+               damaged_->written == written) {
+      return "";  // already kept as a damaged copy
     } else {
       // Changed by someone else, or not written by this run yet.
       auto scanned = scanFile(saveFile_);
-      if (!scanned) return logLine("backup: cannot read the save file to keep a copy");
+      if (!scanned) {
+        logLine("backup: cannot read the save file to keep a copy");
+        return "";
+      }
+      if (!scanned->characters) return keepDamaged(size, written).error;
       oldCharacters = scanned->characters;
     }
     if (backupDue(lastBackup_, now, oldCharacters, newCharacters, schedule_)) keep(now);
   } catch (const std::exception& e) {
     logLine(std::string("backup: ") + e.what());
   }
+  return "";
+}
+
+DamagedSave Backups::keepIfDamaged() {
+  try {
+    std::error_code ec, sizeEc, timeEc;
+    if (!std::filesystem::is_regular_file(saveFile_, ec)) return {};
+    const auto size = std::filesystem::file_size(saveFile_, sizeEc);
+    const auto written = std::filesystem::last_write_time(saveFile_, timeEc);
+    const bool stamped = !sizeEc && !timeEc;
+    if (stamped && current_ && current_->size == size && current_->written == written) return {};
+    if (stamped && damaged_ && damaged_->size == size && damaged_->written == written) {
+      return {true, damaged_->keptAs, ""};
+    }
+    auto scanned = scanFile(saveFile_);
+    if (!scanned) return {};  // cannot be read at all: nothing to copy, nothing served
+    if (scanned->characters) {
+      if (stamped) current_ = Known{scanned->characters, size, written};
+      return {};
+    }
+    return keepDamaged(size, written);
+  } catch (const std::exception& e) {
+    logLine(std::string("backup: ") + e.what());
+    return {true, "", e.what()};
+  }
+}
+
+DamagedSave Backups::keepDamaged(std::uintmax_t size, std::filesystem::file_time_type written) {
+  const auto now = floor<seconds>(now_());
+  auto remember = [&](const std::string& name) {
+    damaged_ = KnownDamaged{size, written, name};
+    return DamagedSave{true, name, ""};
+  };
+  if (auto err = platform::makeDirs(folder_); !err.empty()) {
+    logLine("backup: cannot create the backups folder: " + err);
+    return {true, "", err};
+  }
+  // The same damaged file seen by an earlier run is kept once.
+  std::string already;
+  forEachBackupFile(folder_, [&](const std::string& name, const BackupStamp& stamp,
+                                 const std::filesystem::path& path) {
+    std::error_code sizeEc;
+    if (!already.empty() || !stamp.damaged) return;
+    if (std::filesystem::file_size(path, sizeEc) == size && !sizeEc && sameBytes(path, saveFile_)) {
+      already = name;
+    }
+  });
+  if (!already.empty()) return remember(already);
+
+  BackupStamp stamp{now, 1, true};
+  std::error_code ec;
+  while (std::filesystem::exists(folder_ / pathFromUtf8(backupFileName(stamp)), ec) &&
+         stamp.copy < kMaxCopy) {
+    ++stamp.copy;
+  }
+  const std::string name = backupFileName(stamp);
+  AtomicWrite write(folder_, folder_ / pathFromUtf8(name));
+  std::string err;
+  if (!scanFile(saveFile_, [&](std::string_view bytes) { write.append(bytes); })) {
+    write.abandon();
+    err = "cannot read the save file";
+  } else {
+    err = write.commit();
+  }
+  if (!err.empty()) {
+    logLine("backup: cannot write " + name + ": " + err);
+    return {true, "", err};
+  }
+  logLine("backup: the save file is not a readable save; kept it as " + name);
+  prune(now);
+  return remember(name);
 }
 
 void Backups::keep(UtcSeconds now) {

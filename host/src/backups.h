@@ -3,6 +3,9 @@
 // it replaces is kept as "Vaelmoor App Save 2026-12-30T08-15-00Z.json" (UTC), at most once per
 // interval and always when the new save has fewer characters. The newest copies and one per
 // day of the last days are kept, the rest deleted. A failing backup never stops a save.
+// A save file that is there but not a readable save is kept once, byte for byte, as
+// "Vaelmoor App Save damaged 2026-12-30T08-15-00Z.json" before anything may replace it; those
+// copies are pruned by their own, longer rule.
 
 #include <chrono>
 #include <cstddef>
@@ -24,16 +27,21 @@ struct BackupSchedule {
   std::chrono::seconds interval = std::chrono::minutes(10);
   std::size_t keepNewest = 30;
   int keepDays = 30;  // one per UTC day, today included
+  // Damaged copies: the newest ones, and every one of the last days.
+  std::size_t keepDamaged = 10;
+  int keepDamagedDays = 90;
 };
 
 // What a backup's file name says: its UTC second, and 1, 2, 3... for copies in that second.
 struct BackupStamp {
   UtcSeconds time;
   int copy = 1;
+  bool damaged = false;  // a kept copy of a save file that could not be read
   auto operator<=>(const BackupStamp&) const = default;
 };
 
-// "Vaelmoor App Save 2026-12-30T08-15-00Z.json", with " (2)" before ".json" for copy 2.
+// "Vaelmoor App Save 2026-12-30T08-15-00Z.json", with " (2)" before ".json" for copy 2, and
+// "damaged " before the time for a damaged copy.
 std::string backupFileName(const BackupStamp& stamp);
 // The stamp of a name written exactly as backupFileName writes it; nothing for any other name
 // (so no path, no "..", no other file of the folder ever passes).
@@ -48,7 +56,8 @@ bool backupDue(std::optional<UtcSeconds> lastBackup, UtcSeconds now,
                const BackupSchedule& schedule);
 
 // The backups to delete from `stamps`: all but the newest `keepNewest` and the newest of each
-// of the last `keepDays` UTC days up to `now`.
+// of the last `keepDays` UTC days up to `now`. Damaged copies only count among themselves: all
+// but the newest `keepDamaged` and those of the last `keepDamagedDays` days.
 std::vector<BackupStamp> backupsToDelete(std::vector<BackupStamp> stamps, UtcSeconds now,
                                          const BackupSchedule& schedule);
 
@@ -57,6 +66,13 @@ struct BackupEntry {
   BackupStamp stamp;
   std::uint64_t size = 0;
   std::optional<std::size_t> characters;  // nothing: the file is not a readable save
+};
+
+// What start-up and a read of the save file learn about a save file that cannot be read.
+struct DamagedSave {
+  bool damaged = false;
+  std::string keptAs;  // the backup's file name once kept
+  std::string error;   // why it could not be kept
 };
 
 // The backups in `folder`, newest first; other files are left out. A missing folder has none.
@@ -71,14 +87,19 @@ class Backups {
   const std::filesystem::path& folder() const { return folder_; }
 
   // Under the save lock, right before the save file is replaced by a save of `newCharacters`
-  // characters: keeps the old file when due. Failures are logged, never thrown.
-  void beforeReplace(std::optional<std::size_t> newCharacters);
+  // characters: keeps the old file when due. Failures are logged, never thrown. Answers an
+  // error only when the old file is damaged and could not be kept: it must not be replaced.
+  std::string beforeReplace(std::optional<std::size_t> newCharacters);
+  // Under the save lock: when the save file is there but not a readable save, makes sure one
+  // copy of it is kept (a file already kept is not copied again).
+  DamagedSave keepIfDamaged();
   // Once the save file was replaced: its character count, so the next save need not read it.
   void replaced(std::optional<std::size_t> characters);
 
  private:
   void keep(UtcSeconds now);
   void prune(UtcSeconds now);
+  DamagedSave keepDamaged(std::uintmax_t size, std::filesystem::file_time_type written);
 
   std::filesystem::path saveFile_, folder_;
   BackupSchedule schedule_;
@@ -92,6 +113,13 @@ class Backups {
     std::filesystem::file_time_type written;
   };
   std::optional<Known> current_;
+  // The damaged file last looked at, so a second read of it neither scans nor copies it again.
+  struct KnownDamaged {
+    std::uintmax_t size = 0;
+    std::filesystem::file_time_type written;
+    std::string keptAs;
+  };
+  std::optional<KnownDamaged> damaged_;
 };
 
 }  // namespace vaelmoor

@@ -72,6 +72,11 @@ int main(int argc, char** argv) {
   removeStaleTemps(app->baseDir);
   removeStaleTemps(app->savesDir);
   removeStaleTemps(app->backups->folder());
+  {
+    // A save file that cannot be read is copied aside before any page can replace it.
+    std::lock_guard lock(app->saveMu);
+    app->backups->keepIfDamaged();
+  }
 
   const StaticTree tree(webTree());
   Routes routes(app, tree, port);

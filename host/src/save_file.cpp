@@ -54,14 +54,21 @@ class SaveFileReader final : public http::BodyReader {
   void append(std::string_view) override {}
   void finish(http::Response& res) override {
     std::shared_ptr<http::BodySource> file;
+    DamagedSave damaged;
     {
       // Opened under the lock, sent after it: a save renamed over it meanwhile leaves the
       // open file as it was.
       std::lock_guard lock(app_->saveMu);
+      damaged = app_->backups->keepIfDamaged();
       file = openFileSource(app_->savePath);
     }
     if (!file) return notFound(res);
     setHeader(res, "Cache-Control", "no-store");
+    // The page salvages what it can and names the copy to the player.
+    if (damaged.damaged) {
+      setHeader(res, "X-Save-Damaged", damaged.keptAs.empty() ? "not-kept" : "kept");
+      if (!damaged.keptAs.empty()) setHeader(res, "X-Save-Kept-As", damaged.keptAs);
+    }
     fileReply(res, std::move(file), "application/json; charset=utf-8");
   }
 
@@ -89,9 +96,14 @@ class SaveBodyReader final : public http::BodyReader {
     std::string err;
     {
       std::lock_guard lock(app_->saveMu);
-      app_->backups->beforeReplace(scanner_.characters());
-      err = write_.commit();
-      if (err.empty()) app_->backups->replaced(scanner_.characters());
+      // A damaged file that could not be kept is the only copy there is: it stays.
+      if (auto keepErr = app_->backups->beforeReplace(scanner_.characters()); !keepErr.empty()) {
+        write_.abandon();
+        err = "the damaged save file could not be kept in saves/backups: " + keepErr;
+      } else {
+        err = write_.commit();
+        if (err.empty()) app_->backups->replaced(scanner_.characters());
+      }
     }
     if (!err.empty()) return errorReply(res, 500, "Cannot write save file: " + err);
     jsonReply(res, 200, nlohmann::json{{"ok", true}});
@@ -148,6 +160,7 @@ class BackupListReader final : public http::BodyReader {
       nlohmann::json item{{"name", entry.name},
                           {"savedAt", isoTime(entry.stamp.time)},
                           {"size", entry.size}};
+      if (entry.stamp.damaged) item["damaged"] = true;
       if (entry.characters) {
         item["characters"] = *entry.characters;
       } else {

@@ -18,8 +18,10 @@ inline constexpr std::size_t kBodyLimit = 32u << 20;  // 33,554,432 bytes
 
 // "/__app_save". Answers at once what needs neither the body nor the disk (another method, a
 // body refused unread); otherwise returns the reader that does the rest on a worker: a GET
-// reads the file; a POST streams the body into a temporary file while checking its shape,
-// and renames it onto the save file only once the check accepts it.
+// reads the file (one that is not a readable save is kept in saves/backups first and marked
+// by the headers X-Save-Damaged "kept" or "not-kept" and X-Save-Kept-As, the copy's name); a
+// POST streams the body into a temporary file while checking its shape, and renames it onto
+// the save file only once the check accepts it and a damaged file it replaces was kept.
 std::unique_ptr<http::BodyReader> beginAppSave(const std::shared_ptr<App>& app,
                                                const http::Request& req, bool bodyReadable,
                                                http::Response& res);
@@ -34,7 +36,8 @@ std::unique_ptr<http::BodyReader> beginExport(const std::shared_ptr<App>& app,
 void handleExport(App& app, std::string_view body, bool bodyReadable, http::Response& res);
 
 // "/__backups", GET only: the backups, newest first, with their time, size and characters;
-// a file that is not a readable save is listed as unreadable. Read on a worker.
+// a file that is not a readable save is listed as unreadable, a kept damaged file as damaged.
+// Read on a worker.
 std::unique_ptr<http::BodyReader> beginBackupList(const std::shared_ptr<App>& app,
                                                   const http::Request& req, http::Response& res);
 

@@ -86,4 +86,26 @@ describe("the keyboard alone", () => {
     await page.keyboard.press("Escape");
     await page.waitForSelector('[data-dialog="name-editor"]', { state: "detached" });
   });
+
+  // The Enter that saves must not also press the name button the focus returns to.
+  for (const [field, title, typed, shown] of [
+    ["character name", "Click to edit the character's name", "  Sable Wren ", "Sable Wren"],
+    ["player name", "Click to edit the player's name", "Ilse", "Ilse"],
+  ]) {
+    test(`Enter in the ${field} editor saves it and the editor stays closed`, async (t) => {
+      const { page } = await sheet(t);
+      const opener = `button[title="${title}"]`;
+      await page.focus(opener);
+      await page.keyboard.press("Enter");
+      await page.waitForSelector('[data-dialog="name-editor"] input');
+      await page.waitForFunction(() => document.activeElement?.closest('[data-dialog="name-editor"]') !== null);
+      await page.keyboard.press("ControlOrMeta+A");
+      await page.keyboard.type(typed);
+      await page.keyboard.press("Enter");
+      await page.waitForTimeout(300);
+      assert.equal(await page.locator('[data-dialog="name-editor"]').count(), 0, "the same Enter opened the editor again");
+      assert.equal((await focused(page)).title, title, "the focus is back on the name button");
+      assert.ok((await page.locator(opener).textContent()).includes(shown), `the button shows "${shown}"`);
+    });
+  }
 });

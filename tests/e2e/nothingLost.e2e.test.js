@@ -71,6 +71,24 @@ describe("nothing lost, nothing falsely reported", () => {
     assert.equal(await problemBanner(page).count(), 0);
   });
 
+  test("when the host comes back, the first heartbeat it answers sends the kept edits and clears the banner", async (t) => {
+    const { page, host } = await openSheet(t, { save });
+    await fileWritesSettled(page); // loads the module while the host still serves it
+    await host.stop({ keepFolder: true });
+    await loseOne(page);
+    await fileWritesSettled(page);
+    await problemBanner(page).waitFor();
+
+    const restarted = await startHost({ folder: host.dir });
+    t.after(() => restarted.stop());
+    assert.equal(restarted.url, host.url);
+    // No change and no reload: the heartbeat (every 5 s) is what brings the file up to date.
+    await problemBanner(page).waitFor({ state: "detached", timeout: 8000 });
+    await fileWritesSettled(page);
+    assert.equal(savedHp(restarted), 8);
+    assert.equal(await hitPoints(page), 8);
+  });
+
   test("a save file that cannot be written shows the host's reason until a write works again", async (t) => {
     const { page, host } = await openSheet(t, { save });
     const file = join(host.dir, SAVE_FILE_NAME);

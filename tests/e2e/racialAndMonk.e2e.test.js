@@ -90,3 +90,59 @@ describe("racial use buttons and the Monk's dismissals", () => {
     assert.deepEqual(pageErrors, []);
   });
 });
+
+describe("racial choices repaired on the sheet", () => {
+  // The prompts answer in turn from `answers` (null cancels); alerts are accepted and kept.
+  async function sheetAnswering(t, character, answers) {
+    const queue = [...answers];
+    const dialogs = [];
+    const session = await open(t, {
+      save: saveOf(character),
+      beforeOpen: async (context, page) => {
+        page.on("dialog", (dialog) => {
+          dialogs.push(`${dialog.type()}: ${dialog.message().split("\n")[0]}`);
+          if (dialog.type() !== "prompt") return dialog.accept().catch(() => {});
+          const answer = queue.shift();
+          return (answer === null || answer === undefined ? dialog.dismiss() : dialog.accept(answer)).catch(() => {});
+        });
+      },
+    });
+    await session.page.waitForSelector('[aria-label="Current hit points"]');
+    return { ...session, dialogs, queue };
+  }
+
+  const WRONG = "alert: Please choose one of the listed damage types.";
+  const cases = [
+    {
+      name: "a Draconian immune to Wood is asked again after a wrong answer until one is listed",
+      character: hero("char_1730000000000_drc1", "Vask Emberscale", { race: "Draconian", draconianElement: "Wood" }),
+      answers: ["wood", "9", "fire"],
+      dialogs: ["prompt: Draconian: choose one permanent damage immunity", WRONG, "prompt: Draconian: choose one permanent damage immunity", WRONG,
+        "prompt: Draconian: choose one permanent damage immunity"],
+      stored: { draconianElement: "Fire", draconianImmunityEnabled: true },
+      shown: "Immune to Fire (Draconian)",
+    },
+    {
+      name: "a Dark elf vulnerable to one of her resistances picks another, a resistance refused",
+      character: hero("char_1730000000000_dke1", "Sereth Nightbloom", {
+        race: "Dark elf", darkElfResistances: ["Cold", "Fire"], darkElfVulnerability: "Fire",
+      }),
+      answers: ["Fire", "lightning"],
+      dialogs: ["prompt: Dark elf — Evenfall blood: choose a different vulnerability", WRONG,
+        "prompt: Dark elf — Evenfall blood: choose a different vulnerability"],
+      stored: { darkElfResistances: ["Cold", "Fire"], darkElfVulnerability: "Lightning" },
+      shown: "Vulnerable to Lightning (Dark elf)",
+    },
+  ];
+  for (const c of cases) {
+    test(c.name, async (t) => {
+      const { page, pageErrors, dialogs, queue } = await sheetAnswering(t, c.character, c.answers);
+      await page.locator("main").getByText(c.shown, { exact: true }).first().waitFor();
+      assert.deepEqual(dialogs, c.dialogs);
+      assert.deepEqual(queue, []);
+      const saved = await stored(page);
+      for (const [key, value] of Object.entries(c.stored)) assert.deepEqual(saved[key], value, key);
+      assert.deepEqual(pageErrors, []);
+    });
+  }
+});

@@ -18,14 +18,24 @@ function Page() {
   const [text, setText] = useState("hello");
   const [order, setOrder] = useState(["a", "b", "c"]);
   const [listTag, setListTag] = useState("div");
-  window.__test = { setOrder, setListTag };
+  const [sections, setSections] = useState(["x", "y"]);
+  window.__test = { setOrder, setListTag, setSections };
   const lines = [];
   for (let i = 0; i < 60; i++) lines.push(h("p", { key: i }, "line " + i + " " + text));
   return h("main", null,
     h("input", { id: "typed", value: text, onChange: (event) => setText(event.target.value) }),
     h("p", { id: "echo" }, text),
     h("ul", null, order.map((id) => h(Row, { key: id, id }))),
-    h(listTag, { id: "scroller", style: { height: "120px", overflow: "auto" } }, lines));
+    h(listTag, { id: "scroller", style: { height: "120px", overflow: "auto" } }, lines),
+    sections.map((id) => h(Section, { key: id, id })));
+}
+
+// A keyed section that scrolls and holds a scroller of its own.
+function Section({ id }) {
+  const lines = (n) => Array.from({ length: n }, (_, i) => h("p", { key: i }, id + " line " + i));
+  return h("section", { id: "sec-" + id, style: { height: "100px", overflow: "auto" } },
+    h("div", { id: id + "-inner", style: { height: "60px", overflow: "auto" } }, lines(20)),
+    lines(30));
 }
 
 createRoot(document.getElementById("root")).render(h(Page));
@@ -81,5 +91,20 @@ describe("the runtime in the browser", () => {
     await page.evaluate(() => window.__test.setListTag("section"));
     await page.waitForSelector("section#scroller");
     assert.equal(await page.locator("#scroller").evaluate((element) => element.scrollTop), 300);
+  });
+
+  test("a keyed reorder keeps the scroll of the section it moves and of the scroller inside it", async (t) => {
+    const { page } = await runtimePage(t);
+    await page.evaluate(() => {
+      document.getElementById("sec-y").scrollTop = 200;
+      document.getElementById("y-inner").scrollTop = 90;
+      document.getElementById("sec-x").scrollTop = 40;
+    });
+    await page.waitForTimeout(50); // the scroll events arrive with the next frame
+    // "y" goes first: the document moves that section.
+    await page.evaluate(() => window.__test.setSections(["y", "x"]));
+    await page.waitForFunction(() => document.querySelector("section").id === "sec-y");
+    assert.deepEqual(await page.evaluate(() => ["sec-y", "y-inner", "sec-x", "x-inner"].map((id) => document.getElementById(id).scrollTop)),
+      [200, 90, 40, 0]);
   });
 });

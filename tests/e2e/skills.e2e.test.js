@@ -121,4 +121,75 @@ describe("skills on the sheet", () => {
     await screenshot(page, "skills-fighter-archery");
     await page.waitForFunction(() => JSON.parse(localStorage.getItem("vaelmoor_characters_v1"))[0].focus === 1);
   });
+
+  test("a Human's Adaptable pick saved with a racial name is the Fighter's Parry again, with its actions", async (t) => {
+    const parry = skill("fighter_parry_1730000000000", "Parry", "Fighter", ["Focus"],
+      "When a creature attacks you in melee, spend 1 Focus to parry with a melee attack of your own: if it hits, the enemy's attack deals you no damage.",
+      { focusCost: 1, origin: "Race", displayName: "Parry (Human)", raceSource: "Human" });
+    const fighter = hero("char_1730000000000_hum1", "Corwin Vale", {
+      classLevels: levels({ Fighter: 1 }), totalLevel: 1, humanAdaptableChoice: "extraSkill", skills: [parry],
+    });
+    const { page, pageErrors } = await play(t, fighter);
+    const parryRow = row(page, "fighter_parry_1730000000000");
+    await parryRow.waitFor();
+    assert.equal(await parryRow.getByText("Parry (Human)").count(), 0);
+    await parryRow.getByRole("button", { name: "Actions" }).click();
+    const attack = page.getByRole("menuitem", { name: /Bare hands/ }).first();
+    await attack.waitFor();
+    await screenshot(page, "skills-human-adaptable-parry");
+    await attack.click();
+    await page.getByRole("dialog", { name: "Dice Roller" }).waitFor();
+    await page.waitForFunction(() => JSON.parse(localStorage.getItem("vaelmoor_characters_v1"))[0].focus === 1);
+    const saved = (await stored(page, fighter.id)).skills.find((s) => s.name === "Parry");
+    assert.deepEqual([saved.origin, saved.displayName, saved.raceSource], ["Race", undefined, undefined]);
+    assert.deepEqual(pageErrors, []);
+  });
+
+  test("a Wizard summons a skeleton from its stat block on the sheet's Followers panel", async (t) => {
+    const wizard = hero("char_1730000000000_wiz1", "Morwen Ashgrave", {
+      classLevels: levels({ Wizard: 2 }), evenfallRosterMigrated: true,
+      skills: [skill("wizard_create_undead_1", "Create undead", "Wizard", ["Rest"], "Raise a skeleton or a zombie that serves you until destroyed.")],
+    });
+    const { page, pageErrors } = await play(t, wizard);
+    const skeleton = page.locator('[data-stat-block="summon_skeleton"]');
+    await skeleton.getByText("[M] 2, [R] 2").waitFor();
+    await page.locator('[data-stat-block="summon_zombie"]').waitFor();
+    await skeleton.scrollIntoViewIfNeeded();
+    await page.setViewportSize({ width: 1400, height: 900 });
+    await screenshot(page, "followers-summonable-1400");
+    await page.setViewportSize({ width: 390, height: 844 });
+    await skeleton.scrollIntoViewIfNeeded();
+    await screenshot(page, "followers-summonable-390");
+    await skeleton.getByRole("button", { name: "Summon" }).click();
+    await page.waitForFunction(() => JSON.parse(localStorage.getItem("vaelmoor_characters_v1"))[0].followers.length === 1);
+    const [follower] = (await stored(page, wizard.id)).followers;
+    assert.match(follower.id, /^follower_\d{13}_[0-9a-z]{3}$/);
+    assert.deepEqual([follower.baseName, follower.type, follower.maxHp, follower.source], ["Skeleton", "undead", 4, "Wizard · Create undead"]);
+    const summoned = page.locator(`[data-stat-block="${follower.id}"]`);
+    await summoned.getByText("In play").waitFor();
+    assert.equal(await page.locator('[data-stat-block="summon_skeleton"]').count(), 0);
+    assert.deepEqual(pageErrors, []);
+  });
+
+  test("a Druid in Bear form: the Defense line names the form, and the claws and bite are the one attack", async (t) => {
+    const druid = hero("char_1730000000000_drd1", "Oona Fernhollow", {
+      classLevels: levels({ Fighter: 1, Wizard: 1 }), specialization: "Druid", defense: 3,
+      attacks: [BARE_HANDS, { id: "att_axe", name: "Hand axe", attribute: "STR", isMelee: true, weaponCategory: "one-handed-melee" }],
+      skills: [skill("druid_wild_shape", "Wild shape", "Druid", ["Focus"], "Spend 1 Focus to take the shape of a beast.")],
+      wildShape: {
+        isActive: true, formId: "bear", formName: "Bear", features: ["defense", "strength"], since: 1,
+        effectTexts: ["Bear form: thick hide and fur (Defense 3)", "Bear form: STR +1", "Bear form: claws and bite are a melee attack with STR dealing Normal damage"],
+      },
+    });
+    const { page, pageErrors } = await play(t, druid);
+    await page.getByText("Defense from Bear form: 3 (gear gives none in this form)").waitFor();
+    const attacks = page.locator("li[data-attack]");
+    assert.deepEqual(await attacks.evaluateAll((items) => items.map((item) => item.dataset.attack)), ["Claws and bite (Bear form)"]);
+    await attacks.first().scrollIntoViewIfNeeded();
+    await screenshot(page, "wild-shape-bear-1400");
+    await nextDice(page, [3]);
+    await attacks.first().getByRole("button", { name: "Normal" }).click();
+    await page.getByRole("dialog", { name: "Dice Roller" }).getByText(/Claws and bite \(Bear form\) attack/).first().waitFor();
+    assert.deepEqual(pageErrors, []);
+  });
 });

@@ -97,6 +97,7 @@ describe("treasure", () => {
     assert.equal(item.sourceTreasureId, rolled.id);
     assert.equal(item.notes.split("\n")[0], `Wielded · ${rolled.baseType}`);
     for (const effect of rolled.effects) assert.ok(item.notes.includes(effect), `the notes hold "${effect}"`);
+    assert.ok(!item.notes.includes("Adventure Hook") && !item.notes.includes(rolled.lore.split("\n\n")[0]), "the lore stays the game master's");
 
     // The shop shows it, and its Open Vault button leads back here.
     await button(page.locator("header"), "Shop & Gear").click();
@@ -167,10 +168,15 @@ const longNamed = {
   lore: "Forged for a miner-king who never saw the surface.",
 };
 
+// Wondrous treasures kept from before their names carried their objects.
+const wondrous = (id, line) => ({ ...longNamed, id, name: "Artifact", itemType: "Wondrous", baseType: "Wondrous item", coreName: "Artifact",
+  effects: [`Wondrous effect: ${line}`, "Activating the effects of a wondrous item requires an Action."], negativeEffects: [], rollLog: [] });
+const WONDROUS = [wondrous("w1", "Magic rope: thirty feet of silken cord."), wondrous("w2", "Bottled cloud: uncorked under the sky, it brings rain (1 use).")];
+
 describe("treasure page on every screen", () => {
   for (const [name, viewport] of [["desktop", { width: 1400, height: 900 }], ["phone", { width: 390, height: 844 }]]) {
     test(`it passes the accessibility audit and never widens the page (${name})`, async (t) => {
-      const session = await open(t, { save: { ...save, treasureVault: [longNamed, { ...longNamed, id: "b2", name: "Coins" }] } });
+      const session = await open(t, { save: { ...save, treasureVault: [longNamed, { ...longNamed, id: "b2", name: "Coins" }, ...WONDROUS] } });
       const { page } = session;
       await page.setViewportSize(viewport);
       await page.waitForSelector('[aria-label="Current hit points"]');
@@ -184,10 +190,63 @@ describe("treasure page on every screen", () => {
         });
       assert.deepEqual(await audit(), []);
       assert.equal(await page.evaluate(() => document.documentElement.scrollWidth - document.documentElement.clientWidth), 0);
+      const titles = await page.locator(".treasure-ledger-title").allTextContents();
+      assert.deepEqual(titles.slice(2), ["Magic Rope", "Bottled Cloud"], "wondrous entries are told apart");
       await screenshot(page, `treasure-${name}`);
       await button(page, "＋ Create Item").click();
       await page.getByRole("dialog", { name: "Create Item by Hand" }).waitFor();
       assert.deepEqual(await audit(), []);
+    });
+  }
+});
+
+// A vault long enough that the ledger draws only a window of its rows.
+const hundred = Array.from({ length: 100 }, (_, i) => ({
+  ...longNamed,
+  id: `v${String(i).padStart(3, "0")}`,
+  name: `Ledger treasure ${i}`,
+}));
+
+describe("a long vault ledger", () => {
+  for (const [name, viewport] of [["desktop", { width: 1400, height: 900 }], ["phone", { width: 390, height: 844 }]]) {
+    test(`scrolled to row 60 it shows its rows again on return, and a pick brings the treasure into sight (${name})`, async (t) => {
+      const { page } = await open(t, { save: { ...save, treasureVault: hundred } });
+      await page.setViewportSize(viewport);
+      await page.waitForSelector('[aria-label="Current hit points"]');
+      await openVault(page);
+      const list = page.locator("[data-ledger-list]");
+      await list.evaluate((element) => {
+        element.scrollTop = 60 * 56;
+      });
+      await page.locator('[data-vault-entry="v060"]').waitFor();
+      await button(page.locator("header.sticky"), "Character Sheet").first().click();
+      await page.waitForSelector('[aria-label="Current hit points"]');
+      await openVault(page);
+      // Rows in sight of the list's own box: none means the list scrolled away from its rows.
+      const inSight = () =>
+        list.evaluate((element) => {
+          const box = element.getBoundingClientRect();
+          return [...element.querySelectorAll("[data-vault-entry]")]
+            .filter((row) => {
+              const r = row.getBoundingClientRect();
+              return r.bottom > box.top && r.top < box.bottom;
+            })
+            .map((row) => row.getAttribute("data-vault-entry"));
+        });
+      const shown = await inSight();
+      assert.ok(shown.includes("v060"), `row 60 is in sight again, not ${JSON.stringify(shown)}`);
+      assert.equal(await list.evaluate((element) => element.scrollTop), 60 * 56);
+
+      await page.locator('[data-vault-entry="v062"]').scrollIntoViewIfNeeded();
+      await page.locator('[data-vault-entry="v062"]').click();
+      await page.locator(".treasure-title", { hasText: "Ledger treasure 62" }).waitFor();
+      const title = await page.locator(".treasure-title").evaluate((element) => {
+        const box = element.getBoundingClientRect();
+        const header = document.querySelector("header.sticky").getBoundingClientRect().bottom;
+        return { top: box.top, bottom: box.bottom, header, height: innerHeight };
+      });
+      assert.ok(title.top >= title.header && title.bottom <= title.height, `the picked treasure's title is in sight: ${JSON.stringify(title)}`);
+      await screenshot(page, `treasure-ledger-pick-${name}`);
     });
   }
 });

@@ -321,6 +321,11 @@
     }, 0);
   }
 
+  // "1 coin", "7 coins".
+  function coinsText(count) {
+    return count + (count === 1 ? " coin" : " coins");
+  }
+
   // The coin value of a Table I formula: { text, coins, dice }.
   function rollCoinWorth(formula) {
     var match;
@@ -338,7 +343,7 @@
     if ((match = /^([1-4])d6$/.exec(formula))) {
       var dice = diceOf(Number(match[1]));
       var sum = sumOf(dice);
-      return { text: sum + " coins (rolled " + formula + " = " + dice.join(" + ") + ")", coins: sum, dice: dice };
+      return { text: coinsText(sum) + " (rolled " + formula + " = " + dice.join(" + ") + ")", coins: sum, dice: dice };
     }
     if ((match = /^1d6 \* 1d6 \* (\d+)$/.exec(formula))) {
       var pair = diceOf(2);
@@ -391,7 +396,7 @@
     "Pillow of deep rest: you recover an extra 1d6 HP after a long rest spent sleeping on it.",
     "Gorgon powder: blown into the face of a target with 5 or less current HP, it leaves the target Petrified (1 use).",
     "Dragonslayer weapon (choose the weapon type): deals double True damage to dragons.",
-    "Ring of the ready hand: teleports one attuned blade or small item you own straight into your empty hand.",
+    "Ring of the ready hand: teleports one attuned weapon or small item you own straight into your empty hand.",
     "Accuracy ranged weapon (choose the weapon type): its attacks ignore Cover.",
     "Bottled essence: drinking it grants a permanent +1 to an attribute determined by a roll.",
     "Bard's lute: +1 CHA while it is worn over the shoulder or wielded.",
@@ -726,16 +731,16 @@
   var ORIGIN_PROFILES = {
     Human: {
       makerAdjectives: ["patient", "ambitious", "weathered", "famous", "nameless"],
-      makers: ["guild smith", "village craftsman", "court artisan", "travelling tinker", "temple craftswoman"],
-      places: ["the river town of Hollin", "a forge on the capital's Street of Anvils", "a border fort on the Greyfen", "a market town in the wheat country", "the harbour quarter of Saltmere"],
-      motifs: ["the plain cross-hatching cut wherever a hand would rest", "a small guild stamp set where no one would see it", "a line of scratched tallies that someone added later",
+      makers: [["guild smith", "metalwork"], "village craftsman", "court artisan", "travelling tinker", "temple craftswoman"],
+      places: ["the river town of Hollin", ["a forge on the capital's Street of Anvils", "metalwork"], "a border fort on the Greyfen", "a market town in the wheat country", "the harbour quarter of Saltmere"],
+      motifs: ["the plain cross-hatching cut wherever a hand would rest", "a small guild stamp set where no one would see it", ["a line of scratched tallies that someone added later", "marked"],
         "the sturdy, honest joins that favour use over beauty", "a prayer to a harvest saint engraved in tiny letters"],
       clues: ["a guild stamp half worn away", "a merchant's mark from the river trade", "a scratched-out owner's name", "an old regimental number", "a temple blessing in faded letters"],
       patrons: ["a retired magistrate of the river courts", "a widowed guildmistress", "an ageing knight without a lord", "the steward of a minor noble house", "a harbour master who owes no one favours"],
     },
     Elven: {
       makerAdjectives: ["unhurried", "melancholy", "exacting", "long-lived", "songful"],
-      makers: ["leafwright", "moon-singer", "grove artisan", "bowyer of the old lineages", "weaver of the twilight courts"],
+      makers: ["leafwright", "moon-singer", "grove artisan", ["bowyer of the old lineages", "metalwork"], "weaver of the twilight courts"],
       places: ["a hidden glade in the Silverwood", "the terraced halls of Aelindor", "a tree-city long since abandoned", "a village on the mist-hung shores of the Lake of Echoes", "a forest shrine that moves with the seasons"],
       motifs: ["leaves and vines that seem to grow across its surface", "a line of flowing script that changes with the light", "the curve of a crescent moon repeated in every detail",
         "a pattern of birds in flight so fine it is almost invisible", "inlaid threads of pale wood that never age"],
@@ -744,9 +749,9 @@
     },
     Dwarven: {
       makerAdjectives: ["stubborn", "meticulous", "proud", "grim-faced", "hard-handed"],
-      makers: ["runesmith", "forge-master", "hold artisan", "deep-miner turned craftsman", "clan jeweller"],
-      places: ["the deep forges of Karak Dum", "a mountain hold now fallen silent", "the market halls beneath the Iron Peaks", "a mine-town on the edge of the Underways", "the great anvil-hall of a proud clan"],
-      motifs: ["straight, angular runes marching along every edge", "a clan sigil hammered deep into the metal", "geometric knotwork that never once repeats",
+      makers: [["runesmith", "metalwork"], ["forge-master", "metalwork"], "hold artisan", "deep-miner turned craftsman", "clan jeweller"],
+      places: [["the deep forges of Karak Dum", "metalwork"], "a mountain hold now fallen silent", "the market halls beneath the Iron Peaks", "a mine-town on the edge of the Underways", ["the great anvil-hall of a proud clan", "metalwork"]],
+      motifs: ["straight, angular runes marching along every edge", ["a clan sigil hammered deep into the metal", "metalwork"], "geometric knotwork that never once repeats",
         "tiny anvils and hammers worked into the border", "a grudge-mark cut where the maker's name should be"],
       clues: ["a clan rune", "a grudge-mark of the deep holds", "a hold's assay stamp", "a rune-count of years", "an oath-line in old dwarven"],
       patrons: ["a dwarven clan elder", "an exiled dwarven prince", "a dwarven merchant with long memories", "a runesmith's surviving apprentice", "the keeper of a hold's book of grudges"],
@@ -773,8 +778,8 @@
       makerAdjectives: ["skilled", "forgotten", "careful", "gifted", "unknown"],
       makers: ["craftsman", "artisan", "maker", "master of the trade", "journeyman"],
       places: ["a workshop no one remembers", "a town long since renamed", "a crossroads market", "a small city by the sea", "a valley settlement in the hills"],
-      motifs: ["careful, simple lines", "a maker's mark that has almost worn away", "the quality of work that needs no decoration",
-        "small repairs made by a later, less skilled hand", "a pattern common enough to belong anywhere"],
+      motifs: ["careful, simple lines", ["a maker's mark that has almost worn away", "marked"], "the quality of work that needs no decoration",
+        ["small repairs made by a later, less skilled hand", "marked"], "a pattern common enough to belong anywhere"],
       clues: ["a worn maker's mark", "a scratched set of initials", "a repair in an unusual metal", "a scrap of old writing", "a symbol scratched in haste"],
       patrons: ["a nervous collector", "a local lord", "an old woman at the crossroads inn", "a temple clerk", "a merchant with something to hide"],
     },
@@ -783,61 +788,61 @@
   // Item lore by age: two halves of the age sentence and a physical trace.
   var AGE_PROFILES = {
     Recent: {
-      first: ["It cannot be more than a season old", "It was made this very year", "It is fresh from the workshop", "It is barely broken in", "It is so new it has hardly been used"],
-      second: ["and the tool marks on it are still sharp", "and it still smells of the workshop", "yet someone has already scratched a name into it", "and no story has had time to settle on it", "though it has already changed hands once"],
-      traces: ["A faint sheen of workshop oil still clings to it.", "A merchant's paper tag is still tied to it with string.", "Not a single scratch mars it yet.", "The polish is still bright in every groove.", "A fingerprint of soot from the forge remains near one edge."],
+      first: ["It cannot be more than a season old", "It was made this very year", ["It is fresh from the workshop", "fresh unused"], ["It is barely broken in", "unused"], ["It is so new it has hardly been used", "unused fresh"]],
+      second: [["and the tool marks on it are still sharp", "fresh metalwork"], ["and it still smells of the workshop", "fresh"], ["yet someone has already scratched a name into it", "marked"], "and no story has had time to settle on it", "though it has already changed hands once"],
+      traces: [["A faint sheen of workshop oil still clings to it.", "fresh metalwork"], ["A merchant's paper tag is still tied to it with string.", "unused"], ["Not a single scratch mars it yet.", "flawless"], ["The polish is still bright in every groove.", "fresh clean flawless"], ["A fingerprint of soot from the workshop fire remains near one edge.", "marked"]],
     },
     "1\u201310 years": {
       first: ["It was made only a few years ago", "It has seen a handful of winters", "It is young as such things go", "It belongs to the present generation", "It is a few years old at most"],
-      second: ["and it shows the first honest marks of use", "yet it already carries a small legend of its own", "and its first owner is probably still alive", "though it has travelled further than most people", "and the maker may still be at work"],
-      traces: ["A few light scratches show where it has been used well.", "The shine has dulled a little where it is most often touched.", "A thread of a travelling cloak is caught in one seam.", "Someone has repaired a small crack with care.", "Dust of a single road still clings in its corners."],
+      second: [["and it shows the first honest marks of use", "marked"], "yet it already carries a small legend of its own", "and its first owner is probably still alive", "though it has travelled further than most people", "and the maker may still be at work"],
+      traces: [["A few light scratches show where it has been used well.", "marked"], ["The shine has dulled a little where it is most often touched.", "marked"], "A blob of sealing wax on it still bears its first owner's seal.", ["Someone has repaired a small crack with care.", "marked"], ["Dust of a single road still clings in its corners.", "dirty"]],
     },
     "10\u201360 years": {
-      first: ["It has lasted for decades", "It is older than most of those who now handle it", "It has seen a lifetime of use", "It comes from the days of the last war", "It dates from a generation ago"],
-      second: ["and it has outlived at least one owner", "and it bears the marks of many hands", "and it has been mended more than once", "and its style is already out of fashion", "and old folk still remember the name of its maker"],
-      traces: ["Its surfaces are softened by the grip of many hands.", "An old repair in a different metal holds one part together.", "Its colour has deepened the way only years can deepen it.", "A date scratched into it is half worn away.", "It carries the faint scent of old wool and cedar chests."],
+      first: ["It has lasted for decades", "It is older than most of those who now handle it", ["It has seen a lifetime of use", "worn"], "It comes from the days of the last war", "It dates from a generation ago"],
+      second: ["and it has outlived at least one owner", ["and it bears the marks of many hands", "worn marked"], ["and it has been mended more than once", "marked"], "and its style is already out of fashion", "and old folk still remember the name of its maker"],
+      traces: [["Its surfaces are softened by the grip of many hands.", "worn"], ["An old repair in a different metal holds one part together.", "marked metalwork"], "Its colour has deepened the way only years can deepen it.", ["A date scratched into it is half worn away.", "marked"], "It carries the faint scent of old wool and cedar chests."],
     },
     "100\u2013600 years": {
       first: ["It is centuries old", "It was old before the present kingdom was founded", "It belongs to an age the chronicles barely remember", "It has passed through many generations", "It comes from a time of different kings"],
       second: ["and its style has not been made for hundreds of years", "and it has outlasted the dynasty that ordered it", "and it was already thought precious when your grandparents were young", "yet it has endured remarkably well", "and scholars would argue over its exact century"],
-      traces: ["Its edges have been rounded by the touch of generations.", "A patina as dark as old honey covers it.", "The script on it is in an older form of the language.", "Tiny cracks run through its oldest parts like lines on a palm.", "Generations of polishing have worn its decorations smooth."],
+      traces: [["Its edges have been rounded by the touch of generations.", "worn"], ["A patina as dark as old honey covers it.", "marked"], "The script on it is in an older form of the language.", ["Tiny cracks run through its oldest parts like lines on a palm.", "marked"], ["Generations of polishing have worn its decorations smooth.", "worn"]],
     },
     "1000\u20136000 years": {
       first: ["It is unimaginably old", "It was made before the first cities of the valley rose", "It comes from an age only legends remember", "It predates every kingdom now on the map", "It was old when the oldest temple was young"],
       second: ["and no living tradition recognises its style", "and it should have crumbled to dust long ago", "yet some power has kept it whole", "and its makers' people are long gone", "and every scholar who sees it says something different"],
-      traces: ["It is covered with a fine crust that no cleaning fully removes.", "It is strangely light, as if time had hollowed it out.", "Its symbols belong to an alphabet no one reads any more.", "It is cold and faintly dusty even when freshly wiped.", "Its shape has softened like a stone on a riverbed."],
+      traces: [["It is covered with a fine crust that no cleaning fully removes.", "dirty"], "It is strangely light, as if time had hollowed it out.", "Its symbols belong to an alphabet no one reads any more.", ["It is cold and faintly dusty even when freshly wiped.", "dusty"], ["Its shape has softened like a stone on a riverbed.", "worn"]],
     },
     Uncertain: {
       first: ["Its age is impossible to judge", "No one can say how old it is", "It seems old and new at the same time", "Even the learned cannot date it", "Its years refuse to show"],
       second: ["and every expert gives a different answer", "and it seems to change a little with each appraisal", "as if time did not touch it in the usual way", "and its style matches no known period", "and the story of its making has been lost entirely"],
-      traces: ["It bears no wear that betrays its years.", "Dust never seems to settle on it.", "Its marks look both fresh and ancient, depending on the light.", "It carries neither the patina of age nor the shine of the new.", "Even the scratches on it seem to have been placed deliberately."],
+      traces: [["It bears no wear that betrays its years.", "unused flawless"], ["Dust never seems to settle on it.", "clean"], ["Its marks look both fresh and ancient, depending on the light.", "marked"], "It carries neither the patina of age nor the shine of the new.", ["Even the scratches on it seem to have been placed deliberately.", "marked"]],
     },
   };
 
   // Item lore by condition: the two halves of the condition sentence.
   var CONDITION_PROFILES = {
     "Very worn": {
-      first: ["Hard use has rubbed it down to its bare bones", "It is battered and scarred from long service", "Little of its first finish remains", "It looks as if it has been through a war", "Years of rough handling have left it in a sorry state"],
+      first: [["Hard use has rubbed it down to its bare bones", "worn"], ["It is battered and scarred from long service", "worn marked years"], ["Little of its first finish remains", "worn"], ["It looks as if it has been through a war", "worn marked"], ["Years of rough handling have left it in a sorry state", "worn years"]],
       second: ["yet whatever power it holds has not faded", "but it still does exactly what it was made to do", "and only its magic seems to hold it together", "though its worth lies in more than its looks", "and it would fetch little from a merchant who did not know better"],
     },
     Worn: {
-      first: ["It shows plenty of use", "It is worn from honest service", "Its surface is scuffed and dulled", "Several owners have left their marks on it", "It has clearly been carried a long way"],
-      second: ["but it is still sound", "and it has been cared for, if not pampered", "yet nothing important is broken", "and its wear speaks of a working life", "though a good cleaning would help it"],
+      first: [["It shows plenty of use", "worn"], ["It is worn from honest service", "worn"], ["Its surface is scuffed and dulled", "worn marked"], ["Several owners have left their marks on it", "worn marked years"], ["It has clearly been carried a long way", "worn"]],
+      second: ["but it is still sound", "and it has been cared for, if not pampered", "yet nothing important is broken", ["and its wear speaks of a working life", "years"], ["though a good cleaning would help it", "dirty"]],
     },
     "Slightly worn": {
-      first: ["It has been used, but not much", "It shows only the lightest wear", "It has been treated with respect", "A few small scratches mark it", "It is in good, honest condition"],
-      second: ["and it has plainly been well cared for", "and it would please any buyer", "and it could pass for nearly new", "and its owner kept it clean and oiled", "as if it spent more time on display than in use"],
+      first: ["It has been used, but not much", "It shows only the lightest wear", "It has been treated with respect", ["A few small scratches mark it", "marked"], "It is in good, honest condition"],
+      second: ["and it has plainly been well cared for", "and it would please any buyer", "and it could pass for nearly new", ["and its owner kept it clean and oiled", "clean metalwork"], "as if it spent more time on display than in use"],
     },
     Dirty: {
-      first: ["It is caked in grime", "Mud and soot cover much of it", "It has lain forgotten in a filthy place", "Dirt fills every groove and seam", "It smells of damp cellars and old straw"],
-      second: ["but beneath the filth it is in fine shape", "and no one has cleaned it in years", "though a careful wash may reveal more than expected", "and its true colours are hidden under the dirt", "and whoever dropped it clearly left in a hurry"],
+      first: [["It is caked in grime", "dirty"], ["Mud and soot cover much of it", "dirty"], ["It has lain forgotten in a filthy place", "dirty years"], ["Dirt fills every groove and seam", "dirty"], ["It smells of damp cellars and old straw", "dirty"]],
+      second: [["but beneath the filth it is in fine shape", "dirty"], ["and no one has cleaned it in years", "dirty years"], ["though a careful wash may reveal more than expected", "dirty"], ["and its true colours are hidden under the dirt", "dirty"], "and whoever dropped it clearly left in a hurry"],
     },
     Dusty: {
-      first: ["A thick layer of dust covers it", "It has clearly spent years on a forgotten shelf", "It has waited a long time untouched", "Cobwebs still cling to it", "It was found in a sealed chest or a quiet tomb"],
-      second: ["but underneath it is well preserved", "and it has not been held by anyone in a long time", "and dust rises from it at the slightest touch", "and it seems almost glad to be carried again", "yet it is otherwise untouched by time"],
+      first: [["A thick layer of dust covers it", "dusty"], ["It has clearly spent years on a forgotten shelf", "dusty years"], ["It has waited a long time untouched", "years"], ["Cobwebs still cling to it", "dusty"], ["It was found in a sealed chest or a quiet tomb", "years"]],
+      second: ["but underneath it is well preserved", ["and it has not been held by anyone in a long time", "years"], ["and dust rises from it at the slightest touch", "dusty"], "and it seems almost glad to be carried again", "yet it is otherwise untouched by time"],
     },
     Perfect: {
-      first: ["It is flawless", "It looks as if it left the maker's hands this morning", "Not a single mark spoils it", "It gleams as if freshly polished", "It is in perfect condition"],
+      first: [["It is flawless", "flawless"], ["It looks as if it left the maker's hands this morning", "flawless"], ["Not a single mark spoils it", "flawless"], ["It gleams as if freshly polished", "flawless clean"], ["It is in perfect condition", "flawless"]],
       second: ["which is strange for something with its history", "as if something has been keeping it safe", "and it seems to resist every scratch", "and even a jeweller's lens finds no fault", "in a way that makes some holders uneasy"],
     },
   };
@@ -1220,6 +1225,26 @@
     return error;
   }
 
+  // A wondrous item's own kind, the object its Table J line names: "Magic rope", "Dragonslayer weapon".
+  function wondrousKind(item) {
+    var effect = (item.effects || []).filter(function (text) {
+      return text.indexOf(WONDROUS_EFFECT_PREFIX) === 0;
+    })[0];
+    if (!effect) return "";
+    return collapse(effect.slice(WONDROUS_EFFECT_PREFIX.length).split(":")[0].replace(/\([^)]*\)/g, ""));
+  }
+
+  var MINOR_WORDS = ["of", "the", "a", "an", "and"];
+
+  function titleCase(text) {
+    return text
+      .split(" ")
+      .map(function (word, i) {
+        return i > 0 && MINOR_WORDS.indexOf(word) >= 0 ? word : capitalize(word);
+      })
+      .join(" ");
+  }
+
   function rollWondrous(item) {
     item.itemType = "Wondrous";
     item.baseType = "Wondrous item";
@@ -1372,7 +1397,9 @@
 
   function buildName(item) {
     if (item.itemType === "Ritual") return collapse(item.coreName);
-    return collapse([item.prefixes.join(" "), item.coreName, suffixText(item.suffixes)].join(" "));
+    // Every wondrous item shares the core name "Artifact"; its name carries its own kind instead.
+    var core = item.itemType === "Wondrous" ? titleCase(wondrousKind(item)) || item.coreName : item.coreName;
+    return collapse([item.prefixes.join(" "), core, suffixText(item.suffixes)].join(" "));
   }
 
   function collapse(text) {
@@ -1390,15 +1417,89 @@
     return (/^[aeiou]/i.test(word) ? "an " : "a ") + word;
   }
 
-  // The object as the lore names it: "this longsword", "this book on herbs".
+  // The object as the lore names it: "this longsword", "this book on herbs", "this pair of boots".
   function objectNoun(item) {
-    var base = item.baseType || item.coreName || "item";
+    var base = item.itemType === "Wondrous" ? wondrousKind(item) || "artifact" : item.baseType || item.coreName || "item";
     var book = /^Book, (.+)$/.exec(base);
     if (book) return "book on " + book[1];
     if (base === "Coins") return "purse of coins";
     if (base === "Wondrous item") return "artifact";
     if (base === "Pike/Halberd") return "halberd";
-    return base.charAt(0).toLowerCase() + base.slice(1);
+    var noun = base.charAt(0).toLowerCase() + base.slice(1);
+    return PAIRED.test(noun) ? "pair of " + noun : noun;
+  }
+
+  // Things worn as a pair take "this pair of", so the lore's singular sentences stay grammatical.
+  var PAIRED = /^(?:[\w' -]+ )?(?:gloves|bracers|sandals|shoes|boots)\b/;
+  // A potion, an ointment or a bottled cloud is never smithed or oiled; neither is a cloak or a map.
+  var VESSEL_WORDS = /bottle|nectar|powder|\boil\b|\bale\b|perfume|\bink\b|elixir|ointment|essence/;
+  var SOFT_WORDS = /robe|scarf|cloak|mantle|tabard|\bhat\b|painting|tapestry|\bmap\b|chart|clothing|book|pillow|rope|padded|quill/;
+
+  // What the object itself rules out: the claims its kind stands against.
+  function objectClaims(item, noun) {
+    if (item.itemType === "Consumable" || VESSEL_WORDS.test(noun)) return ["vessel"];
+    return SOFT_WORDS.test(noun) ? ["soft"] : [];
+  }
+
+  // Claims that cannot both be made of one object.
+  var CONFLICTS = [
+    ["unused", "worn"], ["fresh", "worn"], ["fresh", "dirty"], ["fresh", "dusty"], ["fresh", "years"], ["recent", "years"],
+    ["flawless", "marked"], ["flawless", "worn"], ["flawless", "dirty"], ["flawless", "dusty"], ["clean", "dirty"], ["clean", "dusty"],
+    ["metalwork", "vessel"], ["metalwork", "soft"],
+  ];
+
+  // A fragment is its text, or [text, its claims separated by blanks].
+  function fragmentText(fragment) {
+    return typeof fragment === "string" ? fragment : fragment[0];
+  }
+
+  function fragmentClaims(fragment) {
+    return typeof fragment === "string" ? [] : fragment[1].split(" ");
+  }
+
+  function conflicts(a, b) {
+    return CONFLICTS.some(function (pair) {
+      return (pair[0] === a && pair[1] === b) || (pair[0] === b && pair[1] === a);
+    });
+  }
+
+  // Proper names in a text (not its first word): "Evenfall", "Silverwood", "Amber Road".
+  function namesIn(text) {
+    return (String(text).slice(1).match(/\b[A-Z][a-z']+/g) || []);
+  }
+
+  // The story so far: what it has claimed about the object, and the names in the sentence being built.
+  function newStory(claims) {
+    return { claims: claims.slice(), names: [] };
+  }
+
+  function fits(fragment, story) {
+    var text = fragmentText(fragment);
+    var clash = fragmentClaims(fragment).some(function (claim) {
+      return story.claims.some(function (held) {
+        return conflicts(claim, held);
+      });
+    });
+    return !clash && !namesIn(text).some(function (name) {
+      return story.names.indexOf(name) >= 0;
+    });
+  }
+
+  // A fragment that agrees with the story; what it claims and names becomes part of it.
+  function pickFitting(list, story) {
+    var fitting = list.filter(function (fragment) {
+      return fits(fragment, story);
+    });
+    var fragment = pick(fitting.length ? fitting : list);
+    story.claims = story.claims.concat(fragmentClaims(fragment));
+    story.names = story.names.concat(namesIn(fragmentText(fragment)));
+    return fragmentText(fragment);
+  }
+
+  // Begins a new sentence: names may come again, claims hold for the whole story.
+  function nextSentence(story, opening) {
+    story.names = namesIn(" " + (opening || ""));
+    return story;
   }
 
   var lastRitualDiscovery = "";
@@ -1460,12 +1561,15 @@
     var quest = questMission(row);
     var opening = "Adventure Hook [Quest " + roll.value + "]: ";
     if (chance() < 0.8) {
+      var story = nextSentence(newStory([]), quest.mission);
+      var patron = capitalize(pickFitting(origin.patrons, story));
+      nextSentence(story, quest.subject + " " + objectNoun(item));
       var tie = pick(HOOK_TIES)
-        .split("{Clue}").join(capitalize(pick(origin.clues)))
-        .split("{clue}").join(pick(origin.clues))
+        .split("{Clue}").join(capitalize(pickFitting(origin.clues, story)))
+        .split("{clue}").join(pickFitting(origin.clues, story))
         .split("{item}").join(objectNoun(item))
         .split("{subject}").join(quest.subject);
-      return opening + capitalize(pick(origin.patrons)) + " asks the party to " + quest.mission + ". " + tie + " " + pick(HOOK_STAKES);
+      return opening + patron + " asks the party to " + quest.mission + ". " + tie + " " + pick(HOOK_STAKES);
     }
     return opening + pick(HOOK_FRAMINGS) + " " + quest.mission + ". No proven link to the item is known at first.";
   }
@@ -1476,15 +1580,24 @@
     var age = profileOf(AGE_PROFILES, item.styleAge, "Uncertain");
     var condition = profileOf(CONDITION_PROFILES, item.styleCondition, "Slightly worn");
     var object = objectNoun(item);
-    var makerAdjective = pick(origin.makerAdjectives);
     var originPhrase = Object.prototype.hasOwnProperty.call(ORIGIN_PHRASES, item.styleOrigin) ? ORIGIN_PHRASES[item.styleOrigin] : "of uncertain origin";
     var ageWord = Object.prototype.hasOwnProperty.call(AGE_WORDS, item.styleAge) ? AGE_WORDS[item.styleAge] : "poorly dated";
+    // The rolled condition is drawn first and the age's words follow it, so the two never disagree.
+    var story = newStory(objectClaims(item, object).concat(item.styleAge === "Recent" ? ["recent"] : []));
+    var conditionSentence = pickFitting(condition.first, story) + ", " + pickFitting(condition.second, story) + ".";
+    var ageSentence = pickFitting(age.first, story) + ", " + pickFitting(age.second, story) + ".";
+    var trace = pickFitting(age.traces, story);
+    nextSentence(story, object);
+    var maker = withArticle(pick(origin.makerAdjectives)) + " " + pickFitting(origin.makers, story);
+    var place = pickFitting(origin.places, story);
+    nextSentence(story);
+    var motif = pickFitting(origin.motifs, story);
     var paragraph = [
-      "This " + object + " came from the hands of " + withArticle(makerAdjective) + " " + pick(origin.makers) + " in " + pick(origin.places) + ", " + pick(purposes.purposes) + ".",
-      "Its workmanship is " + originPhrase + ", most clearly in " + pick(origin.motifs) + ".",
-      pick(age.first) + ", " + pick(age.second) + ".",
-      pick(age.traces),
-      pick(condition.first) + ", " + pick(condition.second) + ".",
+      "This " + object + " came from the hands of " + maker + " in " + place + ", " + pick(purposes.purposes) + ".",
+      "Its workmanship is " + originPhrase + ", most clearly in " + motif + ".",
+      ageSentence,
+      trace,
+      conditionSentence,
       "Later, " + pick(purposes.circumstances) + ", it passed to " + pick(OWNER_ROLES) + ", who " + pick(OWNER_FATES) + ".",
       "Old stories hold that " + pick(FOLKLORE_SIGNS) + ", " + pick(FOLKLORE_MEANINGS) + ".",
       "Whatever the truth, this " + ageWord + " " + object + " still holds more story than anyone has yet told.",

@@ -10,7 +10,8 @@
 // children move with their key; a different tag, component function or key gets a new subtree.
 // Keeping nodes is what makes a keystroke cheap (no rebuild, no fresh style and layout of the
 // whole page) and leaves focus, caret, IME composition and scroll positions to the browser.
-// The old capture-and-restore survives only for a focused or scrolled node that was replaced.
+// The old capture-and-restore survives only for a focused or scrolled node that was replaced
+// or moved.
 
 import { applyNewProps, applyValue, updateProps, updateValue } from "./react-dom-props.js";
 
@@ -34,6 +35,10 @@ const RAW = 7;
 // changed (a node created, dropped or moved); a kept element whose children all kept their nodes
 // skips the walk over its child nodes.
 let hostNodesChanged = false;
+
+// Set when a render moved a node that was already in the document: a moved element (and every
+// scroller inside it) loses its scroll offsets in the browser.
+let nodesMoved = false;
 
 let rootElement = null;
 let rootDescription = null;
@@ -443,11 +448,14 @@ function syncChildNodes(parent, nodes) {
   for (; i < nodes.length; i++) {
     const node = nodes[i];
     if (node === current) current = current.nextSibling;
-    else parent.insertBefore(node, current);
+    else {
+      if (node.parentNode === parent) nodesMoved = true;
+      parent.insertBefore(node, current);
+    }
   }
 }
 
-// ---- Focus and scroll of replaced nodes -----------------------------------------------------
+// ---- Focus and scroll of replaced and moved nodes -------------------------------------------
 
 // Elements the player (or code) scrolled, noted as the scroll events arrive. Only these can need
 // their offsets carried over to a replacement node.
@@ -533,9 +541,16 @@ function focusWithSelection(element, selection) {
 }
 
 // Kept nodes keep their own state; only a moved or replaced node needs help.
-function restoreInterfaceState(root, { scrolled, focus }) {
+function restoreInterfaceState(root, { scrolled, focus }, moved) {
   for (const { element, path, top, left } of scrolled) {
-    if (root.contains(element)) continue;
+    if (root.contains(element)) {
+      // Kept, but maybe moved or inside a moved node: the offsets go back on the element itself.
+      if (moved) {
+        if (element.scrollTop !== top) element.scrollTop = top;
+        if (element.scrollLeft !== left) element.scrollLeft = left;
+      }
+      continue;
+    }
     scrolledElements.delete(element);
     const replacement = elementAt(root, path);
     if (!replacement) continue;
@@ -565,11 +580,12 @@ function renderRoot() {
   const interfaceState = captureInterfaceState(root);
   pendingEffects = [];
   hostNodesChanged = false;
+  nodesMoved = false;
   rootFiber = reconcileChild(root.ownerDocument, rootFiber, rootDescription, "root");
   const nodes = [];
   collectFiberNodes(rootFiber, nodes);
   syncChildNodes(root, nodes);
-  restoreInterfaceState(root, interfaceState);
+  restoreInterfaceState(root, interfaceState, nodesMoved);
   queueMicrotask(flushEffects);
 }
 

@@ -248,5 +248,55 @@ TEST(Backups, AFailingBackupIsLoggedAndTheSaveGoesOn) {
   EXPECT_EQ(bodyOf(get(host, "/__backups")), "{\"backups\":[]}\n");
 }
 
+TEST(Backups, ADamagedSaveFileIsKeptAtStartAndNamedToThePage) {
+  const std::string damaged = "{\"version\":2,\"characters\":[{\"name\":\"Orrin\"},{\"name\":\"Ys";
+  Host host({.prepare = [&](const std::filesystem::path& folder) {
+    writeFile(folder / "Vaelmoor App Save.json", damaged);
+  }});
+  // Kept before any request came.
+  auto names = backupNames(host);
+  ASSERT_EQ(names.size(), 1u);
+  const std::string kept = names[0];
+  EXPECT_TRUE(kept.starts_with("Vaelmoor App Save damaged ")) << kept;
+  EXPECT_EQ(readFile(host.savesDir() / "backups" / kept), damaged);
+
+  const std::string read = get(host, "/__app_save");
+  EXPECT_EQ(statusOf(read), 200);
+  EXPECT_EQ(bodyOf(read), damaged);
+  EXPECT_EQ(headerOf(read, "X-Save-Damaged"), "kept");
+  EXPECT_EQ(headerOf(read, "X-Save-Kept-As"), kept);
+
+  const std::string list = bodyOf(get(host, "/__backups"));
+  EXPECT_NE(list.find("\"damaged\":true,\"name\":\"" + kept + "\""), std::string::npos) << list;
+  EXPECT_NE(list.find("\"unreadable\":true"), std::string::npos) << list;
+  EXPECT_EQ(bodyOf(get(host, "/__backup?name=" + percentEncoded(kept))), damaged);
+
+  // Replacing it makes no second copy; the readable file carries no mark.
+  auto client = host.client();
+  auto res = client->Post("/__app_save", saveBody(1, "salvaged"), "application/json");
+  ASSERT_TRUE(res);
+  EXPECT_EQ(res->status, 200);
+  EXPECT_EQ(backupNames(host), std::vector<std::string>{kept});
+  EXPECT_EQ(headerOf(get(host, "/__app_save"), "X-Save-Damaged"), "");
+}
+
+TEST(Backups, ADamagedSaveFileThatCannotBeKeptIsNotReplaced) {
+  const std::string damaged = "{}";
+  Host host({.prepare = [&](const std::filesystem::path& folder) {
+    writeFile(folder / "Vaelmoor App Save.json", damaged);
+    std::filesystem::create_directories(folder / "saves");
+    writeFile(folder / "saves" / "backups", "a file where the backups folder should be");
+  }});
+  EXPECT_EQ(headerOf(get(host, "/__app_save"), "X-Save-Damaged"), "not-kept");
+  auto client = host.client();
+  auto res = client->Post("/__app_save", saveBody(1, "default"), "application/json");
+  ASSERT_TRUE(res);
+  EXPECT_EQ(res->status, 500);
+  EXPECT_NE(res->body.find("Cannot write save file: the damaged save file could not be kept"),
+            std::string::npos)
+      << res->body;
+  EXPECT_EQ(readFile(host.savePath()), damaged);
+}
+
 }  // namespace
 }  // namespace vaelmoor::test

@@ -34,6 +34,8 @@ TEST(BackupName, IsWrittenAndReadBackExactly) {
       {{dec30(8, 15, 0), 1}, "Vaelmoor App Save 2026-12-30T08-15-00Z.json"},
       {{dec30(23, 59, 59), 2}, "Vaelmoor App Save 2026-12-30T23-59-59Z (2).json"},
       {{sys_days{year{2028} / 2 / 29}, 12}, "Vaelmoor App Save 2028-02-29T00-00-00Z (12).json"},
+      {{dec30(8, 15, 0), 1, true}, "Vaelmoor App Save damaged 2026-12-30T08-15-00Z.json"},
+      {{dec30(8, 15, 0), 3, true}, "Vaelmoor App Save damaged 2026-12-30T08-15-00Z (3).json"},
   };
   for (const auto& row : rows) {
     EXPECT_EQ(backupFileName(row.stamp), row.name);
@@ -58,6 +60,9 @@ TEST(BackupName, RefusesEveryOtherName) {
            "Vaelmoor App Save 2026-12-30T08-15-00Z (02).json",
            "Vaelmoor App Save 2026-12-30T08-15-00Z ().json",
            "Vaelmoor App Save 2026-12-30T08-15-00Z(2).json",
+           "Vaelmoor App Save Damaged 2026-12-30T08-15-00Z.json",
+           "Vaelmoor App Save damaged  2026-12-30T08-15-00Z.json",
+           "Vaelmoor App Save damaged.json",
            "Vaelmoor App Save 2026-12-30T08-15-00Z.json.tmp",
            "Vaelmoor App Save 2026-12-30T08-15-00Z/../x.json",
            "../Vaelmoor App Save 2026-12-30T08-15-00Z.json",
@@ -167,6 +172,19 @@ TEST(BackupRetention, KeepsTheNewestThirtyAndOnePerDayForThirtyDays) {
     Row r{"few backups: nothing goes, however old", {daysAgo(400, 1), daysAgo(31, 1)}, {}};
     rows.push_back(r);
   }
+  {
+    // Damaged copies neither count among the saves' backups nor follow their rule.
+    Row r{"damaged copies: the newest ten and those of 90 days stay", {}, {}};
+    for (int i = 0; i < 31; ++i) r.stamps.push_back(minutesAgo(i));
+    for (int i = 0; i < 14; ++i) {
+      BackupStamp damaged = daysAgo(i < 12 ? 89 - i : 200 + i, 3);
+      damaged.damaged = true;
+      r.stamps.push_back(damaged);
+      if (i >= 12) r.deleted.push_back(damaged);
+    }
+    r.deleted.insert(r.deleted.begin(), minutesAgo(30));
+    rows.push_back(r);
+  }
   for (const auto& row : rows) {
     EXPECT_EQ(backupsToDelete(row.stamps, now, schedule), row.deleted) << row.what;
   }
@@ -266,6 +284,58 @@ TEST_F(BackupSequence, RotatesToTheNewestThirtyWhenTheRosterKeepsShrinking) {
   EXPECT_EQ(kept.front(), "Vaelmoor App Save 2026-12-30T09-00-21Z.json");
   EXPECT_EQ(kept.back(), "Vaelmoor App Save 2026-12-30T09-01-19Z.json");
   EXPECT_EQ(readFile(folder / kept.back()), body(2, "78"));
+}
+
+TEST_F(BackupSequence, KeepsADamagedFileOnceByteForByteBeforeItIsReplaced) {
+  const struct {
+    const char* what;
+    std::string bytes;
+  } rows[] = {
+      {"stray byte", "{\"characters\":[{\"name\":\"Orrin\"}\x07,],\"treasureVault\":[]}"},
+      {"truncated", "{\"characters\":[{\"name\":\"Orrin\"},{\"name\":\"Ysol"},
+      {"empty", ""},
+      {"empty object", "{}"},
+      {"characters null", "{\"characters\":null,\"treasureVault\":[]}"},
+      {"binary", std::string("\x89PNG\r\n\x1a\n\0\0\xff\xfe", 12)},
+  };
+  const std::string kept = "Vaelmoor App Save damaged 2026-12-30T08-00-00Z.json";
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    std::filesystem::remove_all(dir.path());
+    std::filesystem::create_directories(dir.path());
+    restart();
+    writeFile(savePath, row.bytes);
+    const DamagedSave first = backups->keepIfDamaged();
+    EXPECT_TRUE(first.damaged);
+    EXPECT_EQ(first.keptAs, kept);
+    EXPECT_EQ(readFile(folder / kept), row.bytes);
+    // Seen again, by this run or the next, it is the same copy.
+    now += minutes(1);
+    EXPECT_EQ(backups->keepIfDamaged().keptAs, kept);
+    restart();
+    EXPECT_EQ(backups->keepIfDamaged().keptAs, kept);
+    EXPECT_EQ(names(), std::vector<std::string>{kept});
+    // The save that replaces it makes no second copy; the readable file is no longer damaged.
+    save(body(1, "after"));
+    EXPECT_EQ(names(), std::vector<std::string>{kept});
+    EXPECT_FALSE(backups->keepIfDamaged().damaged);
+    now = dec30(8);
+  }
+}
+
+TEST_F(BackupSequence, ADamagedFileReplacedBeforeAnyReadIsKeptFirst) {
+  restart();
+  writeFile(savePath, "{\"characters\":[{\"name\":\"Orr");
+  EXPECT_EQ(backups->beforeReplace(1), "");
+  EXPECT_EQ(readFile(folder / "Vaelmoor App Save damaged 2026-12-30T08-00-00Z.json"),
+            "{\"characters\":[{\"name\":\"Orr");
+  // Where no copy can be made, the damaged file must stay: the save is refused.
+  restart();
+  std::filesystem::remove_all(folder);
+  writeFile(folder, "a file where the backups folder should be");
+  EXPECT_FALSE(backups->keepIfDamaged().error.empty());
+  EXPECT_NE(backups->beforeReplace(1), "");
+  EXPECT_EQ(readFile(savePath), "{\"characters\":[{\"name\":\"Orr");
 }
 
 TEST_F(BackupSequence, AFailingBackupNeitherThrowsNorStopsTheSave) {

@@ -80,6 +80,19 @@ describe("Restore from Backup", () => {
     assert.deepEqual(JSON.parse(app.snapshot()["vaelmoor_treasure_vault_v1"]), []);
   });
 
+  test("a damaged backup offers the characters that can be read, adds them, and says how many could not be", async (t) => {
+    const whole = JSON.stringify(FULL_BACKUP);
+    const cut = whole.slice(0, whole.indexOf('"name":"Edda"'));
+    const app = await openRestore(t, host({ files: { [BROKEN]: cut } }));
+    assert.match(app.row(BROKEN).textContent, /damaged: 1 character can be read, 1 cannot/);
+    await app.click(app.row(BROKEN).querySelector("button"));
+    await app.idle();
+    assert.deepEqual(app.asked, [
+      ["alert", "1 character(s) and 0 Vault item(s) added without replacing existing data. 1 character of the damaged backup could not be read."],
+    ]);
+    assert.deepEqual(app.roster().map((c) => c.name), ["Aria", "Dara"]);
+  });
+
   test("a backup holding a bare list of characters adds them through the character import", async (t) => {
     const app = await openRestore(t, host({ files: { [OLDER]: JSON.stringify([stored("x1", "Fenn")]) } }));
     await app.click(app.row(OLDER).querySelector("button"));

@@ -7,7 +7,9 @@ import { createRecordedFetch } from "./recordedFetch.js";
 
 export const CHARACTERS_KEY = "vaelmoor_characters_v1";
 
-export async function mountApp(t, { characters, dialogs = {} } = {}) {
+// `session` holds session storage entries the page starts with (as a reload in the same tab
+// finds them); `sessionEntries()` answers the page's own.
+export async function mountApp(t, { characters, dialogs = {}, session = {} } = {}) {
   const dom = createDom();
   const restore = installDomGlobals(dom.window);
   const savedFetch = globalThis.fetch;
@@ -18,6 +20,7 @@ export async function mountApp(t, { characters, dialogs = {} } = {}) {
     await dom.close();
   });
   if (characters) dom.window.localStorage.setItem(CHARACTERS_KEY, JSON.stringify(characters));
+  for (const [key, value] of Object.entries(session)) dom.window.sessionStorage.setItem(key, value);
   const asked = scriptDialogs(dom.window, dialogs);
   const [react, { default: App }, dice, storage, history] = await importFresh(
     "react", "src/App.js", "src/rules/core/dice.js", "src/persistence/storage.js", "src/persistence/history.js",
@@ -60,5 +63,9 @@ export async function mountApp(t, { characters, dialogs = {} } = {}) {
   };
   const alerts = () => asked.filter(([kind]) => kind === "alert").map(([, message]) => message);
   const confirms = () => asked.filter(([kind]) => kind === "confirm").map(([, message]) => message);
-  return { dom, root, dice, asked, alerts, confirms, button, click, type, press, wait, dialog, storedRoster, words };
+  const sessionEntries = () => {
+    const store = dom.window.sessionStorage;
+    return Object.fromEntries(Array.from({ length: store.length }, (_, i) => store.key(i)).map((key) => [key, store.getItem(key)]));
+  };
+  return { dom, root, dice, asked, sessionEntries, alerts, confirms, button, click, type, press, wait, dialog, storedRoster, words };
 }

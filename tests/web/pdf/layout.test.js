@@ -102,6 +102,44 @@ describe("layoutPages", () => {
     assert.deepEqual(sides([2, 2, 2]), ["left", "left", "right"]);
   });
 
+  test("a section that may take two columns ends on the page it starts on when two columns fit", () => {
+    // 65 lines of filler leave room for about 9 more under a heading; six 2-line blocks need 12 and
+    // their gaps in one column, 6 in two.
+    const filler = { build: (width) => [tagged("filler", 65, width)] };
+    const cases = [
+      ["fits in two columns", 2, 0, "two"],
+      ["too long even for two columns: one column, running on to the next page", 8, 0, "one"],
+    ];
+    for (const [name, lines, page, columns] of cases) {
+      const last = { title: "Last", fitColumns: true, build: (width) => [0, 1, 2, 3, 4, 5].map((i) => tagged(`l${i}`, lines, width)) };
+      const pages = layoutPages([filler, last], measure);
+      const found = whereLines(pages);
+      assert.equal(found.get("l0")[0].page, page, name);
+      const lefts = new Set(pages.flatMap((p) => p.ops.filter((op) => /^l\d#/.test(op.text ?? "")).map((op) => op.x < PAGE.width / 2)));
+      assert.equal(lefts.size === 2 ? "two" : "one", columns, name);
+    }
+  });
+
+  test("a flowing section fills the page and runs on between lines, two lines at least on each side", () => {
+    // A page holds 78 lines; 60 of filler leave room for 16 more after the gaps.
+    const cases = [
+      // lines of filler, lines of the flowing block, where its first line lands, 0 when it stays whole
+      ["runs on", 60, 30, 0, null],
+      ["room for two lines only: the block moves whole", 74, 30, 1, 0],
+      ["only one line would run on: the cut moves up", 60, 18, 0, null],
+    ];
+    for (const [name, fill, lines, page, onFirst] of cases) {
+      const pages = layoutPages([{ build: (width) => [tagged("filler", fill, width)] }, { flow: true, build: (width) => [tagged("flow", lines, width)] }], measure);
+      const flow = whereLines(pages).get("flow");
+      assert.deepEqual(flow.map((line) => line.line), [...Array(lines).keys()], `${name}: every line once, in order`);
+      assert.equal(flow[0].page, page, name);
+      const first = flow.filter((line) => line.page === flow[0].page).length;
+      if (onFirst === 0) assert.equal(first, lines, name);
+      else assert.ok(first >= 2 && lines - first >= (first === lines ? 0 : 2), `${name}: ${first} of ${lines} on the first page`);
+      for (const line of flow) assert.ok(line.y <= PAGE.bottom, name);
+    }
+  });
+
   test("a kept section moves whole to the next page instead of splitting", () => {
     const filler = { build: (width) => [tagged("filler", 70, width)] };
     const kept = { title: "Kept", keep: true, build: (width) => [tagged("k0", 4, width), tagged("k1", 4, width)] };

@@ -30,6 +30,12 @@ export function starter(name = ACCENTED_NAME) {
   return { ...createDefaultCharacter(), id: "char_1700000000000_default", createdAt: 1700000000000, updatedAt: 1700000000000, name };
 }
 
+/** The first-start character with notes long enough to take the sheet to a second page. */
+export function twoPageStarter(name = ACCENTED_NAME) {
+  const character = starter(name);
+  return { ...character, background: { ...character.background, notes: Array(12).fill(character.background.notes).join(" ") } };
+}
+
 const LONG_NOTES = [
   "Maelis grew up on the salt marshes east of the river, where her mother kept the lighthouse and her father kept secrets.",
   "At sixteen she followed a company of sellswords north and learned that a blade is a tool, a promise and a debt, all at once.",

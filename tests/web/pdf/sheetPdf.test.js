@@ -8,7 +8,8 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
 import { buildSheetPdf } from "../../../web/src/pdf/pdfDocument.js";
-import { ACCENTED_NAME, OTHER_SCRIPTS_NAME, sheetFonts, starter, veteran } from "./sheetFixtures.js";
+import { addTreasureToCharacter, treasureToInventoryItem } from "../../../web/src/rules/character/pipeline.js";
+import { ACCENTED_NAME, OTHER_SCRIPTS_NAME, sheetFonts, starter, twoPageStarter, veteran } from "./sheetFixtures.js";
 
 // CI installs poppler-utils; without it these checks cannot run, and that is a failure.
 function requireTool(name) {
@@ -41,10 +42,11 @@ describe("the PDF character sheet", () => {
     {
       name: "the first-start character under an accented name",
       character: starter(),
-      pages: [1, 2],
+      // The background fits beside itself in two columns under the equipment: one page.
+      pages: [1, 1],
       texts: [ACCENTED_NAME, "Level 1", "Human · Fighter Lv.1", "Player: Player 1", "HIT POINTS", "Max 9", "FOCUS", "DEFENSE",
-        "COINS", "40", "STR", "Exceptional", "Longsword", "STR 4", "Normal (Silver on Crit)", "Light armor (studded leather)",
-        "Conditions: None", "Social standing", "Guard or soldier", "Valerius served ten years"],
+        "COINS", "40", "STR", "Exceptional", "Longsword", "STR 4", "Normal (Silver on Crit)", "Main hand", "Round shield", "Off hand",
+        "Light armor (studded leather)", "Conditions: None", "Social standing", "Guard or soldier", "Valerius served ten years"],
     },
     {
       name: "a name in Greek and Cyrillic letters",
@@ -95,7 +97,7 @@ describe("the PDF character sheet", () => {
   });
 
   test("a two-page sheet stays well under 1 MB with its font embedded", () => {
-    const sheet = buildSheetPdf(starter(), { fonts });
+    const sheet = buildSheetPdf(twoPageStarter(), { fonts });
     assert.equal(sheet.pages.length, 2);
     assert.ok(sheet.bytes.length < 1024 * 1024, `${sheet.bytes.length} bytes`);
     assert.match(Buffer.from(sheet.bytes).toString("latin1"), /\/FontFile2/, "the font is embedded");
@@ -121,6 +123,20 @@ describe("the PDF character sheet", () => {
     const text = squeeze(textOf(write("bare", sheet.bytes)));
     assert.ok(text.includes("Nameless Adventurer") && text.includes("Level 1"), text.slice(0, 200));
     assert.ok(sheet.pages.length <= 2);
+  });
+
+  test("a treasure on the sheet shows its kind and effects, never the game master's lore and hook", () => {
+    const lore = "A patient dwarven runesmith forged it under the Iron Peaks.\n\nAdventure Hook [Quest 23]: A clan elder asks the party to reopen a mine.";
+    const entry = { id: "t_band", name: "Stalwart Band", itemType: "Worn", baseType: "Ring", coreName: "Band", effects: ["+1 CON"], lore,
+      styleCondition: "Dusty", styleOrigin: "Dwarven", styleAge: "Recent", valueText: "", rollLog: [] };
+    const handedOut = addTreasureToCharacter(starter(), entry, 1700000000000);
+    // An item handed out before the lore stayed behind carries it in its notes.
+    const older = { ...treasureToInventoryItem({ ...entry, id: "t_old", name: "Old Band" }, 1700000000001), name: "Old Band" };
+    older.notes = `${older.notes}\nLore: ${lore}`;
+    const character = { ...handedOut, inventory: [...handedOut.inventory, older] };
+    const text = squeeze(textOf(write("treasure", buildSheetPdf(character, { fonts }).bytes)));
+    for (const expected of ["Stalwart Band", "Old Band", "Worn · Ring", "Dusty · Dwarven · Recent", "+1 CON"]) assert.ok(text.includes(expected), expected);
+    for (const secret of ["runesmith", "Adventure Hook", "Lore:"]) assert.ok(!text.includes(secret), secret);
   });
 
   test("without its font the sheet refuses with the reason", () => {

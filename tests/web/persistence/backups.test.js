@@ -11,6 +11,7 @@ import {
 } from "../../../web/src/persistence/backups.js";
 import { whenSaveFileSettled } from "../../../web/src/persistence/storage.js";
 import { ACTIVE_KEY, CHARACTERS_KEY, VAULT_KEY, installPage, plainCharacter } from "../helpers/page.js";
+import { dismissLoadNotice, getLoadNotices } from "../../../web/src/persistence/loadNotices.js";
 
 const mine = plainCharacter("char_mine", "Mine", {
   inventory: [{ id: "e0", name: "Elixir", elixirCreatorId: "char_a" }],
@@ -105,6 +106,18 @@ describe("merging a full backup", () => {
     assert.equal(existing.inventory[0].elixirCreatorId, "char_a", "the existing roster is not touched");
   });
 
+  it("refuses a backup whose character is nested too deeply to be written out, and changes nothing", async () => {
+    const character = JSON.stringify({ ...plainCharacter("char_x", "Xan"), notes: "@" }).replace('"@"', `${"[".repeat(5000)}${"]".repeat(5000)}`);
+    const page = stockedPage();
+    const before = page.storage.snapshot();
+    assert.throws(() => addAllFromJson(`{"characters":[${character}],"treasureVault":[]}`), {
+      message: 'Cannot import "Xan": the record cannot be written out: its lists and objects are nested more than 1000 levels deep.',
+    });
+    await whenSaveFileSettled();
+    assert.deepEqual(page.storage.snapshot(), before);
+    assert.equal(page.fetch.calls.length, 0);
+  });
+
   it("refuses backups of the wrong form and changes nothing", async () => {
     const shapeError = "Invalid full backup. Expected characters and treasureVault arrays.";
     const entryError = "Invalid characters or Vault items in the backup.";
@@ -117,8 +130,6 @@ describe("merging a full backup", () => {
       [JSON.stringify({ characters: [{ ...good, name: "   " }], treasureVault: [] }), entryError],
       [JSON.stringify({ characters: [{ ...good, name: 7 }], treasureVault: [] }), entryError],
       [JSON.stringify({ characters: [{ ...good, attributes: [] }], treasureVault: [] }), entryError],
-      [JSON.stringify({ characters: [good], treasureVault: [gem, null] }), entryError],
-      [JSON.stringify({ characters: [good], treasureVault: [[gem]] }), entryError],
     ];
     for (const [text, message] of refused) {
       const page = stockedPage();
@@ -129,6 +140,36 @@ describe("merging a full backup", () => {
       assert.equal(page.fetch.calls.length, 0, text);
       assert.deepEqual(page.events, [], text);
     }
+  });
+});
+
+describe("entries of an import that are not records", () => {
+  it("are left out of every import and counted in one notice each; the rest is added", async () => {
+    const good = plainCharacter("char_x", "Xan");
+    const cases = [
+      [() => addVaultFromJson(JSON.stringify({ vault: [gem, 5, [gem], {}] })), 3, ["Moonlit gem", "Moonlit gem"]],
+      [() => addAllFromJson(JSON.stringify({ characters: [good, null, "x"], treasureVault: [gem, null, [gem]] })), 4, ["Moonlit gem", "Moonlit gem"]],
+    ];
+    for (const [run, setAside, vaultNames] of cases) {
+      getLoadNotices().forEach(dismissLoadNotice);
+      const page = stockedPage();
+      run();
+      await whenSaveFileSettled();
+      assert.deepEqual(page.storedJson(VAULT_KEY).map((entry) => entry.name), vaultNames);
+      assert.deepEqual(getLoadNotices(), [`${setAside} entries of the imported file were not characters or Vault items and were left out.`]);
+    }
+  });
+
+  it("a backup holding one id twice keeps its references with the first holder", () => {
+    const page = stockedPage();
+    const first = plainCharacter("dup", "First");
+    const second = plainCharacter("dup", "Second");
+    const elixir = { id: "e1", name: "Elixir", elixirCreatorId: "dup" };
+    addAllFromJson(JSON.stringify({ characters: [first, second], treasureVault: [elixir] }));
+    const roster = page.storedJson(CHARACTERS_KEY);
+    const [, firstCopy, secondCopy] = roster;
+    assert.notEqual(firstCopy.id, secondCopy.id);
+    assert.equal(page.storedJson(VAULT_KEY).at(-1).elixirCreatorId, firstCopy.id);
   });
 });
 
@@ -166,7 +207,7 @@ describe("vault files", () => {
   it("an invalid vault file changes nothing", async () => {
     const page = stockedPage();
     const before = page.storage.snapshot();
-    assert.throws(() => addVaultFromJson(JSON.stringify({ vault: [gem, 5] })), { message: "Invalid Vault JSON file." });
+    assert.throws(() => addVaultFromJson(JSON.stringify({ vault: [null, 5] })), { message: "Invalid Vault JSON file." });
     await whenSaveFileSettled();
     assert.deepEqual(page.storage.snapshot(), before);
     assert.deepEqual(page.events, []);

@@ -21,6 +21,9 @@ import {
 import { ACTIVE_KEY, CHARACTERS_KEY, VAULT_KEY, bootFromSaveFile, installPage, plainCharacter } from "../helpers/page.js";
 import { deferred } from "../helpers/recordedFetch.js";
 import { getSaveStatus, onSaveStatusChange, saveStatusMessage } from "../../../web/src/persistence/saveStatus.js";
+import { dismissLoadNotice, getLoadNotices } from "../../../web/src/persistence/loadNotices.js";
+
+const clearLoadNotices = () => getLoadNotices().forEach(dismissLoadNotice);
 
 const aria = plainCharacter("char_1_aria", "Aria");
 const bram = plainCharacter("char_2_bram", "Bram");
@@ -268,6 +271,34 @@ describe("saving and the file mirror", () => {
     }
   });
 
+  it("after an outage the kept changes go to the file at the first heartbeat the program answers, and the banner clears", async (t) => {
+    captureConsole(t);
+    let hostUp = false;
+    const page = installPage({
+      responder: () => {
+        if (!hostUp) throw new TypeError("Failed to fetch");
+        return { body: { ok: true } };
+      },
+    });
+    const answered = () => page.window.dispatchEvent(new Event("vaelmoor-host-answered"));
+    saveCharacters([aria]);
+    saveCharacters([aria, bram]);
+    await whenSaveFileSettled();
+    assert.match(saveStatusMessage(getSaveStatus()), /not running or cannot be reached/);
+    assert.equal(page.appSaves().length, 2);
+
+    hostUp = true;
+    answered();
+    await whenSaveFileSettled();
+    assert.deepEqual(page.appSaves().map((body) => names(body.characters)), [["Aria"], ["Aria", "Bram"], ["Aria", "Bram"]]);
+    assert.equal(saveStatusMessage(getSaveStatus()), null);
+    assert.equal(page.storage.getItem("vaelmoor_save_file_pending"), null, "nothing is left waiting for the file");
+
+    answered();
+    await whenSaveFileSettled();
+    assert.equal(page.appSaves().length, 3, "once the file holds everything, a heartbeat sends nothing");
+  });
+
   it("goes on after a failed POST and logs the failure as a warning", async (t) => {
     const log = captureConsole(t);
     const page = installPage({
@@ -496,7 +527,7 @@ describe("import and export of characters", () => {
       ["an entry without a name", JSON.stringify([{ ...bram, name: "" }])],
       ["an entry without attributes", JSON.stringify({ name: "Bram" })],
       ["one bad entry among good ones", JSON.stringify([bram, { id: "x", name: "Nobody" }])],
-      ["a list holding null", JSON.stringify([bram, null])],
+      ["a list of entries that are not records", JSON.stringify([null, 5, {}])],
     ];
     for (const [label, text] of refused) {
       const page = installPage({ stored: { [CHARACTERS_KEY]: JSON.stringify([aria]), [ACTIVE_KEY]: aria.id } });
@@ -506,6 +537,14 @@ describe("import and export of characters", () => {
       assert.deepEqual(page.storage.snapshot(), before, label);
       assert.equal(page.fetch.calls.length, 0, label);
     }
+  });
+
+  it("leaves out entries that are not records, and says how many", async () => {
+    clearLoadNotices();
+    installPage({ stored: { [CHARACTERS_KEY]: JSON.stringify([aria]), [ACTIVE_KEY]: aria.id } });
+    assert.equal(importCharacters(JSON.stringify([bram, null, 5, "x", {}, []])), 1);
+    assert.deepEqual(names(loadCharacters()), ["Bram", "Aria"]);
+    assert.deepEqual(getLoadNotices(), ["5 entries of the imported file were not characters or Vault items and were left out."]);
   });
 
   it("refuses a record it cannot repair with one sentence naming the field, and changes nothing", async () => {
@@ -524,6 +563,20 @@ describe("import and export of characters", () => {
       assert.deepEqual(page.storage.snapshot(), before, sentence);
       assert.equal(page.fetch.calls.length, 0, sentence);
     }
+  });
+
+  it("refuses a record nested too deeply to be written out, saying so, and changes nothing", async () => {
+    // Built as text: the test itself could not write such a record out either.
+    const deep = (levels) => `${JSON.stringify({ ...bram, notes: "@" }).replace('"@"', `${"[".repeat(levels)}${"]".repeat(levels)}`)}`;
+    const page = installPage({ stored: { [CHARACTERS_KEY]: JSON.stringify([aria]), [ACTIVE_KEY]: aria.id } });
+    const before = page.storage.snapshot();
+    assert.throws(() => importCharacters(`[${deep(5000)}]`), {
+      message: 'Import failed: Cannot import "Bram": the record cannot be written out: its lists and objects are nested more than 1000 levels deep.',
+    });
+    await whenSaveFileSettled();
+    assert.deepEqual(page.storage.snapshot(), before);
+    assert.equal(page.fetch.calls.length, 0);
+    assert.equal(importCharactersJson(deep(990)), true, "a deep record that can be written out is taken in");
   });
 
   it("takes in what it can repair, repaired", () => {

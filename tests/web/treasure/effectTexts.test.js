@@ -117,6 +117,8 @@ describe("wondrous items and the item classification", () => {
     63: "Weapon",
     21: "Consumable", 26: "Consumable", 33: "Consumable", 34: "Consumable", 35: "Consumable",
     36: "Consumable", 45: "Consumable", 51: "Consumable", 53: "Consumable", 56: "Consumable",
+    // the magical key vanishes once turned, the bottled essence once drunk
+    23: "Consumable", 64: "Consumable",
   };
 
   test("each of the 36 lines names its object and is classified by its words", () => {

@@ -146,13 +146,31 @@ describe("names", () => {
     return `of ${parts.length === 1 ? parts[0] : `${parts.slice(0, -1).join(", ")} and ${parts.at(-1)}`}`;
   };
 
+  // A wondrous item's name carries the object its Table J line names, not the shared "Artifact".
+  const WONDROUS_NAMES = [
+    [11, "Magic Rope"], [15, "Boots of the Soft Landing"], [21, "Nectar of the Evenfall"], [44, "Sandals of the Tide"],
+    [61, "Dragonslayer Weapon"], [65, "Bard's Lute"],
+  ];
+  const tableJRow = (item) => item.rollLog.find((r) => r.tableName === "Table J (Wondrous Items)")?.rolledValue;
+  const nameCore = (item) => (item.itemType === "Wondrous" ? WONDROUS_NAMES.find(([row]) => row === tableJRow(item))?.[1] : item.coreName);
+
   test("a name is its prefixes, its core name and its suffixes joined with commas and a last 'and'", () => {
-    for (const item of items((s) => s.item.itemType !== "Ritual")) {
-      const expected = [item.prefixes.join(" "), item.coreName, suffixText(item.suffixes)].join(" ").replace(/\s+/g, " ").trim();
+    for (const item of items((s) => s.item.itemType !== "Ritual" && nameCore(s.item))) {
+      const core = nameCore(item);
+      const expected = [item.prefixes.join(" "), core, suffixText(item.suffixes)].join(" ").replace(/\s+/g, " ").trim();
       assert.equal(item.name, expected);
       assert.doesNotMatch(item.name, /Nothing|\s{2}|^\s|\s$| - /);
-      assert.equal(item.name.split(" of ").length, item.suffixes.length > 0 ? 2 : 1, item.name);
+      assert.equal(item.name.split(" of ").length - core.split(" of ").length, item.suffixes.length > 0 ? 1 : 0, item.name);
     }
+  });
+
+  test("wondrous items are told apart by name: each of the 36 objects gives its own", () => {
+    const plain = items((s) => s.item.itemType === "Wondrous" && s.item.prefixes.length + s.item.suffixes.length === 0);
+    const byRow = new Map(plain.map((item) => [tableJRow(item), item.name]));
+    assert.equal(byRow.size, 36);
+    assert.equal(new Set(byRow.values()).size, 36);
+    for (const [row, name] of WONDROUS_NAMES) assert.equal(byRow.get(row), name, `row ${row}`);
+    for (const name of byRow.values()) assert.doesNotMatch(name, /Artifact|\(/);
   });
 
   test("a weapon of the Moon and of Exorcism is named '… of the Moon and Exorcism'", () => {
@@ -263,7 +281,7 @@ describe("valuables", () => {
     [/^(\d+) coins$/, (m) => [150, 100, 120, 30, 20, 60].includes(Number(m[1]))],
     [/^(\d+) coins \(rolled 1d6 = ([1-6]) \* (50|80|60|10|30)\)$/, (m) => +m[1] === m[2] * m[3]],
     [/^(\d+) coins \(rolled 1d6 \* 20 = ([1-6]) \* 20\)$/, (m) => +m[1] === m[2] * 20],
-    [/^(\d+) coins \(rolled 1d6 = ([1-6])\)$/, (m) => m[1] === m[2]],
+    [/^(\d+) (coins?) \(rolled 1d6 = ([1-6])\)$/, (m) => m[1] === m[3] && (m[2] === "coin") === (m[1] === "1")],
     [/^(\d+) coins \(rolled ([234])d6 = ([1-6](?: \+ [1-6])+)\)$/, (m) => m[3].split(" + ").length === +m[2] && +m[1] === eval(m[3])],
     [/^(\d+) coins \(rolled 1d6 \* 1d6 \* (10|20|30) = ([1-6]) \* ([1-6]) \* (10|20|30)\)$/, (m) => m[2] === m[5] && +m[1] === m[3] * m[4] * m[5]],
     [/^(\d+) coins \(rolled ([23])d6 \* (10|30|40) = \(([1-6](?: \+ [1-6])+)\) \* (10|30|40)\)$/,
@@ -287,7 +305,7 @@ describe("valuables", () => {
 
   test("coins come as dice, unknown worth as the master's discretion, fixed prices as they stand", () => {
     const cases = [
-      ["Coins", /^\d+ coins \(rolled (?:[1-4]d6 = |1d6 = \d \* 10\)|1d6 \* 20)/],
+      ["Coins", /^\d+ coins? \(rolled (?:[1-4]d6 = |1d6 = \d \* 10\)|1d6 \* 20)/],
       ["Book, arcane", /^Master's discretion \(\?\)$/],
       ["Jawbone radiating faint magic", /^Master's discretion \(\?\)$/],
       ["Silver necklace", /^150 coins$/],
@@ -301,6 +319,7 @@ describe("valuables", () => {
       for (const item of found) assert.match(item.valueText, pattern, name);
     }
     assert.ok(items((s) => s.item.itemType !== "Valuable").every((item) => item.valueText === ""));
+    assert.ok(items().some((item) => item.valueText === "1 coin (rolled 1d6 = 1)"), "a purse of one coin is one coin");
   });
 });
 

@@ -1,7 +1,7 @@
 // Page layout of the printed sheet, as pure functions: blocks are measured (text wrapped with a
 // measuring function, their height known), then placed on A4 pages in one or two columns. A
-// block is never cut across pages unless it alone is taller than a page; then it is cut between
-// two of its lines. The result is a list of pages of drawing operations in millimetres, which
+// block is never cut across pages unless it alone is taller than a page, or its section lets its
+// text flow on; then it is cut between two of its lines. The result is a list of pages of drawing operations in millimetres, which
 // the PDF writer and the on-screen preview both draw.
 
 export const PAGE = Object.freeze({ width: 210, height: 297, margin: 12, bottom: 282, footer: 289 });
@@ -172,6 +172,24 @@ function cutBlock(block, room) {
   return [head, tail];
 }
 
+// Text that flows across a page keeps at least this many lines on each side of the cut.
+const FLOW_LINES = 2;
+
+// The height of a flowing block's first lines: its own label (when its first line is one) and
+// FLOW_LINES more, or the whole block when it is that short.
+const flowStart = (block) => block.breaks[FLOW_LINES] ?? block.height;
+
+// A flowing block cut to fill the `room` left on a page: [head, tail], or null when no cut
+// leaves enough lines on both sides.
+function flowCut(block, room) {
+  const lines = block.breaks.length + 1;
+  for (let i = block.breaks.length - 1; i >= FLOW_LINES; i -= 1) {
+    const at = block.breaks[i];
+    if (at <= room && lines - (i + 1) >= FLOW_LINES) return cutBlock(block, at);
+  }
+  return null;
+}
+
 const stackHeight = (blocks) => blocks.reduce((sum, block, i) => sum + block.height + (i > 0 ? BLOCK_GAP : 0), 0);
 
 // The split of the blocks into a left and a right column that makes the taller one shortest;
@@ -200,9 +218,11 @@ function fillCount(blocks, room) {
 
 /**
  * Places the sections on pages.
- * @param {{title?: string, columns?: 1|2, keep?: boolean, build: (width: number) => object[]}[]} sections
+ * @param {{title?: string, columns?: 1|2, keep?: boolean, fitColumns?: boolean, flow?: boolean, build: (width: number) => object[]}[]} sections
  *   each section's blocks, built for the width they get; `keep` moves the whole section to a new
- *   page when it does not fit where it would start
+ *   page when it does not fit where it would start; `fitColumns` sets a one-column section in two
+ *   columns when only that lets it end on the page where it starts; `flow` lets its text run on
+ *   to the next page between two lines instead of leaving the rest of the page empty
  * @param {(text: string, size: number, bold: boolean) => number} measure
  * @returns {{ops: object[]}[]} the pages
  */
@@ -226,24 +246,43 @@ export function layoutPages(sections, measure) {
     }
   };
 
+  const built = (section, columns) =>
+    section.build(columns === 2 ? COLUMN_WIDTH : CONTENT_WIDTH).filter((block) => block && block.height > 0).flatMap((block) => fitToPage(block, tallest));
+
   for (const [index, section] of sections.entries()) {
-    const width = section.columns === 2 ? COLUMN_WIDTH : CONTENT_WIDTH;
-    let blocks = section.build(width).filter((block) => block && block.height > 0).flatMap((block) => fitToPage(block, tallest));
+    let columns = section.columns === 2 ? 2 : 1;
+    let blocks = built(section, columns);
     if (blocks.length === 0) continue;
     if (index > 0 && y > top) y += SECTION_GAP;
     const heading = section.title ? headingBlock(section.title, measure) : null;
     const headHeight = heading ? heading.height + BLOCK_GAP : 0;
-    const whole = section.columns === 2 ? balancedSplit(blocks, Infinity).tallest : stackHeight(blocks);
-    // A heading never stands alone at the foot of a page; a kept section moves whole.
-    const firstNeeds = headHeight + (section.keep ? whole : blocks[0].height);
+    // A section that may take two columns does so when that lets it end on this page.
+    if (section.fitColumns && columns === 1 && y > top && headHeight + stackHeight(blocks) > room()) {
+      const narrow = built(section, 2);
+      if (balancedSplit(narrow, room() - headHeight)) {
+        columns = 2;
+        blocks = narrow;
+      }
+    }
+    const whole = columns === 2 ? balancedSplit(blocks, Infinity).tallest : stackHeight(blocks);
+    // A heading never stands alone at the foot of a page; a kept section moves whole; a flowing
+    // one needs room for the start of its first block only.
+    const firstNeeds = headHeight + (section.keep ? whole : section.flow && columns === 1 ? flowStart(blocks[0]) : blocks[0].height);
     if (y > top && firstNeeds > room()) newPage();
     if (heading) {
       put(heading, PAGE.margin, y);
       y += headHeight;
     }
     while (blocks.length > 0) {
-      if (section.columns !== 2) {
-        if (blocks[0].height > room() && y > top) newPage();
+      if (columns !== 2) {
+        if (blocks[0].height > room() && y > top) {
+          const pieces = section.flow ? flowCut(blocks[0], room()) : null;
+          if (pieces) {
+            put(pieces[0], PAGE.margin, y);
+            blocks = [pieces[1], ...blocks.slice(1)];
+          }
+          newPage();
+        }
         put(blocks[0], PAGE.margin, y);
         y += blocks[0].height + BLOCK_GAP;
         blocks = blocks.slice(1);

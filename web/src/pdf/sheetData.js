@@ -5,13 +5,16 @@ import { displayedDefense } from "../rules/sheet/defense.js";
 import { socialLevelOf, socialTitle } from "../rules/sheet/resources.js";
 import { canSkillExhaust, skillFocusCost } from "../rules/sheet/skills.js";
 import { getSkillDamageTags } from "../rules/skills/skillDamage.js";
-import { attackAttribute, attackList, attackName, handOf, weaponCategoryLabel } from "../rules/items/attacks.js";
+import { attackAttribute, attackList, attackName, handOf, shieldAttacks, weaponCategoryLabel } from "../rules/items/attacks.js";
+import { SHIELD_TOKEN_PREFIX, handsOf } from "../rules/items/equipping.js";
 import { getDisplayActiveEffectTexts, getEffectiveAttributes } from "../rules/items/itemEffects.js";
 import { quantityOf } from "../rules/items/carried.js";
 import { getFollowerAndSummonableStatBlocks } from "../rules/followers/statBlocks.js";
 import { TABLE_LABELS } from "../rules/character/backgroundDraft.js";
 import { BG_QUESTIONS } from "../data/background.js";
+import { CLASS_NAMES } from "../data/classes.js";
 import { isRecord, listOf, maxFocusOf } from "../rules/core/records.js";
+import { playerItemNotes } from "../rules/character/pipeline.js";
 
 const text = (value) => (typeof value === "string" ? value.trim() : typeof value === "number" ? String(value) : "");
 const whole = (value, fallback = 0) => {
@@ -25,11 +28,11 @@ const BACKGROUND_TABLE_FIELDS = Object.freeze([
 ]);
 const tableLabel = (field) => TABLE_LABELS[field].replace(/^Table \d+:\s*/, "").replace(/:$/, "");
 
+// Classes in the class table's order, whatever order the record keeps its keys in.
 function classesOf(character) {
   const levels = isRecord(character.classLevels) ? character.classLevels : {};
-  return Object.entries(levels)
-    .filter(([, level]) => whole(level) > 0)
-    .map(([name, level]) => `${name} Lv.${whole(level)}`)
+  return CLASS_NAMES.filter((name) => whole(levels[name]) > 0)
+    .map((name) => `${name} Lv.${whole(levels[name])}`)
     .join(", ");
 }
 
@@ -70,17 +73,24 @@ function attributesOf(character) {
   }));
 }
 
+// The attack table, with each hand's weapon or shield marked as held (worn shields are listed too,
+// as on the sheet's attack panel).
 function attacksOf(character, effective) {
-  return attackList(character).map((attack) => {
+  const hands = handsOf(character);
+  const held = { ...character, mainHandAttackId: hands.main, offHandAttackId: hands.off };
+  return [...attackList(held), ...shieldAttacks(held)].map((attack) => {
     const attribute = attackAttribute(attack);
-    const hand = handOf(character, attack);
+    const shieldHeld = attack.isVirtualShieldAttack && hands.off === `${SHIELD_TOKEN_PREFIX}${attack.sourceEquippedItemId}`;
+    const hand = shieldHeld ? "off" : handOf(held, attack);
+    // A shield without Shield bash is held, not swung: no test and no damage to print.
+    const swung = !attack.isVirtualShieldAttack || attackName(attack).endsWith("(Shield attack)");
     return {
       name: attackName(attack),
-      attribute: `${attribute} ${effective[attribute]}`,
-      damage: text(attack.damageType) || "Normal (Silver on Crit)",
+      attribute: swung ? `${attribute} ${effective[attribute]}` : "—",
+      damage: swung ? text(attack.damageType) || "Normal (Silver on Crit)" : "—",
       kind: `${weaponCategoryLabel(attack)}${attack.isMelee === false ? ", ranged" : ""}`,
       hand: hand === "main" ? "Main hand" : hand === "off" ? "Off hand" : "",
-      special: text(attack.special),
+      special: swung ? text(attack.special) : "",
     };
   });
 }
@@ -119,7 +129,7 @@ function equipmentOf(character) {
     quantity: quantityOf(item),
     category: text(item.category) || "Gear",
     equipped: isEquipped,
-    notes: text(item.notes) || text(item.equipEffect),
+    notes: text(playerItemNotes(item)) || text(item.equipEffect),
   });
   const inventoryIds = new Set(items.map((item) => item.id));
   const loose = equipped

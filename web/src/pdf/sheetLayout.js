@@ -191,10 +191,10 @@ function followerBlock(follower, width, measure) {
   return b.done();
 }
 
+// "Secret: Huge regret or mistake": the label leads its own text, so a short answer takes one line.
 function backgroundBlock(entry, width, measure) {
   const b = blockBuilder(width, measure);
-  b.line(entry.label, { size: SMALL, bold: true, color: MUTED });
-  b.paragraph(entry.text, { size: BODY });
+  b.paragraph(entry.text, { size: BODY, prefix: `${entry.label}:` });
   return b.done();
 }
 
@@ -209,7 +209,8 @@ export function sheetSections(data, measure) {
     { title: "Skills", columns: 2, build: each(data.skills, skillBlock) },
     { title: "Equipment & inventory", columns: 2, build: each(data.equipment, itemBlock) },
     { title: "Followers & companions", columns: 2, build: each(data.followers, followerBlock) },
-    { title: "Background", build: each(data.background, backgroundBlock) },
+    // The last section: set in two columns or run on between lines rather than start a page of its own.
+    { title: "Background", fitColumns: true, flow: true, build: each(data.background, backgroundBlock) },
   ];
 }
 

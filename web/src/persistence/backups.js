@@ -11,6 +11,8 @@ import { randomBase36 } from "../rules/core/dice.js";
 import { chooseCharacterExportName } from "./exportNames.js";
 import { recordProblem } from "./repairs/fields.js";
 import { isRecord } from "../rules/core/records.js";
+import { isKeptRecord } from "./recordIds.js";
+import { addLoadNotice, importSetAsideNotice } from "./loadNotices.js";
 
 export const VAULT_CHANGED_EVENT = "vaelmoor-vault-changed";
 
@@ -71,9 +73,20 @@ function parseJson(text, message) {
   }
 }
 
+// Entries that are not records are left out of an import; the player is told how many.
+function keptEntries(list, counter) {
+  const kept = list.filter(isKeptRecord);
+  counter.setAside += list.length - kept.length;
+  return kept;
+}
+
+const tellSetAside = (counter) => {
+  if (counter.setAside > 0) addLoadNotice(importSetAsideNotice(counter.setAside));
+};
+
 // The incoming vault entries of a vault file: a bare array, or an object holding the array under
-// `treasureVault` (else `vault`).
-export function vaultFromJson(text) {
+// `treasureVault` (else `vault`); entries that are not records are counted in `counter`.
+export function vaultFromJson(text, counter = { setAside: 0 }) {
   const data = parseJson(text, INVALID_VAULT);
   let entries = null;
   if (Array.isArray(data)) entries = data;
@@ -81,14 +94,18 @@ export function vaultFromJson(text) {
     if (Array.isArray(data.treasureVault)) entries = data.treasureVault;
     else if (Array.isArray(data.vault)) entries = data.vault;
   }
-  if (!entries || !entries.every(isRecord)) throw new Error(INVALID_VAULT);
-  return entries;
+  if (!entries) throw new Error(INVALID_VAULT);
+  const kept = keptEntries(entries, counter);
+  if (entries.length > 0 && kept.length === 0) throw new Error(INVALID_VAULT);
+  return kept;
 }
 
 export function addVaultFromJson(text) {
-  const added = vaultFromJson(text).map((entry) => ({ ...deepCopy(entry), id: importId("vault_import") }));
+  const counter = { setAside: 0 };
+  const added = vaultFromJson(text, counter).map((entry) => ({ ...deepCopy(entry), id: importId("vault_import") }));
   if (!saveImportedVault([...loadTreasureVault(), ...added])) throw new Error(VAULT_NOT_STORED);
   announceVaultChanged();
+  tellSetAside(counter);
   return added.length;
 }
 
@@ -119,20 +136,23 @@ export function addAllFromJson(text) {
   if (!isRecord(data) || !Array.isArray(data.characters) || !Array.isArray(data.treasureVault)) {
     throw new Error(INVALID_BACKUP);
   }
-  if (!data.characters.every(isImportableCharacter) || !data.treasureVault.every(isRecord)) {
-    throw new Error(INVALID_BACKUP_ENTRIES);
-  }
-  const problem = data.characters.map(recordProblem).find(Boolean);
+  const counter = { setAside: 0 };
+  const incomingCharacters = keptEntries(data.characters, counter);
+  const incomingVault = keptEntries(data.treasureVault, counter);
+  if (!incomingCharacters.every(isImportableCharacter)) throw new Error(INVALID_BACKUP_ENTRIES);
+  const problem = incomingCharacters.map(recordProblem).find(Boolean);
   if (problem) throw new Error(problem);
 
   const now = Date.now();
   const newIds = new Map();
-  const characters = deepCopy(data.characters).map((character) => {
+  const characters = deepCopy(incomingCharacters).map((character) => {
     const id = importId("char_import");
-    if (character.id !== undefined && character.id !== null) newIds.set(String(character.id), id);
+    // An id held twice in the backup: its references stay with the first holder.
+    const old = character.id === undefined || character.id === null ? null : String(character.id);
+    if (old !== null && !newIds.has(old)) newIds.set(old, id);
     return { ...character, id, updatedAt: now };
   });
-  const treasures = deepCopy(data.treasureVault).map((entry) => ({ ...entry, id: importId("vault_import") }));
+  const treasures = deepCopy(incomingVault).map((entry) => ({ ...entry, id: importId("vault_import") }));
   repointCharacterReferences(characters, newIds);
   repointCharacterReferences(treasures, newIds);
 
@@ -141,6 +161,7 @@ export function addAllFromJson(text) {
     return { characters: characters.length, treasure: 0, treasureNotStored: treasures.length };
   }
   announceVaultChanged();
+  tellSetAside(counter);
   return { characters: characters.length, treasure: treasures.length };
 }
 

@@ -4,6 +4,7 @@
 // read or written here is kept parsed, so an unchanged history is not parsed again.
 import { emptyHistory, foldRepair, historyJson, historyTitles, parseHistory, push } from "../rules/character/history.js";
 import { afterNextFrame, localStore } from "./pageStore.js";
+import { releaseSaveFileHold } from "./saveFile.js";
 
 export const HISTORY_KEY = "vaelmoor_history_v1";
 export const UNREADABLE_HISTORY_PREFIX = "vaelmoor_history_v1_unreadable_";
@@ -120,6 +121,8 @@ let flushScheduled = false;
 /** Records like recordChange, once the next frame is on screen. */
 export function recordChangeAfterFrame(change) {
   if (!change) return;
+  // A change of the player's: the roster on screen is theirs now, and goes to the file.
+  releaseSaveFileHold();
   waitingChanges.push(change);
   if (flushScheduled) return;
   flushScheduled = true;

@@ -3,7 +3,7 @@
 import { isRecord, listOf } from "../rules/core/records.js";
 import { dropLostGadgetItems, syncGadgetItems } from "./repairs/gadgets.js";
 import { expandInventoryItem, linkEquippedItems, mergeDuplicates, repairAttacks } from "./repairs/items.js";
-import { addMissingRecharge, refreshSkills } from "./repairs/skills.js";
+import { addMissingRecharge, refreshSkills, unmarkAdaptablePicks } from "./repairs/skills.js";
 import { repairFields } from "./repairs/fields.js";
 
 function normalizeRecord(stored) {
@@ -32,7 +32,8 @@ function normalizeRecord(stored) {
   const withoutLost = note(dropLostGadgetItems(linked.inventory, linked.equippedItems, gadgets));
   const withGadgets = note(syncGadgetItems(withoutLost.inventory, withoutLost.equippedItems, gadgets));
   const refreshed = note(refreshSkills(listOf(character.skills), character));
-  const { skills } = note(addMissingRecharge(refreshed.skills));
+  const recharged = note(addMissingRecharge(refreshed.skills));
+  const { skills } = note(unmarkAdaptablePicks(recharged.skills, character));
 
   if (!repaired) return stored;
   return {

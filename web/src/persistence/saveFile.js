@@ -20,6 +20,40 @@ import {
 
 let fileQueue = Promise.resolve();
 let requested = 0;
+let settled = 0;
+
+// The boot page's heartbeat tells the page each time the program answers.
+export const HOST_ANSWERED_EVENT = "vaelmoor-host-answered";
+
+// The newest save that found the program gone. It carries the whole save, so sending it again
+// as soon as the program answers brings the file up to date without waiting for another change.
+let waitingBody = null;
+let listeningOn = null;
+
+function resendAfterOutage() {
+  // A write still on its way carries the same changes or newer ones.
+  if (!waitingBody || settled !== requested) return;
+  const body = waitingBody;
+  waitingBody = null;
+  queuePost(body);
+}
+
+function listenForHost() {
+  const target = globalThis.window;
+  if (!target || listeningOn === target || typeof target.addEventListener !== "function") return;
+  listeningOn = target;
+  target.addEventListener(HOST_ANSWERED_EVENT, resendAfterOutage);
+}
+
+function queuePost(body) {
+  const number = ++requested;
+  fileQueue = fileQueue
+    .then(() => postSave(body, number))
+    .catch((error) => console.warn(`Could not update ${SAVE_FILE_NAME}`, error))
+    .finally(() => {
+      settled = number;
+    });
+}
 
 function markPending(savedAt) {
   try {
@@ -58,8 +92,11 @@ async function postSave(body, number) {
   } catch (error) {
     console.warn(`Could not update ${SAVE_FILE_NAME}`, error);
     reportFileProblem(HOST_UNREACHABLE_REASON);
+    waitingBody = body;
+    listenForHost();
     return;
   }
+  waitingBody = null;
   if (!response.ok) {
     reportFileProblem(await replyReason(response));
     return;
@@ -78,6 +115,30 @@ export function saveBodyText(charactersJson, vaultJson, activeCharacterId, saved
   return `{"version":2,"characters":${charactersJson},"treasureVault":${vaultJson}${active},"savedAt":${JSON.stringify(savedAt)}}`;
 }
 
+// While the page shows a roster it did not load (nothing could be read from a damaged file), the
+// file is left alone until the player changes something: a change recorded for undo, an import,
+// or a vault other than the one first saved. Repairs the page makes by itself do not count.
+let held = null;
+
+/** Holds the file's writes until the player's first change. */
+export function holdSaveFileUntilChanged() {
+  held = { vaultJson: null };
+}
+
+export function releaseSaveFileHold() {
+  held = null;
+}
+
+export const saveFileHeld = () => held !== null;
+
+function stillHeld(vaultJson) {
+  if (!held) return false;
+  if (held.vaultJson === null) held.vaultJson = vaultJson;
+  if (held.vaultJson === vaultJson) return true;
+  held = null;
+  return false;
+}
+
 /**
  * Queues one POST of the full save. A list not given is read from local storage; `texts` may
  * carry a given list's JSON already made (`charactersJson`, `vaultJson`) and the moment the
@@ -88,6 +149,7 @@ export function syncSaveFile(characters, treasureVault, texts = {}) {
   try {
     const charactersJson = characters != null ? texts.charactersJson ?? JSON.stringify(characters) : storedListJson(CHARACTERS_KEY);
     const vaultJson = treasureVault != null ? texts.vaultJson ?? JSON.stringify(treasureVault) : storedListJson(TREASURE_VAULT_KEY);
+    if (stillHeld(vaultJson)) return;
     // A Blob hands the text to the network once; a string body is copied again on every POST,
     // which costs a large roster's save tens of milliseconds on the click that caused it.
     const text = saveBodyText(charactersJson, vaultJson, getActiveCharacterId(), texts.savedAt ?? new Date().toISOString());
@@ -96,9 +158,8 @@ export function syncSaveFile(characters, treasureVault, texts = {}) {
     console.error("Could not prepare file save", error);
     return;
   }
-  const number = ++requested;
   markPending(texts.savedAt ?? new Date().toISOString());
-  fileQueue = fileQueue.then(() => postSave(body, number)).catch((error) => console.warn(`Could not update ${SAVE_FILE_NAME}`, error));
+  queuePost(body);
 }
 
 // Settles once every file write requested so far has settled.
@@ -132,13 +193,13 @@ function unreadableNotice(storageKey, fileName) {
   return `Your saved characters could not be read, so a default character was loaded instead. ${kept}`;
 }
 
-async function exportUnreadableText(text, stamp) {
+async function exportUnreadableText(text, stamp, exportName) {
   const response = await globalThis.fetch("/__export", {
     method: "POST",
     headers: { "Content-Type": "application/json" },
     body: JSON.stringify({
       kind: "character",
-      characterName: `Unreadable characters ${stamp}`,
+      characterName: `${exportName} ${stamp}`,
       totalLevel: 0,
       content: JSON.stringify({ unreadableCharacters: text, keptAt: new Date(stamp).toISOString() }, null, 2),
     }),
@@ -148,8 +209,29 @@ async function exportUnreadableText(text, stamp) {
   return reply.fileName;
 }
 
+/** Keeps unreadable character text and tells the player that a default character took its place. */
 export function keepUnreadableCharacters(text) {
-  if (keptUnreadableTexts.has(text)) return;
+  keepText(text, "Unreadable characters", (storageKey, fileName) => tell(unreadableNotice(storageKey, fileName)));
+}
+
+/**
+ * Keeps the text of entries set aside at load the same way; `announce` gets the places it was
+ * kept in, as the player reads them.
+ */
+export function keepSetAsideText(text, announce) {
+  keepText(text, "Set-aside entries", (storageKey, fileName) => {
+    const places = [];
+    if (fileName) places.push(`the file saves/${fileName}`);
+    if (storageKey) places.push(`this browser's storage under "${storageKey}"`);
+    announce(places);
+  }, { announceAgain: true });
+}
+
+function keepText(text, exportName, announce, { announceAgain = false } = {}) {
+  if (keptUnreadableTexts.has(text)) {
+    if (announceAgain) announce(null, null);
+    return;
+  }
   keptUnreadableTexts.add(text);
   try {
     if (alreadyKeptInStorage(text)) return;
@@ -164,9 +246,9 @@ export function keepUnreadableCharacters(text) {
     console.error("Could not keep the unreadable characters in localStorage", error);
     storageKey = null;
   }
-  const noticeFor = (fileName) => tell(unreadableNotice(storageKey, fileName));
+  const noticeFor = (fileName) => announce(storageKey, fileName);
   const exported = Promise.resolve()
-    .then(() => exportUnreadableText(text, stamp))
+    .then(() => exportUnreadableText(text, stamp, exportName))
     .then(noticeFor, (error) => {
       console.warn("Could not copy the unreadable characters to the saves folder", error);
       noticeFor(null);

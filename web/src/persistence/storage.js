@@ -19,7 +19,12 @@ import { reportStorageRefused, reportStorageWritten } from "./saveStatus.js";
 import { normalizeCharacterEquipment } from "./repairs.js";
 import { recordProblem } from "./repairs/fields.js";
 import { releaseHistorySpace } from "./history.js";
-import { keepUnreadableCharacters, syncSaveFile, whenSaveFileSettled as whenFileWritesSettled } from "./saveFile.js";
+import {
+  keepSetAsideText, keepUnreadableCharacters, releaseSaveFileHold, saveFileHeld, syncSaveFile, whenSaveFileSettled as whenFileWritesSettled,
+} from "./saveFile.js";
+import { isKeptRecord, uniqueCharacters, uniqueVaultEntries } from "./recordIds.js";
+import { takeInDamagedFile } from "./damagedFile.js";
+import { STORAGE_TOO_SMALL, addLoadNotice, importSetAsideNotice, setAsideNotice } from "./loadNotices.js";
 
 export { createDefaultCharacter, getActiveCharacterId, normalizeCharacterEquipment };
 export { ACTIVE_CHARACTER_KEY, CHARACTERS_KEY, TREASURE_VAULT_KEY, UNREADABLE_CHARACTERS_PREFIX } from "./pageStore.js";
@@ -87,6 +92,7 @@ export function saveCharacters(list) {
 // is not added at all, and the caller says so, instead of keeping it in memory only.
 function saveListIfStored(key, member, list, failureMessage) {
   flushPendingSaves();
+  releaseSaveFileHold();
   let json;
   try {
     json = JSON.stringify(list);
@@ -210,16 +216,44 @@ function defaultRoster() {
   return [normalizeCharacterEquipment(createDefaultCharacter())];
 }
 
+// Entries of a loaded list that are not records are left out; their text is kept and the player
+// told how many. Every record keeps or gets an id of its own.
+function loadedRecords(list, member) {
+  const { records, dropped } = member === "characters" ? uniqueCharacters(list) : uniqueVaultEntries(list);
+  if (dropped.length > 0) {
+    const counts = member === "characters" ? { characters: dropped.length, vault: 0 } : { characters: 0, vault: dropped.length };
+    keepSetAsideText(JSON.stringify({ [member]: dropped }), (keptIn) => addLoadNotice(setAsideNotice({ ...counts, keptIn })));
+  }
+  return records;
+}
+
+// Local storage refused the file's copy: the page works from the file's lists in memory, and
+// every save sends those, never the older stored ones.
+function storageTooSmall(member, error) {
+  console.error(member === "characters" ? "Failed to save characters to localStorage" : "Failed to save Vault to localStorage", error);
+  aheadOfStorage[member] = true;
+  addLoadNotice(STORAGE_TOO_SMALL);
+}
+
 export function loadCharacters() {
   flushPendingSaves();
+  takeInDamagedFile();
   const mirror = appSaveMirror();
   if (mirror && Array.isArray(mirror.characters) && mirror.characters.length > 0) {
+    // Later loads in this page see the same fresh ids.
+    mirror.characters = loadedRecords(mirror.characters, "characters");
     const characters = mirror.characters.map(normalizeCharacterEquipment);
+    if (characters.length === 0) return loadCharacters();
     try {
       storeListJson(CHARACTERS_KEY, JSON.stringify(characters));
+      aheadOfStorage.characters = false;
+    } catch (error) {
+      storageTooSmall("characters", error);
+    }
+    try {
       if (mirror.activeCharacterId) localStore().setItem(ACTIVE_CHARACTER_KEY, String(mirror.activeCharacterId));
     } catch (error) {
-      console.error("Failed to save characters to localStorage", error);
+      console.error("Failed to save the active character to localStorage", error);
     }
     return characters;
   }
@@ -227,7 +261,7 @@ export function loadCharacters() {
     const text = localStore().getItem(CHARACTERS_KEY);
     if (text === null || text === undefined) {
       const roster = defaultRoster();
-      saveCharacters(roster);
+      saveDefaultRoster(roster);
       return roster;
     }
     let parsed;
@@ -237,8 +271,9 @@ export function loadCharacters() {
       keepUnreadableCharacters(text);
       return defaultRoster();
     }
-    if (Array.isArray(parsed) && parsed.length > 0) {
-      const characters = parsed.map(normalizeCharacterEquipment);
+    const records = Array.isArray(parsed) ? loadedRecords(parsed, "characters") : [];
+    if (records.length > 0) {
+      const characters = records.map(normalizeCharacterEquipment);
       saveCharacters(characters);
       return characters;
     }
@@ -246,10 +281,24 @@ export function loadCharacters() {
     // character takes its place.
     if (isRecord(parsed)) keepUnreadableCharacters(text);
     const roster = defaultRoster();
-    saveCharacters(roster);
+    saveDefaultRoster(roster);
     return roster;
   } catch {
     return defaultRoster();
+  }
+}
+
+// The default character goes to local storage; the file gets it only once the player has made it
+// theirs when the file's own roster could not be read.
+function saveDefaultRoster(roster) {
+  if (!saveFileHeld()) {
+    saveCharacters(roster);
+    return;
+  }
+  try {
+    storeListJson(CHARACTERS_KEY, JSON.stringify(roster));
+  } catch (error) {
+    console.error("Failed to save characters to localStorage", error);
   }
 }
 
@@ -265,7 +314,7 @@ export function setActiveCharacterId(id) {
   // Keeps a later load in this page from restoring the id the file held at boot.
   const mirror = appSaveMirror();
   if (mirror) mirror.activeCharacterId = id ?? null;
-  syncSaveFile();
+  syncSaveFile(memoryCopy("characters"), memoryCopy("treasureVault"));
 }
 
 export function exportCharactersJson(character) {
@@ -285,6 +334,9 @@ export function importCharacters(text) {
   } catch {
     throw new Error(INVALID_CHARACTER_FILE);
   }
+  // Entries that are not records are left out (and counted); the rest must be characters.
+  const setAside = incoming.length - incoming.filter(isKeptRecord).length;
+  incoming = incoming.filter(isKeptRecord);
   if (incoming.length === 0) throw new Error(INVALID_CHARACTER_FILE);
   if (incoming.some((entry) => !isRecord(entry) || !entry.name || !entry.attributes)) throw new Error(INVALID_CHARACTER_FILE);
   // A record whose fields cannot be repaired is refused with the sentence that says why.
@@ -301,6 +353,7 @@ export function importCharacters(text) {
   }
   if (!saveImportedCharacters([...imported, ...loadCharacters()])) throw new Error(CHARACTERS_NOT_STORED);
   setActiveCharacterId(imported[0].id);
+  if (setAside > 0) addLoadNotice(importSetAsideNotice(setAside));
   return imported.length;
 }
 
@@ -315,16 +368,29 @@ export function importCharactersJson(text) {
 
 export function loadTreasureVault() {
   flushPendingSaves();
+  takeInDamagedFile();
   const mirror = appSaveMirror();
   if (mirror && Array.isArray(mirror.treasureVault)) {
+    mirror.treasureVault = loadedRecords(mirror.treasureVault, "treasureVault");
     try {
       storeListJson(TREASURE_VAULT_KEY, JSON.stringify(mirror.treasureVault));
+      aheadOfStorage.treasureVault = false;
     } catch (error) {
-      console.error("Failed to save Vault to localStorage", error);
+      storageTooSmall("treasureVault", error);
     }
     return mirror.treasureVault;
   }
-  return readStoredList(TREASURE_VAULT_KEY);
+  const stored = readStoredList(TREASURE_VAULT_KEY);
+  const records = loadedRecords(stored, "treasureVault");
+  if (records !== stored) {
+    // Stored back, so the next load reads the same ids.
+    try {
+      storeListJson(TREASURE_VAULT_KEY, JSON.stringify(records));
+    } catch (error) {
+      console.error("Failed to save Vault to localStorage", error);
+    }
+  }
+  return records;
 }
 
 export function saveTreasureVault(list) {

@@ -77,7 +77,7 @@ async function setup(t, character, dialogs = {}) {
     await flush();
   };
   const withDice = (values, body) => dice.withRandomSource(faces(...values), body);
-  return { dom, calls, log, dialog, within, button, click, type, withDice };
+  return { dom, calls, log, dialog, within, button, click, type, withDice, flush };
 }
 
 const fighter = (extra = {}) => makeCharacter({ coins: 20, currentHp: 3, maxHp: 9, attacks: [UNARMED], ...extra });
@@ -138,6 +138,54 @@ describe("the shop and inventory screen", () => {
     assert.equal(app.within('li[data-item="Rope (50 ft.)"]'), null);
     assert.match(app.calls[0][1], /^Drop Rope \(50 ft\.\) \(1\)\?/);
     assert.deepEqual(app.log.vault, []);
+  });
+
+  test("a refused quantity is told and the field shows the stored quantity again; a good one is kept", async (t) => {
+    const rope = { id: "r1", name: "Rope (50 ft.)", quantity: 2, category: "Gear", valueInCoins: 5 };
+    const app = await setup(t, fighter({ inventory: [rope] }));
+    const field = () => app.within('input[name="quantity-r1"]');
+    const enter = async () => {
+      field().dispatchEvent(new app.dom.window.KeyboardEvent("keydown", { key: "Enter", bubbles: true }));
+      await app.flush();
+    };
+    for (const [typed, message] of [
+      ["-3", "Enter a whole number of at least 1 as the quantity."],
+      ["2.5", "Enter a whole number of at least 1 as the quantity."],
+      ["ten", "Enter a whole number of at least 1 as the quantity."],
+      ["100000", "A quantity can be at most 999."],
+    ]) {
+      await app.type(field(), typed);
+      await enter();
+      assert.equal(app.calls.at(-1)?.[1], message, typed);
+      assert.equal(field().value, "2", `"${typed}" leaves the field`);
+      assert.equal(app.button(app.dialog(), "Set"), undefined);
+    }
+    assert.deepEqual(app.log.updates, []);
+    await app.type(field(), "5");
+    await app.click(app.button(app.dialog(), "Set"));
+    assert.equal(app.log.updates.at(-1).inventory[0].quantity, 5);
+    assert.equal(field().value, "5");
+  });
+
+  test("selling the last of an equipped item asks first; an item not worn sells at once", async (t) => {
+    const armour = { id: "a1", name: "Leather armor", quantity: 1, category: "Armor", defenseValue: 2, valueInCoins: 16 };
+    const rope = { id: "r1", name: "Rope (50 ft.)", quantity: 1, category: "Gear", valueInCoins: 6 };
+    const app = await setup(t, fighter({ inventory: [armour, rope] }), { confirm: [false, true] });
+    const row = (name) => app.within(`li[data-item="${name}"]`);
+    await app.click(app.button(row("Leather armor"), "Equip"));
+    const worn = app.log.updates.length;
+    await app.click(app.button(row("Leather armor"), "Sell"));
+    assert.equal(app.log.updates.length, worn, "kept when the player says no");
+    assert.match(row("Leather armor").textContent, /Equipped/);
+    await app.click(app.button(row("Leather armor"), "Sell"));
+    assert.equal(row("Leather armor"), null);
+    assert.deepEqual(app.log.updates.at(-1).equippedItems, []);
+    await app.click(app.button(row("Rope (50 ft.)"), "Sell"));
+    assert.equal(row("Rope (50 ft.)"), null);
+    assert.deepEqual(app.calls.map(([kind, message]) => [kind, message.split("?")[0]]), [
+      ["confirm", "Sell Leather armor for 8 coins"],
+      ["confirm", "Sell Leather armor for 8 coins"],
+    ]);
   });
 
   test("equipping marks the row, and only the shield shows as held in the off hand", async (t) => {

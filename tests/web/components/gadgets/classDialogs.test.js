@@ -57,6 +57,21 @@ describe("class dialogs on the sheet", () => {
     assert.ok(dom.root.querySelector('li[data-gadget="Bulwark"]'), "the workshop lists it");
   });
 
+  test("at the gadget limit \"Build new gadget\" is disabled and says why before anything is chosen", async (t) => {
+    const lamp = { id: "gadget_1", name: "Lamp", functionIds: ["luminescence"], isWorn: true };
+    for (const [level, gadgets, reason] of [
+      [1, [], null],
+      [1, [lamp], "At Tinker level 1 you can keep 1 gadget; dismantle one first."],
+      [2, [lamp], null],
+    ]) {
+      const { button, click } = await setup(t, { ...tinker(level), gadgets });
+      await click(button("Gadgets"));
+      const build = button("Build new gadget");
+      assert.equal(build.disabled, reason !== null, `level ${level}, ${gadgets.length} gadget(s)`);
+      assert.equal(build.getAttribute("title"), reason);
+    }
+  });
+
   test("Revert (Movement) in the active effects ends the wild shape", async (t) => {
     const druid = makeCharacter({ wildShape: { isActive: true, formId: "bear", formName: "Bear", features: ["defense"], effectTexts: ["Bear form: STR +1"] } });
     const { dom, button, click, log } = await setup(t, druid);

@@ -5,7 +5,7 @@ import assert from "node:assert/strict";
 import { describe, test } from "node:test";
 import { createDom, installDomGlobals } from "../../support/dom.mjs";
 import { importFresh } from "../../support/modules.mjs";
-import { ACCENTED_NAME, sheetFonts, starter } from "../../pdf/sheetFixtures.js";
+import { ACCENTED_NAME, sheetFonts, twoPageStarter } from "../../pdf/sheetFixtures.js";
 
 const fonts = sheetFonts();
 const FILE_NAME = `${ACCENTED_NAME}.pdf`;
@@ -24,7 +24,7 @@ async function flush() {
 const labelOf = (element) =>
   [...element.childNodes].filter((node) => !node.classList?.contains("lucide-icon")).map((node) => node.textContent).join("").trim();
 
-async function setup(t, bridge, character = starter()) {
+async function setup(t, bridge, character = twoPageStarter()) {
   const dom = createDom();
   const restore = installDomGlobals(dom.window);
   t.after(async () => {
@@ -95,7 +95,7 @@ describe("PDF preview", () => {
     await rerender();
     assert.equal(dom.document.getElementById("page-renders").textContent, "2");
     assert.equal(builds.count, 1, "an equal copy of the record builds nothing");
-    await rerender({ ...starter(), name: "Another Name" });
+    await rerender({ ...twoPageStarter(), name: "Another Name" });
     assert.equal(builds.count, 2);
     assert.ok([...dialog().querySelectorAll("svg.vaelmoor-pdf-page text")].some((text) => text.textContent === "Another Name"));
     await click(dialog().querySelector('input[type="checkbox"]'));
@@ -108,7 +108,7 @@ describe("PDF preview", () => {
       ["李小龍 Đặng", "The sheet's font has no letters for 李 小 龍; the PDF leaves them out."],
     ];
     for (const [name, note] of cases) {
-      const { dialog } = await setup(t, undefined, starter(name));
+      const { dialog } = await setup(t, undefined, twoPageStarter(name));
       assert.equal(dialog().querySelector('[role="note"]')?.textContent ?? null, note, name);
     }
   });

@@ -118,7 +118,10 @@ describe("rolls go to the dice roller", () => {
   test("an attribute test with ADV is sent as a trigger whose action logs the test and awards a critical", async (t) => {
     const { button, buttons, click, log, withDice } = await setup(t, fighter({ focus: 2 }));
     await click(button("ADV"));
-    const strengthRoll = buttons().filter((b) => b.textContent === "Roll")[0];
+    const rollButtons = buttons().filter((b) => b.textContent === "Roll");
+    assert.deepEqual(rollButtons.map((b) => b.title),
+      ["Roll a STR test", "Roll a DEX test", "Roll a CON test", "Roll an INT test", "Roll a WIS test", "Roll a CHA test"]);
+    const strengthRoll = rollButtons[0];
     await click(strengthRoll);
     assert.equal(log.triggers.length, 1);
     const trigger = log.triggers[0];
@@ -287,5 +290,32 @@ describe("showing a character", () => {
     await enter();
     assert.equal(log.updates.at(-1).name, "Mira Thorn");
     assert.equal(input(), null);
+  });
+
+  // A browser presses the focused button on the keypress that follows Enter's keydown.
+  test("the Enter that saves the name is consumed: its keypress never reaches the button the focus returns to", async (t) => {
+    const { titled, click, dom } = await setup(t, fighter());
+    const opener = titled("Click to edit the character's name");
+    let pressed = 0;
+    opener.addEventListener("keypress", () => pressed++);
+    opener.focus();
+    await click(opener);
+    const input = dom.root.querySelector('input[name="edit-name"]');
+    input.focus();
+    const keydown = new dom.window.KeyboardEvent("keydown", { key: "Enter", bubbles: true, cancelable: true });
+    input.dispatchEvent(keydown);
+    await flush();
+    assert.equal(dom.root.querySelector('input[name="edit-name"]'), null, "the dialog closed");
+    assert.equal(dom.document.activeElement, titled("Click to edit the character's name"), "the focus is back on the name button");
+    const keypress = new dom.window.KeyboardEvent("keypress", { key: "Enter", bubbles: true, cancelable: true });
+    dom.document.activeElement.dispatchEvent(keypress);
+    assert.equal(pressed, 0);
+    assert.equal(keypress.defaultPrevented, true);
+    assert.equal(keydown.defaultPrevented, true);
+    // The next stroke is the player's own again.
+    dom.document.activeElement.dispatchEvent(new dom.window.KeyboardEvent("keyup", { key: "Enter", bubbles: true }));
+    dom.document.activeElement.dispatchEvent(new dom.window.KeyboardEvent("keydown", { key: "Enter", bubbles: true }));
+    dom.document.activeElement.dispatchEvent(new dom.window.KeyboardEvent("keypress", { key: "Enter", bubbles: true }));
+    assert.equal(pressed, 1);
   });
 });

@@ -317,6 +317,21 @@ describe("treasure section: made by hand", () => {
     assert.deepEqual(facts, ["Type", "Base Object"], "no Coin Value fact for 0 coins");
   });
 
+  for (const [typed, valueText] of [["-3", ""], ["2.5", "2.5 coins"], ["ten", ""], ["40", "40 coins"]]) {
+    test(`a coin value of "${typed}" is taken without the browser's own check: value text "${valueText}"`, async (t) => {
+      const page = await setup(t, { vault: [] });
+      const { form, field } = await openForm(page);
+      await page.type(field("Name"), "Moonlit Compass");
+      await page.type(field("Coin Value"), typed);
+      assert.equal(field("Coin Value").value, typed, "the field holds what was typed");
+      assert.equal(form.checkValidity(), true, "nothing for the browser to refuse");
+      assert.equal(form.noValidate, true);
+      await page.click(page.button("Add to Vault"));
+      assert.equal(page.toast(), "Custom treasure added");
+      assert.equal(page.storedVault()[0].valueText, valueText);
+    });
+  }
+
   test("Cancel and Escape close the form, add nothing and give the focus back; the next opening starts empty", async (t) => {
     const page = await setup(t, { vault: [] });
     page.button("＋ Create Item").focus();

@@ -13,6 +13,9 @@ import { calculateMaxHp } from "../../../../web/src/rules/core/rulesEngine.js";
 import { withRandomSource } from "../../../../web/src/rules/core/dice.js";
 import { normalizeCharacterEquipment } from "../../../../web/src/persistence/repairs.js";
 import { seeded } from "../../helpers/dice.js";
+import { syncRacialSkills } from "../../../../web/src/rules/character/racialRules.js";
+import { isRacialActionEntry } from "../../../../web/src/rules/character/racialActions.js";
+import { buildSkillActions } from "../../../../web/src/rules/skills/actions/menu.js";
 
 const SPREAD = { STR: 3, DEX: 2, CON: 4, INT: 1, WIS: 3, CHA: 3 };
 
@@ -94,6 +97,42 @@ describe("creator: first-level skills", () => {
     const darkElf = build(wizard("Dark elf", "Rogue", { darkElfResistance1: "Fire", darkElfResistance2: "Cold", darkElfVulnerability: "Acid", thirdPick: "Acrobat" })).record;
     assert.deepEqual(darkElf.darkElfResistances, ["Fire", "Cold"]);
     assert.equal(darkElf.darkElfVulnerability, "Acid");
+  });
+
+  test("each kind of pick carries its own id", () => {
+    const holy = build({ ...toggleReplacement(wizard("Holy-blooded", "Cleric"), "Bless"), thirdPick: "Commune" }).record;
+    const human = build(wizard("Human", "Fighter", { humanAdaptableChoice: "extraSkill", thirdPick: "Archery", humanBonusPick: "Parry" })).record;
+    const ids = Object.fromEntries([...holy.skills, ...human.skills].map((s) => [s.name, s.id]));
+    const cases = [
+      ["Banish undead", /^cleric_\w+_1700000000000$/],
+      ["Bless", /^cleric_\w+_1700000000000_replacement_[0-9a-z]{2}$/],
+      ["Commune", /^cleric_\w+_1700000000000_3rd$/],
+      ["Assault", /^fighter_\w+_1700000000000$/],
+      ["Archery", /^fighter_\w+_1700000000000_3rd$/],
+      ["Parry", /^fighter_\w+_1700000000000_humanBonus$/],
+    ];
+    for (const [name, pattern] of cases) assert.match(ids[name], pattern, name);
+  });
+
+  test("a Human's Adaptable pick is a class skill in every way but its origin, and older records are mended on load", () => {
+    const human = build(wizard("Human", "Fighter", { humanAdaptableChoice: "extraSkill", thirdPick: "Archery", humanBonusPick: "Parry" })).record;
+    const pick = human.skills.find((s) => s.name === "Parry");
+    assert.equal(pick.origin, "Race");
+    const synced = syncRacialSkills(human);
+    assert.deepEqual(synced.skills.find((s) => s.name === "Parry"), pick, "the racial sync leaves it as it is");
+    assert.equal(isRacialActionEntry(synced, pick), false);
+    const actions = buildSkillActions(synced, pick);
+    assert.ok(actions.length > 0);
+    assert.deepEqual(actions, buildSkillActions(synced, { ...pick, origin: "Class" }));
+
+    // What an older sheet made of it: a racial name; the load repairs take that away again.
+    const older = { ...human, skills: human.skills.map((s) => (s === pick ? { ...s, displayName: "Parry (Human)", raceSource: "Human" } : s)) };
+    const mended = normalizeCharacterEquipment(older);
+    assert.deepEqual(mended.skills.find((s) => s.name === "Parry"), pick);
+    assert.equal(normalizeCharacterEquipment(mended), mended);
+    // Other races' racial copies keep their marks.
+    const genasi = syncRacialSkills(build(wizard("Genasi", "Wizard", { genasiElement: "Cold", thirdPick: "Elemental bolt" })).record);
+    assert.equal(normalizeCharacterEquipment(genasi).skills.find((s) => s.origin === "Race" && s.name === "Elemental bolt").displayName, "Elemental bolt (Genasi)");
   });
 
   test("the picks exclude each other, and a replacement is taken back by a second click", () => {

@@ -11,6 +11,7 @@ import {
   pushRecentRoll,
   transferTreasure,
   treasureToInventoryItem,
+  playerItemNotes,
 } from "../../../../web/src/rules/character/pipeline.js";
 import { calculateMaxHp } from "../../../../web/src/rules/core/rulesEngine.js";
 import { makeCharacter } from "../../fixtures/characters.js";
@@ -302,7 +303,7 @@ describe("treasure handed from the vault", () => {
     assert.equal(transferTreasure(roster, plain, "nobody"), roster);
   });
 
-  test("the item carries the treasure's name, notes, effects, value and origin", () => {
+  test("the item carries the treasure's name, notes, effects, value and origin, and keeps the lore off its notes", () => {
     const entry = {
       id: "t_mail",
       name: "Chain shirt",
@@ -311,7 +312,10 @@ describe("treasure handed from the vault", () => {
       baseType: "Chain shirt",
       effects: ["Defense [Defense 3] while worn", "You are considered unarmored for skills"],
       negativeEffects: ["Rusts in salt water"],
-      lore: "Forged under the old keep.",
+      styleCondition: "Worn",
+      styleOrigin: "Dwarven",
+      styleAge: "100–600 years",
+      lore: "Forged under the old keep.\n\nAdventure Hook [Quest 23]: A clan elder asks the party to reopen the keep.",
       valueText: "1,250 coins",
       elixirBatch: 7,
     };
@@ -321,11 +325,12 @@ describe("treasure handed from the vault", () => {
     assert.equal(item.quantity, 1);
     assert.equal(item.notes, [
       "Worn · Chain shirt",
+      "Worn · Dwarven · 100–600 years",
       "Defense [Defense 3] while worn",
       "You are considered unarmored for skills",
       "Dangerous: Rusts in salt water",
-      "Lore: Forged under the old keep.",
     ].join("\n"));
+    assert.equal(playerItemNotes(item), item.notes);
     assert.equal(item.equipEffect, "Defense [Defense 3] while worn; You are considered unarmored for skills; Rusts in salt water");
     assert.equal(item.defenseValue, 3);
     assert.equal(item.valueInCoins, 1250);
@@ -333,6 +338,18 @@ describe("treasure handed from the vault", () => {
     assert.equal(item.treasureData, entry);
     assert.equal(item.sourceTreasureId, "t_mail");
     assert.equal(item.elixirBatch, 7);
+  });
+
+  test("an item that copied its treasure's lore into its notes shows them without it", () => {
+    const lore = "Forged under the old keep.\n\nAdventure Hook [Quest 23]: A clan elder asks the party to reopen the keep.";
+    const notes = ["Worn · Chain shirt", "+1 DEX", `Lore: ${lore}`].join("\n");
+    const cases = [
+      ["the lore copied in", { notes, treasureData: { lore } }, "Worn · Chain shirt\n+1 DEX"],
+      ["notes the player rewrote", { notes: "Mine now", treasureData: { lore } }, "Mine now"],
+      ["an item that is no treasure", { notes: "Lore: a tale" }, "Lore: a tale"],
+      ["no notes", { treasureData: { lore } }, ""],
+    ];
+    for (const [name, item, expected] of cases) assert.equal(playerItemNotes(item), expected, name);
   });
 
   const fallbacks = [

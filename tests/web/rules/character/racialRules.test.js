@@ -36,8 +36,9 @@ test("picking a racial element", async (t) => {
   await t.test("answers", () => {
     const cases = [
       ["a name in any case with blanks", ["  fire "], "Fire", 0],
-      ["a wrong answer is told once and picks nothing", ["9"], null, 1],
-      ["an excluded element is a wrong answer", ["Chaos"], null, 1],
+      ["a wrong answer is told and asked again", ["9", "3"], "Fire", 1],
+      ["an excluded element is a wrong answer", ["Chaos", "acid"], "Acid", 1],
+      ["wrong answers until a cancel", ["wood", "0", "", null], null, 3],
       ["cancel", [null], null, 0],
     ];
     for (const [label, answers, expected, alerts] of cases) {
@@ -65,19 +66,22 @@ test("repairing racial choices", async (t) => {
     assert.ok(prompts.every(([, message]) => !message.includes("Chaos")));
   });
 
-  await t.test("a wrong answer is told once and changes nothing; the player is not asked again", () => {
+  await t.test("a wrong answer is told and asked again until a listed answer or a cancel", () => {
     const cases = [
-      ["Draconian", { race: "Draconian", draconianImmunityEnabled: true }, ["7"]],
-      ["Genasi answering the excluded Chaos", { race: "Genasi", skills: [] }, ["chaos"]],
-      ["Dark elf at resistance 1", { race: "Dark elf", darkElfResistances: [] }, ["water"]],
+      ["Draconian", { race: "Draconian", draconianElement: "Wood", draconianImmunityEnabled: false }, ["7", "wood", "fire"], 2,
+        { draconianElement: "Fire", draconianImmunityEnabled: true }],
+      ["Genasi answering the excluded Chaos", { race: "Genasi", skills: [] }, ["chaos", "2"], 1, { genasiElement: "Cold" }],
+      ["Dark elf", { race: "Dark elf", darkElfResistances: [] }, ["water", "1", "1", "earth", "1"], 2,
+        { darkElfResistances: ["Acid", "Chaos"], darkElfVulnerability: "Cold" }],
+      ["Draconian who cancels", { race: "Draconian", draconianElement: "Wood" }, ["wood", null], 1, {}],
     ];
-    for (const [label, stored, answers] of cases) {
+    for (const [label, stored, answers, wrong, changed] of cases) {
       const character = deepFreeze(stored);
-      // Strict dialogs: a second question fails the test.
+      // Strict dialogs: a question beyond the given answers fails the test.
       const { result, prompts, alerts } = withDialogs(answers, () => repairRacialChoices(character));
-      assert.equal(result, character, label);
-      assert.equal(prompts.length, 1, label);
-      assert.deepEqual(alerts, [INVALID_ELEMENT_MESSAGE], label);
+      assert.deepEqual(result, { ...character, ...changed }, label);
+      assert.equal(prompts.length, answers.length, label);
+      assert.deepEqual(alerts, Array(wrong).fill(INVALID_ELEMENT_MESSAGE), label);
     }
   });
 

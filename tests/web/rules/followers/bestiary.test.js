@@ -97,8 +97,20 @@ describe("the follower roster", () => {
     assert.deepEqual(character.followerNicknames, { follower_wolf_1: "Ombra", wolf: "Ombra" });
     character = recruitMonster(character, wolf, 2);
     assert.deepEqual([character.followers[0].name, character.followers[0].customName, character.followers[0].baseName], ["Ombra", "Ombra", "Wolf"]);
-    assert.deepEqual(character.dismissedFollowerIds, ["follower_wolf_1"]);
+    assert.deepEqual(character.dismissedFollowerIds, []);
     assert.equal(recruitMonster(character, wolf, 3).followers.length, 2);
+  });
+
+  test("recruiting a creature again clears what its removals added, and nothing of another creature", () => {
+    const goblin = monster("goblin");
+    const wolf = monster("wolf");
+    let character = recruitMonster(recruitMonster(recruitMonster(hero({ dismissedFollowerIds: ["hunter_wolf_companion"] }), goblin, 1), goblin, 2), wolf, 3);
+    for (const id of ["follower_goblin_1", "follower_wolf_3", "follower_goblin_2"]) character = removeFollower(character, id);
+    assert.deepEqual(character.dismissedFollowerIds,
+      ["hunter_wolf_companion", "follower_goblin_1", "goblin", "follower_wolf_3", "wolf", "follower_goblin_2", "goblin"]);
+    const again = recruitMonster(character, goblin, 4);
+    assert.deepEqual(again.dismissedFollowerIds, ["hunter_wolf_companion", "follower_wolf_3", "wolf"]);
+    assert.deepEqual(recruitMonster(again, wolf, 5).dismissedFollowerIds, ["hunter_wolf_companion"]);
   });
 
   test("an empty nickname shows the base name again and forgets the nickname", () => {

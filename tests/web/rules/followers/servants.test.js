@@ -65,6 +65,24 @@ describe("Evenfall servants", () => {
     assert.equal(next.followers[1], balor);
   });
 
+  test("only the five Evenfall servants and a Warlock's summons take servant statistics", () => {
+    const recruit = (id, baseName, extra = {}) => ({ id, name: baseName, baseName, type: "living", currentHp: 8, maxHp: 8, attacks: "[M] 4 (Chaos)",
+      isFlying: true, spacesPerMovement: 8, isEvenfall: true, source: `Bestiary: ${baseName}`, ...extra });
+    const fighter = { classLevels: classLevels({ Fighter: 5 }) };
+    const cases = [
+      ["a bestiary succubus for a Fighter", fighter, recruit("follower_demon_succubus_17", "Demon, Succubus"), null],
+      ["a bestiary imp devil for a Warlock", {}, recruit("follower_devil_imp_18", "Devil, Imp"), null],
+      ["the bestiary's Evenfall Succubus", fighter, recruit("follower_evenfall_succubus_19", "Evenfall Succubus"), [7, "[M] 3"]],
+      ["a hound summoned from the sheet", {}, recruit("follower_1700000000000_x1y", "Evenfall Hound", { source: "Warlock · Summon Evenfall Hound" }), [9, "[M] 3"]],
+      ["a servant under its fixed id", {}, recruit("evenfall_servant_imp", "Imp", { source: "" }), [5, "[M] 2, [R] 2 (Fire)"]],
+    ];
+    for (const [name, extra, follower, servant] of cases) {
+      const next = syncAutomaticFollowers(character({ ...extra, followers: [follower] })).followers[0];
+      if (servant) assert.deepEqual([next.maxHp, next.attacks, next.isFlying], [...servant, false], name);
+      else assert.equal(next, follower, name);
+    }
+  });
+
   test("retired servants are removed", () => {
     const retired = [
       { id: "a", name: "Evenfall Dweller", baseName: "Evenfall Dweller" },

@@ -138,6 +138,13 @@ describe("worn and deployed", () => {
       assert.deepEqual([attack.id, attack.name, attack.attribute, attack.damageType, attack.weaponCategory, attack.special],
         ["virtual_shield_eq_s", name, "STR", "Normal (Silver on Crit)", "shield", special]);
     }
+    // a shield is what its category says, not what its name holds
+    const namedLikeShields = [
+      { id: "eq_w", name: "Shieldbreaker axe", category: "Weapon" },
+      { id: "eq_d", name: "Shield drone", category: "Gadget", isGadget: true, gadgetId: "g1" },
+      { id: "eq_r", name: "Shieldmaiden's ring", category: "Gear" },
+    ];
+    assert.deepEqual(tsa(namedLikeShields, true, true, undefined), []);
   });
 });
 

@@ -35,6 +35,11 @@ describe("attribute modifiers", () => {
     { text: "\u22121 INT", expect: { INT: -1 } },
     { text: "+1 STR and +1 CON", expect: { STR: 1, CON: 1 } },
     { text: "+1 STR, STR +1", expect: { STR: 2 } },
+    // a sign and number read once is not read again for the neighbouring attribute
+    { text: "+1 STR +2 DEX", expect: { STR: 1, DEX: 2 } },
+    { text: "STR +1 DEX +1", expect: { STR: 1, DEX: 1 } },
+    { text: "+1 STR, -1 DEX", expect: { STR: 1, DEX: -1 } },
+    { text: "STR +1 and +1 DEX", expect: { STR: 1, DEX: 1 } },
     { text: "+0 STR", expect: {} },
     { text: "+1 Strength", expect: {} },
     { text: "1 STR", expect: {} },
@@ -206,14 +211,38 @@ describe("which items are active", () => {
     assert.deepEqual(withGadget(null), []);
   });
 
-  test("wild shape drops every item text; animal form drops equipped-entry texts only", () => {
+  test("wild shape drops every item text; animal form drops what is worn or wielded", () => {
+    const ring = wornTreasure("titan", ["+1 STR"]);
+    const gadget = { id: "inv_g", name: "Arm cannon", isGadget: true, gadgetId: "g1", equipEffect: "+1 DEX", notes: "" };
     const character = hero({
-      inventory: [wornTreasure("orb", ["Glows"], "Wondrous").item],
-      equippedItems: [{ id: "eq_x", effect: "+1 STR" }],
+      inventory: [wornTreasure("orb", ["Glows"], "Wondrous").item, ring.item, shield, gadget],
+      equippedItems: [{ id: "eq_x", effect: "+1 CON" }, ring.entry, shieldEntry, { id: "eq_g", isGadget: true, gadgetId: "g1", inventoryItemId: "inv_g" }],
+      gadgets: [{ id: "g1" }],
+      offHandAttackId: "shield:eq_shield",
       buffs: ["Blessed by the river"],
     });
+    assert.deepEqual(getActiveEffectTexts(character), ["Glows", "+1 STR", "Shield text", "+1 DEX", "+1 CON", "Blessed by the river"]);
     assert.deepEqual(getActiveEffectTexts({ ...character, wildShape: { isActive: true } }), ["Blessed by the river"]);
-    assert.deepEqual(getActiveEffectTexts({ ...character, shapechangerForm: "animal" }), ["Glows", "Blessed by the river"]);
+    const animal = { ...character, shapechangerForm: "animal" };
+    assert.deepEqual(getActiveEffectTexts(animal), ["Glows", "Blessed by the river"]);
+    assert.deepEqual(getDisplayActiveEffectTexts(animal), ["Glows", "Blessed by the river"]);
+    assert.equal(getEffectiveAttributes({ ...animal, attributes: ATTRS }).effective.STR, 3);
+  });
+
+  test("a wondrous item that is drunk or used up applies only when used", () => {
+    const carried = (text, category) => {
+      const { item } = wornTreasure("w", [`Wondrous effect: ${text}`], "Wondrous");
+      return getActiveEffectTexts(hero({ inventory: [{ ...item, ...(category ? { category } : {}) }] })).length > 0;
+    };
+    const cases = [
+      ["Bottled essence: drinking it grants a permanent +1 to an attribute determined by a roll.", undefined, false],
+      ["Magical key: turned in any one lock, it opens it at once and then vanishes.", undefined, false],
+      ["Panacea elixir: fully restores your HP and cures all ailments (1 use).", "Consumable", false],
+      ["Lunar ink: whatever is written with it can only be seen in moonlight (8 uses).", undefined, false],
+      ["Brooch of the deep: while it is pinned to your clothes you can breathe underwater.", "Gear", true],
+      ["Cat's earring: you can speak with cats for 1 hour (1/day).", undefined, true],
+    ];
+    for (const [text, category, active] of cases) assert.equal(carried(text, category), active, text);
   });
 
   test("an equipped treasure without inventory link is shown but applies no rule", () => {

@@ -68,8 +68,10 @@ describe("treasure made by hand", () => {
     ["coin value 0 gives no value text", { coins: "0" }, { valueText: "" }],
     ["a negative value counts as none", { coins: "-5" }, { valueText: "" }],
     ["text is no value", { coins: "plenty" }, { valueText: "" }],
-    ["coins are whole", { coins: "12.9" }, { valueText: "12 coins" }],
+    ["a decimal is kept as entered", { coins: "12.9" }, { valueText: "12.9 coins" }],
+    ["a negative decimal counts as none", { coins: "-2.5" }, { valueText: "" }],
     ["a value", { coins: " 250 " }, { valueText: "250 coins" }],
+    ["a single coin", { coins: "1" }, { valueText: "1 coin" }],
     ["no base object: the type stands in", { type: "Worn", baseType: "  " }, { itemType: "Worn", baseType: "Worn" }],
     ["an unknown type becomes Wondrous", { type: "Any" }, { itemType: "Wondrous", baseType: "Wondrous" }],
     ["lines trimmed, empty ones dropped", { effects: " Glows \r\n\n+1 WIS", negativeEffects: "\n" }, { effects: ["Glows", "+1 WIS"], negativeEffects: [] }],
@@ -108,6 +110,20 @@ describe("vault changes and shown facts", () => {
     assert.equal(renamed[1], vault[1]);
     assert.equal(renameEntry(vault, "a", "  "), vault);
     assert.equal(renameEntry(vault, "zz", "Name"), vault);
+  });
+
+  test("a wondrous treasure stored as a bare 'Artifact' is titled by its own object", () => {
+    const wondrous = (name, effect, extra = {}) => ({ id: "w", name, itemType: "Wondrous", baseType: "Wondrous item", coreName: "Artifact",
+      effects: [effect, "Activating the effects of a wondrous item requires an Action."], ...extra });
+    const cases = [
+      [wondrous("Artifact", "Wondrous effect: Magic rope: thirty feet of silken cord."), "Magic Rope"],
+      [wondrous("Elven Artifact of Elders", "Wondrous effect: Boots of the soft landing: you take no falling damage."), "Elven Boots of the Soft Landing of Elders"],
+      [wondrous("Artifact", "Wondrous effect: Dragonslayer weapon (choose the weapon type): deals double True damage to dragons."), "Dragonslayer Weapon"],
+      [wondrous("Artifact", "Wondrous effect: Magic rope: cord.", { customName: "Old Knotty" }), "Old Knotty"],
+      [wondrous("Artifact", "A hand-written effect"), "Artifact"],
+      [{ id: "v", name: "Artifact", itemType: "Valuable", effects: ["Wondrous effect: Magic rope: cord."] }, "Artifact"],
+    ];
+    for (const [entry, title] of cases) assert.equal(treasureTitle(entry), title);
   });
 
   test("removing", () => {

@@ -30,9 +30,17 @@ describe("Defense shown on the sheet", () => {
     test(name, () => {
       const shown = displayedDefense(hero(extra));
       assert.equal(shown.score, score);
-      assert.equal(shown.gear, extra.defense ?? 0);
+      // In a beast's shape the gear gives nothing, and the note names the form instead.
+      const gear = extra.wildShape ? 0 : extra.defense ?? 0;
+      assert.equal(shown.gear, gear);
+      if (!extra.wildShape) assert.equal(shown.note, `Gear Defense: ${gear}`);
     });
   }
+
+  test("in Bear form the note says the Defense comes from the form", () => {
+    const bear = hero({ defense: 3, wildShape: { isActive: true, formId: "bear", formName: "Bear", features: ["defense", "strength"] } });
+    assert.deepEqual(displayedDefense(bear), { score: 3, gear: 0, note: "Defense from Bear form: 3 (gear gives none in this form)" });
+  });
 
   test("force field −1 at 1 ends the condition", () => {
     const after = lowerForceField(hero({ forceFieldDefense: 1, activeConditions: ["Force field", "Hasted"] }));

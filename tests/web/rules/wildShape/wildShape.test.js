@@ -5,6 +5,7 @@ import { applyDerivedStats } from "../../../../web/src/rules/character/pipeline.
 import { calculateDefense } from "../../../../web/src/rules/core/rulesEngine.js";
 import { getActiveEffectTexts, getEffectiveAttributes } from "../../../../web/src/rules/items/itemEffects.js";
 import { displayedDefense } from "../../../../web/src/rules/sheet/defense.js";
+import { displayedAttacks } from "../../../../web/src/rules/items/attacks.js";
 import { actionDisabledReason } from "../../../../web/src/rules/skills/actions/disabled.js";
 import { revertWildShape, transform } from "../../../../web/src/rules/wildShape/wildShape.js";
 import { setBattleSurgery, setFleshImplant } from "../../../../web/src/rules/followers/fleshgrafting.js";
@@ -36,6 +37,23 @@ describe("wild shape", () => {
       assert.equal(actionDisabledReason(shaped, shaped.skills[0], { k: "use", l: "Use", c: 1 }), "Skills cannot be used while in Wild shape.", why);
       const back = applyDerivedStats(revertWildShape(shaped));
       assert.deepEqual([back.wildShape, back.defense, getActiveEffectTexts(back)], [null, 2, ["Leather armor: Defense 2"]], why);
+    }
+  });
+
+  test("in a beast's shape the Defense line names the form, and the attacks are the beast's own", () => {
+    const armed = (c) => ({ ...c, attacks: [{ id: "attack_unarmed", name: "Bare hands", weaponCategory: "bare-hands" }, { id: "att_axe", name: "Axe" }] });
+    const cases = [
+      ["bear", "Defense from Bear form: 3 (gear gives none in this form)", [["Claws and bite (Bear form)", "STR", "Normal"]]],
+      ["wolf", "Defense from Wolf form: 0 (gear gives none in this form)", [["Bite (Wolf form)", "DEX", "Normal"]]],
+      ["cat", "Defense from Cat form: 0 (gear gives none in this form)", []],
+    ];
+    for (const [formId, note, attacks] of cases) {
+      const shaped = applyDerivedStats(transform(armed(druid()), formId, 5));
+      assert.equal(displayedDefense(shaped).note, note, formId);
+      assert.deepEqual(displayedAttacks(shaped).map((a) => [a.name, a.attribute, a.damageType]), attacks, formId);
+      const back = applyDerivedStats(revertWildShape(shaped));
+      assert.equal(displayedDefense(back).note, "Gear Defense: 2", formId);
+      assert.deepEqual(displayedAttacks(back).map((a) => a.name), ["Bare hands", "Axe"], formId);
     }
   });
 

@@ -3,6 +3,8 @@
 // without saving leaves the stored background as it was.
 import { createElement as h, useState } from "react";
 import { BACKGROUND_TEXTS, backgroundRecord, draftFromBackground } from "../../rules/character/backgroundDraft.js";
+import { isRecord } from "../../rules/core/records.js";
+import { useKeptDraft } from "../shared/useKeptDraft.js";
 import { BUTTON, BUTTON_PRIMARY, FIELD, SECTION_TITLE, askingClose, modalFrame, useModalBehaviour } from "../creator/ModalFrame.js";
 import { backgroundBody, backgroundSwitches } from "./BackgroundParts.js";
 
@@ -10,10 +12,18 @@ const DIALOG_ID = "vaelmoor-background";
 
 export function BackgroundModal({ isOpen, onClose, character, partyCharacters = [], onSaveBackground }) {
   const [start] = useState(() => draftFromBackground(character?.background));
-  const [draft, setDraft] = useState(start);
+  // Typed answers outlive a reload: the next opening starts from them until saved or discarded.
+  const [draft, setDraft, dropDraft] = useKeptDraft(
+    character?.id ? `background_${character.id}` : "",
+    start,
+    (kept) => (isRecord(kept) ? draftFromBackground(kept) : null),
+  );
   const [linkName, setLinkName] = useState("");
   const dirty = JSON.stringify(draft) !== JSON.stringify(start);
-  const close = () => onClose?.();
+  const close = () => {
+    dropDraft();
+    onClose?.();
+  };
   const requestClose = askingClose({ dirty, question: BACKGROUND_TEXTS.discard, onClose: close });
   useModalBehaviour(Boolean(isOpen && character), DIALOG_ID, requestClose);
   if (!isOpen || !character) return null;

@@ -2,7 +2,7 @@
 // holds it, and an attack roll with Disadvantage, Normal or Advantage.
 import { createElement as h } from "react";
 import { Swords } from "lucide-react";
-import { attackAttribute, attackList, attackName, handOf, offHandName, rollAttack, shieldAttacks, weaponCategoryLabel } from "../../rules/items/attacks.js";
+import { attackAttribute, attackName, displayedAttacks, handOf, offHandName, rollAttack, weaponCategoryLabel } from "../../rules/items/attacks.js";
 import { focusOf } from "../../rules/core/records.js";
 import { focusAfterCritical } from "../../rules/sheet/attributes.js";
 import { Panel } from "../sheet/ui.js";
@@ -44,9 +44,10 @@ export function sendAttackRoll({ character, effective, attack, mode, note, route
 }
 
 export function AttacksPanel({ character, effective, onRoll }) {
-  const attacks = [...attackList(character), ...shieldAttacks(character)];
+  const attacks = displayedAttacks(character);
   const off = offHandName(character);
-  const shieldInOffHand = typeof character.offHandAttackId === "string" && character.offHandAttackId.startsWith("shield:");
+  const shieldInOffHand = attacks.some((attack) => attack.isVirtualShieldAttack)
+    && typeof character.offHandAttackId === "string" && character.offHandAttackId.startsWith("shield:");
   return h(
     Panel,
     { title: "Attacks", icon: Swords },

@@ -5,7 +5,7 @@ import { Coins, ShoppingBag, X } from "lucide-react";
 import { confirmWith, tell } from "../../rules/core/ask.js";
 import {
   INVENTORY_TEXTS, addCustomItem, boughtMessage, buyItem, dropItem, dropQuestion, readQuantity, sellItem, sellPrice,
-  setItemQuantity, soldMessage,
+  sellQuestion, setItemQuantity, soldMessage,
 } from "../../rules/items/inventory.js";
 import { equipItem, setMainHand, setOffHand, unequipItem } from "../../rules/items/equipping.js";
 import { moveItemToVault, movedToVaultMessage } from "../../rules/items/vaultTransfer.js";
@@ -13,6 +13,7 @@ import { useConsumable } from "../../rules/items/consumables.js";
 import { latestTeaBatch } from "../../persistence/teaBatches.js";
 import { playDiceSound } from "../../sound/diceSound.js";
 import { useDialog } from "../shared/useDialog.js";
+import { useKeptDraft } from "../shared/useKeptDraft.js";
 import { inventoryTab } from "./InventoryTab.js";
 import { shopTab } from "./ShopTab.js";
 import { TAB_CLASSES } from "./ui.js";
@@ -26,6 +27,14 @@ const TABS = Object.freeze([
   { id: "shop", label: "Shop" },
 ]);
 
+// An open hand-made item form as typed before a reload; a closed one is not taken back.
+function revivedForm(kept) {
+  if (!kept || typeof kept !== "object" || kept.open !== true) return null;
+  const form = { ...EMPTY_FORM, open: true };
+  for (const member of Object.keys(EMPTY_FORM)) if (typeof kept[member] === "string") form[member] = kept[member];
+  return form;
+}
+
 const coinsOf = (character) => Math.max(0, Math.trunc(Number(character?.coins) || 0));
 
 /**
@@ -38,7 +47,7 @@ export function EquipmentShopModal({
   const [tab, setTab] = useState("inventory");
   const [buyQuantity, setBuyQuantity] = useState("1");
   const [drafts, setDrafts] = useState({});
-  const [form, setForm] = useState(EMPTY_FORM);
+  const [form, setFormState, dropForm] = useKeptDraft(character?.id ? `inventory_item_${character.id}` : "", EMPTY_FORM, revivedForm);
   const [status, setStatus] = useState("");
   // Focus in on opening and back to the opener on closing, Tab kept inside, Escape closes.
   useDialog(Boolean(isOpen && character), DIALOG_ID, onClose);
@@ -63,7 +72,11 @@ export function EquipmentShopModal({
       update(buyItem(character, record, read.value), boughtMessage(record.name, read.value, cost));
     },
     setBuyQuantity,
-    sell: (item) => update(sellItem(character, item.id), soldMessage(item.name, sellPrice(item))),
+    sell: (item) => {
+      const question = sellQuestion(character, item);
+      if (question && !confirmWith(question)) return;
+      update(sellItem(character, item.id), soldMessage(item.name, sellPrice(item)));
+    },
     drop: (item) => {
       if (confirmWith(dropQuestion(item))) update(dropItem(character, item.id), "");
     },
@@ -87,18 +100,25 @@ export function EquipmentShopModal({
     commitQuantity: (item) => {
       const text = drafts[item.id];
       if (text === undefined) return;
-      if (update(setItemQuantity(character, item.id, text))) {
-        const rest = { ...drafts };
-        delete rest[item.id];
-        setDrafts(rest);
-      }
+      // Taken or refused (the player is told why), the field shows the stored quantity again.
+      update(setItemQuantity(character, item.id, text));
+      const rest = { ...drafts };
+      delete rest[item.id];
+      setDrafts(rest);
     },
     mainHand: (id) => update(setMainHand(character, id)),
     offHand: (token) => update(setOffHand(character, token)),
     form,
-    setForm: (changes) => setForm({ ...form, ...changes }),
+    // Kept over a reload while the form is open; closed, added or cancelled, it is let go.
+    setForm: (changes) => {
+      const next = { ...form, ...changes };
+      setFormState(next);
+      if (!next.open) dropForm();
+    },
     addCustom: () => {
-      if (update(addCustomItem(character, form), INVENTORY_TEXTS.added(form.name.trim()))) setForm(EMPTY_FORM);
+      if (!update(addCustomItem(character, form), INVENTORY_TEXTS.added(form.name.trim()))) return;
+      setFormState(EMPTY_FORM);
+      dropForm();
     },
     openVault: onOpenVault,
   };

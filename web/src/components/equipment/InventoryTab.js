@@ -8,6 +8,7 @@ import { equippedEntryFor, isEquippable, isTwoHanded, wornShields } from "../../
 import { consumableKind } from "../../rules/items/consumables.js";
 import { attackList, attackName, weaponCategoryLabel } from "../../rules/items/attacks.js";
 import { isRecord, listOf } from "../../rules/core/records.js";
+import { playerItemNotes } from "../../rules/character/pipeline.js";
 import {
   ACTION, ACTION_DANGER, ACTION_PRIMARY, BADGE, BADGE_ON, FIELD, ROW, ROW_EQUIPPED, SECTION_TITLE, SMALL_FIELD,
 } from "./ui.js";
@@ -117,7 +118,7 @@ function itemRow(character, item, drafts, actions) {
           held ? h("span", { className: BADGE_ON }, held) : null,
           Number.isFinite(item.defenseValue) && item.defenseValue > 0 ? h("span", { className: BADGE }, `Defense ${item.defenseValue}`) : null,
         ),
-        item.notes ? h("p", { className: "mt-1 whitespace-pre-line text-sm text-stone-400" }, item.notes) : null,
+        playerItemNotes(item) ? h("p", { className: "mt-1 whitespace-pre-line text-sm text-stone-400" }, playerItemNotes(item)) : null,
         effects.length > 0
           ? h("ul", { className: "mt-1 space-y-0.5 text-xs text-sky-200" }, effects.map((text, i) => h("li", { key: `e${i}` }, text)))
           : null,

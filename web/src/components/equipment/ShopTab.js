@@ -4,6 +4,7 @@ import { SHOP_SECTIONS } from "../../data/equipment.js";
 import { shopPrice } from "../../rules/items/inventory.js";
 import { weaponCategoryLabel } from "../../rules/items/attacks.js";
 import { ACTION_PRIMARY, BADGE, FIELD, ROW, SECTION_TITLE } from "./ui.js";
+import { coinsText } from "../../rules/core/words.js";
 
 function wareFacts(record) {
   const facts = [];
@@ -34,7 +35,7 @@ function wareRow(record, actions) {
     h(
       "div",
       { className: "flex items-center justify-between gap-2 sm:justify-end" },
-      h("span", { className: "text-sm font-bold tabular-nums text-yellow-300" }, `${shopPrice(record)} coins`),
+      h("span", { className: "text-sm font-bold tabular-nums text-yellow-300" }, coinsText(shopPrice(record))),
       h("button", { type: "button", className: ACTION_PRIMARY, onClick: () => actions.buy(record) }, "Buy"),
     ),
   );

@@ -2,14 +2,15 @@
 // or folded away, the switches of its on/off functions; building, reworking and dismantling.
 import { createElement as h, useEffect, useState } from "react";
 import { confirmWith } from "../../rules/core/ask.js";
-import { listOf } from "../../rules/core/records.js";
+import { isRecord, listOf } from "../../rules/core/records.js";
 import { gadgetSkillActions, performGadgetAction } from "../../rules/gadgets/gadgetActions.js";
 import {
   buildGadget, complexityLimit, designComplexity, dismantleGadget, functionSlots, gadgetFunctionsOf,
-  gadgetLimit, knownFunctions, modeIndexOf, reworkGadget, setFunctionMode, setGadgetDeployed, setGadgetWorn,
+  gadgetLimit, gadgetLimitReached, knownFunctions, modeIndexOf, reworkGadget, setFunctionMode, setGadgetDeployed, setGadgetWorn,
 } from "../../rules/gadgets/gadgetModel.js";
 import { characterGadgets } from "../../rules/gadgets/gadgetState.js";
 import { useDialog } from "../shared/useDialog.js";
+import { useKeptDraft } from "../shared/useKeptDraft.js";
 import { gadgetSkillControl } from "../sheet/gadgetSkillControl.js";
 import { BUTTON, BUTTON_PRIMARY, BUTTON_SMALL, CHIP, Dialog, TOGGLE_OFF, TOGGLE_ON } from "../sheet/ui.js";
 
@@ -23,6 +24,18 @@ function draftOf(gadget) {
     name: gadget.name ?? "",
     functionIds: gadgetFunctionsOf(gadget).map((fn) => fn.id),
     functionModes: { ...(gadget.functionModes ?? {}) },
+  };
+}
+
+// A design kept over a reload, taken back only in the shape the editor makes.
+function revivedDesign(kept) {
+  if (!isRecord(kept) || typeof kept.name !== "string" || !Array.isArray(kept.functionIds)) return null;
+  if (kept.id !== null && typeof kept.id !== "string") return null;
+  return {
+    id: kept.id,
+    name: kept.name,
+    functionIds: kept.functionIds.filter((id) => typeof id === "string"),
+    functionModes: isRecord(kept.functionModes) ? { ...kept.functionModes } : {},
   };
 }
 
@@ -160,7 +173,8 @@ function GadgetEditor({ character, draft, setDraft }) {
 
 /** The "Gadgets" dialog: the Tinker's gadgets and the workshop to build them. */
 export function GadgetsDialog({ character, onUpdate, onClose, onAddRoll, onOpenDiceRoller }) {
-  const [draft, setDraft] = useState(null);
+  // The design being built or reworked outlives a reload of the page.
+  const [draft, setDraft] = useKeptDraft(character?.id ? `gadget_${character.id}` : "", null, revivedDesign);
   const [problem, setProblem] = useState("");
   // Escape in the editor goes back to the list; in the list it closes the dialog.
   const back = () => {
@@ -182,6 +196,7 @@ export function GadgetsDialog({ character, onUpdate, onClose, onAddRoll, onOpenD
     act(out.character);
   };
   const gadgets = characterGadgets(character);
+  const full = gadgetLimitReached(character);
   const footer = draft
     ? [
         h("button", { key: "back", type: "button", className: BUTTON, onClick: back }, "Back"),
@@ -189,7 +204,15 @@ export function GadgetsDialog({ character, onUpdate, onClose, onAddRoll, onOpenD
       ]
     : [
         h("button", { key: "close", type: "button", className: BUTTON, onClick: onClose }, "Close"),
-        h("button", { key: "new", type: "button", className: BUTTON_PRIMARY, onClick: () => { setDraft(draftOf(null)); setProblem(""); } }, "Build new gadget"),
+        h("button", {
+          key: "new",
+          type: "button",
+          className: BUTTON_PRIMARY,
+          // At the limit the reason is told before any name or function is chosen.
+          disabled: Boolean(full),
+          title: full ?? undefined,
+          onClick: () => { setDraft(draftOf(null)); setProblem(""); },
+        }, "Build new gadget"),
       ];
   return h(
     Dialog,

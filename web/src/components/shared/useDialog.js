@@ -11,6 +11,38 @@ const FOCUSABLE = [
 
 const openStack = [];
 
+// The key stroke under way: a dialog that closes during it consumes it, so the browser's own
+// answer to the same key (Enter or Space pressing the button the focus goes back to) never
+// comes. Watched from the window's capture phase, ahead of every handler.
+let keyStroke = null;
+const watchedWindows = new WeakSet();
+
+function watchKeyStrokes() {
+  const target = globalThis.window;
+  if (!target || watchedWindows.has(target) || typeof target.addEventListener !== "function") return;
+  watchedWindows.add(target);
+  target.addEventListener("keydown", (event) => {
+    keyStroke = { event, key: event.key, consumed: false };
+  }, true);
+  const swallow = (event) => {
+    if (keyStroke?.consumed && event.key === keyStroke.key) {
+      event.preventDefault();
+      event.stopImmediatePropagation();
+    }
+  };
+  target.addEventListener("keypress", swallow, true);
+  target.addEventListener("keyup", (event) => {
+    swallow(event);
+    if (keyStroke && event.key === keyStroke.key) keyStroke = null;
+  }, true);
+}
+
+function consumeKeyStroke() {
+  if (!keyStroke) return;
+  keyStroke.consumed = true;
+  keyStroke.event.preventDefault();
+}
+
 /** The element that carries `data-dialog` = key (the dialog's or menu's own container). */
 export const dialogAttributes = (key) => ({ "data-dialog": key });
 
@@ -101,6 +133,7 @@ export function useDialog(active, key, onClose, { menu = false } = {}) {
     const openerOfMenu = menuOf ? doc.querySelector(`[aria-controls="${menuOf.id}"]`) : null;
     const entry = { key };
     openStack.push(entry);
+    watchKeyStrokes();
     const container = containerOf(key);
     if (container && !container.contains(doc.activeElement)) focusFirst(container, menu);
     // A menu that opens near the bottom of the page is brought wholly into view.
@@ -136,7 +169,10 @@ export function useDialog(active, key, onClose, { menu = false } = {}) {
       // Give the focus back unless the player has already moved it elsewhere on the page.
       const lostFocus = !focusNow || focusNow === doc.body || !focusNow.isConnected || (containerOf(key)?.contains(focusNow) ?? false);
       const back = opener?.isConnected ? opener : openerOfMenu?.isConnected ? openerOfMenu : null;
-      if (lostFocus && back && typeof back.focus === "function") focusElement(back);
+      if (lostFocus && back && typeof back.focus === "function") {
+        consumeKeyStroke();
+        focusElement(back);
+      }
     };
     const Observer = globalThis.MutationObserver;
     if (container && typeof Observer === "function") {

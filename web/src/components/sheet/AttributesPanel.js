@@ -3,6 +3,7 @@ import { createElement as h } from "react";
 import { Dices, Hammer } from "lucide-react";
 import { ATTRIBUTE_ROWS, attributeMeaning } from "../../rules/sheet/attributes.js";
 import { BUTTON_SMALL, Panel, TOGGLE_OFF, TOGGLE_ON } from "./ui.js";
+import { withArticle } from "../../rules/core/words.js";
 
 export function RollModeToggles({ rollMode, onToggle }) {
   return [
@@ -63,7 +64,7 @@ export function AttributesPanel({ effective, base, rollMode, onToggleMode, onRol
             "button",
             {
               type: "button",
-              title: `Roll a ${code} test`,
+              title: `Roll ${withArticle(code)} test`,
               className:
                 "rounded-lg border border-amber-700/70 bg-amber-950/40 px-3 py-1.5 text-sm font-semibold text-amber-200 transition-colors hover:bg-amber-900/60",
               onClick: () => onRoll(code),

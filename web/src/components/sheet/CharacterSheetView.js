@@ -35,6 +35,8 @@ import { sendRoll } from "./rollRoute.js";
 import { ShortRestDialog, SpecializationDialog } from "./SheetDialogs.js";
 import { IdentityEditDialog, SheetHeader } from "./SheetHeader.js";
 import { SkillList } from "./SkillList.js";
+import { FollowersPanel } from "./FollowersPanel.js";
+import { summonFromStatBlock } from "../../rules/followers/summoning.js";
 import { gadgetSkillControl } from "./gadgetSkillControl.js";
 import { DefenseCard, FocusCard, HitPointsCard } from "./VitalsPanel.js";
 import { useEscapeKey } from "../shared/useEscapeKey.js";
@@ -66,7 +68,6 @@ function defenseRollTitle(score, armorAndShield) {
 export function CharacterSheetView({
   character, onUpdateCharacter, onOpenLevelUp, onOpenConditions, onOpenEquipment, onOpenPrint,
   onOpenDiceRoller, onTriggerExternalRoll, onAddRoll,
-  // Taken for the follower and background sections, which the sheet does not show yet.
   onOpenBestiary,
   partyCharacters = [],
 }) {
@@ -161,7 +162,7 @@ export function CharacterSheetView({
     setRechargeChoice, editing, setEditing, specializationOpen, setSpecializationOpen,
     specializationPick, setSpecializationPick, onOpenConditions, onOpenEquipment, onOpenPrint,
     onOpenLevelUp, background, setBackground, openClassDialog, classDialog, setClassDialog,
-    onAddRoll: addRoll, onOpenDiceRoller,
+    onAddRoll: addRoll, onOpenDiceRoller, onOpenBestiary,
   };
   return h(
     "div",
@@ -310,6 +311,11 @@ function sheetColumns(view) {
         onRacialAction: (skill, label) =>
           runRacialAction({ character, skill, label, rollMode, update, testSkill: skillActions.rollRacialTest }),
         openClassDialog: view.openClassDialog,
+      }),
+      h(FollowersPanel, {
+        character,
+        onSummon: (block) => update(summonFromStatBlock(character, block)),
+        onOpenBestiary: view.onOpenBestiary,
       }),
     ),
   );

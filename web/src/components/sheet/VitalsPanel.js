@@ -182,7 +182,7 @@ export function FocusCard({ character, menuOpen, onToggleMenu, onPip, onMaxFocus
 }
 
 export function DefenseCard({ character, update, rollTitle, onRoll, onMagicArmor, onHolyArmorDown, onForceFieldDown, showMagicArmor }) {
-  const { score, gear } = displayedDefense(character);
+  const { score, note } = displayedDefense(character);
   const conditions = listOf(character.activeConditions);
   const magic = Number(character.magicArmorDefense) || 0;
   const holy = Number(character.holyArmorDefense) || 0;
@@ -226,7 +226,7 @@ export function DefenseCard({ character, update, rollTitle, onRoll, onMagicArmor
         "Defense Roll",
       ),
     ),
-    h("p", { className: "mt-2 text-sm text-stone-400" }, `Gear Defense: ${gear}`),
+    h("p", { className: "mt-2 text-sm text-stone-400" }, note),
     rows.length > 0 ? h("div", { className: "mt-3 space-y-1.5 border-t border-stone-800 pt-3" }, rows) : null,
   );
 }

@@ -1,7 +1,7 @@
 // "Vault Ledger": one button per stored treasure. A long vault is drawn as a window of rows
 // around the scrolled position, with spacers for the rest, so a click in a vault of hundreds of
 // treasures costs about what it costs in a small one.
-import { createElement as h, useState } from "react";
+import { createElement as h, useEffect, useState } from "react";
 import { listOf } from "../../rules/core/records.js";
 import { treasureTitle, typeIcon } from "../../rules/items/treasure.js";
 import { BUTTON_DANGER, PANEL, PANEL_TITLE } from "./ui.js";
@@ -30,15 +30,50 @@ function ledgerRow(entry, active, onSelect) {
   );
 }
 
+// On a narrow screen the treasure on show sits above the ledger: a pick scrolls the page up to
+// it, below the sticky header, unless its title is already in sight.
+function revealPicked() {
+  const doc = globalThis.document;
+  const view = globalThis.window;
+  const panel = doc?.querySelector(".treasure-current");
+  if (!panel || typeof view?.scrollBy !== "function") return;
+  const title = (panel.querySelector(".treasure-title") ?? panel).getBoundingClientRect();
+  const cover = doc.querySelector("header.sticky")?.getBoundingClientRect().bottom ?? 0;
+  if (title.top >= cover && title.bottom <= view.innerHeight) return;
+  view.scrollBy(0, panel.getBoundingClientRect().top - cover - 12);
+}
+
 const spacer = (key, rows) => (rows > 0 ? h("li", { key, "aria-hidden": "true", style: { height: `${rows * LEDGER_ROW_PX}px` } }) : null);
 
 export function LedgerPanel({ vault, activeId, onSelect, onClear }) {
   const entries = listOf(vault).filter((entry) => entry && typeof entry === "object");
   const [firstRow, setFirstRow] = useState(0);
+  // Where the list was scrolled to, and the list element it was measured on: a list drawn anew
+  // (the view shown again) is put back there, with the rows drawn for that place.
+  const [kept] = useState(() => ({ list: null, scrollTop: 0, reveal: false }));
+  if (entries.length === 0) kept.scrollTop = 0;
+  useEffect(() => {
+    const list = globalThis.document?.querySelector("[data-ledger-list]");
+    if (list && list !== kept.list) {
+      kept.list = list;
+      if (kept.scrollTop > 0) list.scrollTop = kept.scrollTop;
+    }
+    if (kept.reveal) {
+      kept.reveal = false;
+      revealPicked();
+    }
+  });
+  const pick = (id) => {
+    // The one on show already: no drawing follows, so it is brought into sight at once.
+    if (id === activeId) revealPicked();
+    else kept.reveal = true;
+    onSelect(id);
+  };
   const start = Math.max(0, Math.min(firstRow, entries.length - LEDGER_WINDOW_ROWS));
   const end = Math.min(entries.length, start + LEDGER_WINDOW_ROWS);
   const onScroll = (event) => {
-    const row = Math.max(0, Math.floor(event.currentTarget.scrollTop / LEDGER_ROW_PX) - ROWS_ABOVE);
+    kept.scrollTop = event.currentTarget.scrollTop;
+    const row = Math.max(0, Math.floor(kept.scrollTop / LEDGER_ROW_PX) - ROWS_ABOVE);
     // Only a move to another window of rows draws the page again.
     if (row !== firstRow) setFirstRow(row);
   };
@@ -55,9 +90,9 @@ export function LedgerPanel({ vault, activeId, onSelect, onClear }) {
       ? h("p", { className: "text-sm text-stone-400" }, "No treasure stored yet.")
       : h(
           "ul",
-          { className: "treasure-ledger-list", onScroll },
+          { className: "treasure-ledger-list", "data-ledger-list": "", onScroll },
           spacer("above", start),
-          entries.slice(start, end).map((entry) => ledgerRow(entry, entry.id === activeId, onSelect)),
+          entries.slice(start, end).map((entry) => ledgerRow(entry, entry.id === activeId, pick)),
           spacer("below", entries.length - end),
         ),
     entries.length > 0 ? h("button", { type: "button", className: `${BUTTON_DANGER} mt-3 w-full`, onClick: onClear }, "Clear Vault") : null,

@@ -4,6 +4,7 @@ import { WILD_SHAPE_FORMS } from "../../data/wildShapeForms.js";
 import { transform } from "../../rules/wildShape/wildShape.js";
 import { useDialog } from "../shared/useDialog.js";
 import { BUTTON, BUTTON_PRIMARY, Dialog } from "../sheet/ui.js";
+import { withArticle } from "../../rules/core/words.js";
 
 export function WildShapeDialog({ character, onUpdate, onClose }) {
   const [formId, setFormId] = useState(null);
@@ -25,7 +26,7 @@ export function WildShapeDialog({ character, onUpdate, onClose }) {
       onClose,
       footer: [
         h("button", { key: "cancel", type: "button", className: BUTTON, onClick: onClose }, "Cancel"),
-        h("button", { key: "go", type: "button", className: BUTTON_PRIMARY, disabled: !chosen, onClick: confirm }, chosen ? `Transform into a ${chosen.name} (1 Focus)` : "Choose a form"),
+        h("button", { key: "go", type: "button", className: BUTTON_PRIMARY, disabled: !chosen, onClick: confirm }, chosen ? `Transform into ${withArticle(chosen.name)} (1 Focus)` : "Choose a form"),
       ],
     },
     h("p", { className: "mb-3 text-sm text-stone-400" },

@@ -189,13 +189,33 @@ function firstFieldProblem(entry) {
   return null;
 }
 
+// Writing a record out (local storage, the save file) walks it recursively; far below the depth
+// where that runs out of stack, a record is refused at the door rather than failing every save.
+export const MAX_RECORD_NESTING = 1000;
+
+// Whether lists and objects sit more than `limit` levels deep, found without recursion.
+function nestedDeeperThan(value, limit) {
+  const stack = [[value, 1]];
+  while (stack.length > 0) {
+    const [node, depth] = stack.pop();
+    if (node === null || typeof node !== "object") continue;
+    if (depth > limit) return true;
+    for (const child of Array.isArray(node) ? node : Object.values(node)) {
+      if (child !== null && typeof child === "object") stack.push([child, depth + 1]);
+    }
+  }
+  return false;
+}
+
 /**
  * Why a character record cannot be taken in: one sentence naming the field, or null when the
  * normalisation can repair whatever is off in it.
  */
 export function recordProblem(entry) {
   if (!isRecord(entry)) return `A character must be an object, not ${shown(entry ?? null)}.`;
-  const problem = firstFieldProblem(entry);
+  const problem = nestedDeeperThan(entry, MAX_RECORD_NESTING)
+    ? `the record cannot be written out: its lists and objects are nested more than ${MAX_RECORD_NESTING} levels deep`
+    : firstFieldProblem(entry);
   if (problem === null) return null;
   const who = typeof entry.name === "string" && entry.name.trim() !== "" ? `"${entry.name.trim()}"` : "a character";
   return `Cannot import ${who}: ${problem}.`;

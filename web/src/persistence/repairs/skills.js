@@ -2,6 +2,7 @@
 import { VAELMOOR_CLASSES } from "../../data/classes.js";
 import { VAELMOOR_SPECIALIZATIONS } from "../../data/specializations.js";
 import { isRecord, listOf } from "../../rules/core/records.js";
+import { isAdaptablePick, withoutRacialMarks } from "../../rules/character/racialRules.js";
 
 const SPECIALIZATION_ABILITY_SOURCES = {
   "Army of one": "Phantom",
@@ -81,4 +82,17 @@ export function addMissingRecharge(skills) {
   };
   if (template?.focusCost !== undefined) recharge.focusCost = template.focusCost;
   return { skills: [...skills, recharge], repaired: true };
+}
+
+// Step 9: a Human's Adaptable pick is a class skill; the racial name an older sheet wrote onto it
+// ("Parry (Human)") goes.
+export function unmarkAdaptablePicks(skills, character) {
+  let repaired = false;
+  const result = skills.map((skill) => {
+    if (!isAdaptablePick(character, skill)) return skill;
+    const plain = withoutRacialMarks(skill);
+    if (plain !== skill) repaired = true;
+    return plain;
+  });
+  return { skills: result, repaired };
 }

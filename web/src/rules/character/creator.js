@@ -236,15 +236,16 @@ const skillEntry = (template, id, origin) => skillEntryFromTemplate(template, id
 export function createdSkills(state, ms) {
   const plan = skillPlan(state);
   const byName = (name) => listOf(plan.classRecord?.skills).find((skill) => skill.name === name);
+  // Each kind of pick has its own id suffix, so two picks made in one millisecond never share an id.
   const chosen = [
-    ...plan.defaults.filter((skill) => !isRacialCopy(state.race, skill)).map((skill) => [skill, "Class"]),
-    ...listOf(state.replacementPicks).map((name) => [byName(name), "Class"]),
-    [byName(state.thirdPick), "Class"],
+    ...plan.defaults.filter((skill) => !isRacialCopy(state.race, skill)).map((skill) => [skill, "Class", ""]),
+    ...listOf(state.replacementPicks).map((name) => [byName(name), "Class", `_replacement_${randomBase36(2)}`]),
+    [byName(state.thirdPick), "Class", "_3rd"],
   ];
-  if (plan.extraSkill) chosen.push([byName(state.humanBonusPick), "Race"]);
+  if (plan.extraSkill) chosen.push([byName(state.humanBonusPick), "Race", "_humanBonus"]);
   const skills = chosen
     .filter(([template]) => template)
-    .map(([template, origin]) => skillEntry(template, `${template.id}_${ms}`, origin));
+    .map(([template, origin, suffix]) => skillEntry(template, `${template.id}_${ms}${suffix}`, origin));
   if (state.race === "Genasi") {
     const bolt = findClass("Wizard").skills.find((skill) => skill.name === "Elemental bolt");
     const element = state.genasiElement;

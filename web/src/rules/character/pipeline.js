@@ -4,6 +4,7 @@
 import { applyRefinedWiring } from "../gadgets/refinedWiring.js";
 import { GADGET_FUNCTIONS } from "../../data/gadgetFunctions.js";
 import { inferItemClassification } from "../items/itemClassification.js";
+import { wondrousName } from "../items/wondrous.js";
 import { applyEvenfallWard } from "../followers/evenfallWard.js";
 import { syncAutomaticFollowers } from "../followers/automaticFollowers.js";
 import { upgradeLegacyMagineerSkills } from "../skills/magineer.js";
@@ -182,20 +183,32 @@ function highestDefenseIn(texts) {
   return highest;
 }
 
+// What the player's sheet says of a treasure: its kind, its look and its effects. The lore and
+// its adventure hook are the game master's: they travel in `treasureData` and go back to the
+// vault with the item, but never into the notes a player reads.
 function treasureNotes(entry, effects, dangers) {
   const type = entry.itemType || "Treasure";
+  const look = [entry.styleCondition, entry.styleOrigin, entry.styleAge].filter((part) => typeof part === "string" && part);
   const lines = [
     entry.baseType ? `${type} · ${entry.baseType}` : type,
+    look.length > 0 ? look.join(" · ") : "",
     ...effects,
     ...dangers.map((text) => `Dangerous: ${text}`),
-    entry.lore ? `Lore: ${entry.lore}` : "",
   ];
   return lines.filter((line) => typeof line === "string" && line.trim() !== "").join("\n");
 }
 
+/** An item's notes as its owner reads them: a treasure's lore, which older items copied in, left out. */
+export function playerItemNotes(item) {
+  const notes = typeof item?.notes === "string" ? item.notes : "";
+  const lore = isRecord(item?.treasureData) && typeof item.treasureData.lore === "string" ? item.treasureData.lore.trim() : "";
+  if (!lore || !notes.includes(`Lore: ${lore}`)) return notes;
+  return notes.replace(`Lore: ${lore}`, "").replace(/\n{2,}/g, "\n").trim();
+}
+
 /** The inventory item a vault entry becomes. */
 export function treasureToInventoryItem(entry, now = Date.now()) {
-  const name = entry.customName || entry.name || UNNAMED_TREASURE;
+  const name = entry.customName || wondrousName(entry, typeof entry.name === "string" ? entry.name : "") || UNNAMED_TREASURE;
   const effects = textList(entry.effects);
   const dangers = textList(entry.negativeEffects);
   const allEffects = [...effects, ...dangers];

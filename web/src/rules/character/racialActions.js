@@ -7,6 +7,7 @@ import { focusOf, listOf } from "../core/records.js";
 import { isWildShapeActive } from "../items/itemEffects.js";
 import { canSkillExhaust, NOT_ENOUGH_FOCUS, skillFocusCost, skillOwnTest, WILD_SHAPE_REFUSAL } from "../sheet/skills.js";
 import { skillLabel } from "../sheet/vitals.js";
+import { isAdaptablePick } from "./racialRules.js";
 import { canHybridFly, FORM_OF_CODE, hybridFly, toggleShapechangerForm } from "./shapechanger.js";
 
 export const MAGESIGHT_ACTIVE = "Magesight is already active.";
@@ -34,7 +35,7 @@ const RACIAL_TESTS = Object.freeze({ charming: "CHA", agile: "DEX" });
 
 /** True for a racial entry that the racial use button serves (not a realigned class grant). */
 export function isRacialActionEntry(character, entry) {
-  if (entry?.origin !== "Race") return false;
+  if (entry?.origin !== "Race" || isAdaptablePick(character, entry)) return false;
   const race = entry.raceSource || character?.race;
   return !REALIGNED_GRANTS.has(`${race}:${entry.name}`);
 }

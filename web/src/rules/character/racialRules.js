@@ -32,14 +32,16 @@ export function genasiBoltDescription(element) {
 /**
  * Asks for one element of ELEMENT_TYPES not in `excluded`. The answer is a listed position or
  * an element name (case and surrounding blanks ignored); anything else is told as wrong and
- * picks nothing, like a cancel, so the player is never caught in the question.
- * @returns {string|null} the element, or null when the player cancels or answers wrongly
+ * the question comes again, so a slip of the keyboard never leaves a choice unmade. Cancel
+ * is always the way out.
+ * @returns {string|null} the element, or null when the player cancels
  */
 export function pickRacialElement(label, excluded = []) {
   const skip = new Set(listOf(excluded));
   const options = ELEMENT_TYPES.filter((element) => !skip.has(element));
   return askNumbered(label, options, {
     invalid: INVALID_ELEMENT_MESSAGE,
+    repeat: true,
     byText: (text) => options.find((element) => element.toLowerCase() === text.toLowerCase()),
   });
 }
@@ -99,7 +101,7 @@ function repairDarkElf(character) {
 
 /**
  * Fills in missing or invalid racial choices, asking the player where the record cannot tell.
- * A cancelled or wrongly answered question leaves that choice as it was.
+ * A cancelled question leaves that choice as it was.
  * @returns the same object when nothing changed
  */
 export function repairRacialChoices(character) {
@@ -219,20 +221,40 @@ function alignRacialEntry(entry, character, classes) {
   return changed ? next : entry;
 }
 
-function isRacial(skill) {
-  return skill?.origin === "Race";
+/**
+ * A Human's Adaptable pick: an extra first-level class skill whose origin is the race. In every
+ * other way it is a class skill: no racial name, no racial use button, the class skill's actions.
+ */
+export function isAdaptablePick(character, skill) {
+  return (
+    character?.race === "Human" &&
+    skill?.origin === "Race" &&
+    typeof skill.className === "string" &&
+    Boolean(findTemplate(VAELMOOR_CLASSES, skill.className, skill.name))
+  );
+}
+
+/** The sheet's racial sync once wrote a racial name onto the Adaptable pick; the pick without it. */
+export function withoutRacialMarks(skill) {
+  if (!("displayName" in skill) && !("raceSource" in skill)) return skill;
+  const { displayName, raceSource, ...rest } = skill;
+  return rest;
+}
+
+function isRacial(skill, character) {
+  return skill?.origin === "Race" && !isAdaptablePick(character, skill);
 }
 
 function hasRacialEntry(skills, key, name) {
-  return skills.some((skill) => isRacial(skill) && (skill.racialKey === key || skill.name === name));
+  return skills.some((skill) => skill?.origin === "Race" && (skill.racialKey === key || skill.name === name));
 }
 
 // A trait written as a plain passive entry (a random character's traits are) that the sheet
 // should serve as a racial action or a class grant: its place in the list, or -1.
 function plainTraitIndex(skills, key, name) {
-  if (skills.some((skill) => isRacial(skill) && skill.racialKey === key)) return -1;
+  if (skills.some((skill) => skill?.origin === "Race" && skill.racialKey === key)) return -1;
   return skills.findIndex((skill) =>
-    isRacial(skill) && skill.name === name && !skill.racialKey && !skill.racialAction && listOf(skill.typeTags).includes("Passive"));
+    skill?.origin === "Race" && skill.name === name && !skill.racialKey && !skill.racialAction && listOf(skill.typeTags).includes("Passive"));
 }
 
 // The plain entry becomes the full one in place, keeping its id and its mark.
@@ -294,7 +316,7 @@ export function syncRacialSkills(character, classes = VAELMOOR_CLASSES) {
   const owned = listOf(character.skills);
   let changed = false;
   const skills = owned.map((skill) => {
-    if (!isRacial(skill)) return skill;
+    if (!isRacial(skill, character)) return skill;
     const aligned = alignRacialEntry(skill, character, classes);
     if (aligned !== skill) changed = true;
     return aligned;

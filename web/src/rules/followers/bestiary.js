@@ -141,9 +141,16 @@ export const countLine = (shown, total) => `Showing ${shown} of ${total} creatur
 
 // ---- The follower roster ---------------------------------------------------------------------
 
-function withoutEntries(list, unwanted) {
-  const drop = new Set(unwanted.map((entry) => String(entry).toLowerCase()));
-  return listOf(list).filter((entry) => !drop.has(String(entry).toLowerCase()));
+/**
+ * The dismissals that recruiting or summoning a creature again takes back: its base name, the
+ * given ids, and each follower id that a removal wrote just before that base name.
+ */
+export function withoutDismissalsOf(list, baseKey, ids = []) {
+  const entries = listOf(list);
+  const key = String(baseKey ?? "").toLowerCase();
+  const drop = new Set(ids.map((entry) => String(entry).toLowerCase()));
+  const isBase = (entry) => key !== "" && String(entry).toLowerCase() === key;
+  return entries.filter((entry, index) => !isBase(entry) && !drop.has(String(entry).toLowerCase()) && !isBase(entries[index + 1]));
 }
 
 function nicknamesOf(character) {
@@ -161,7 +168,7 @@ export function recruitMonster(character, monster, now = Date.now()) {
   if (nickname) follower = { ...follower, name: nickname, customName: nickname };
   const next = { ...character, followers: [...listOf(character.followers), follower] };
   if (Array.isArray(character.dismissedFollowerIds)) {
-    next.dismissedFollowerIds = withoutEntries(character.dismissedFollowerIds, [monster.id, lower(monster.name)]);
+    next.dismissedFollowerIds = withoutDismissalsOf(character.dismissedFollowerIds, lower(monster.name), [monster.id]);
   }
   return next;
 }
@@ -177,9 +184,11 @@ export function removeFollower(character, followerId) {
   const follower = findFollower(character, followerId);
   if (!follower) return character;
   const baseKey = lower(follower.baseName || follower.name);
-  const dismissed = listOf(character.dismissedFollowerIds);
-  const known = new Set(dismissed.map((entry) => String(entry).toLowerCase()));
-  const added = [follower.id, baseKey].filter((entry) => entry && !known.has(entry.toLowerCase()));
+  // The base name always follows the id, even when listed already, so a later recruit of the
+  // same creature can tell which ids its removals wrote.
+  const id = lower(follower.id);
+  const dismissed = listOf(character.dismissedFollowerIds).filter((entry) => !id || String(entry).toLowerCase() !== id);
+  const added = [follower.id, baseKey].filter(Boolean);
   const nicknames = { ...nicknamesOf(character) };
   const nickname = text(follower.customName);
   for (const key of [follower.id, baseKey]) {

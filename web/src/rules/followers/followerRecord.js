@@ -102,11 +102,18 @@ export function isEvenfallFollower(follower) {
   );
 }
 
-// The servant type named by the follower's id or base name; null for other Evenfall creatures
-// (a recruited demon or devil keeps its own statistics).
+// The servant type of a Warlock's servant: the Evenfall one its id, base name or summoning skill
+// names ("evenfall_servant_imp", "follower_evenfall_imp_…", "Evenfall Imp"). Null for any other
+// Evenfall creature: a recruited "Demon, Succubus" or "Devil, Imp" keeps its own statistics.
 export function evenfallServantType(follower) {
-  const haystack = `${lower(follower.id)} ${lower(follower.baseName || follower.name)}`;
-  return EVENFALL_SERVANT_TYPES.find((type) => haystack.includes(type)) ?? null;
+  const id = lower(follower.id);
+  const named = (text) => EVENFALL_SERVANT_TYPES.find((type) => text.includes(`evenfall ${type}`));
+  return (
+    EVENFALL_SERVANT_TYPES.find((type) => id.startsWith(`${EVENFALL_SERVANT_ID_PREFIX}${type}`) || id.includes(`evenfall_${type}`)) ??
+    named(lower(follower.baseName || follower.name)) ??
+    named(lower(follower.source)) ??
+    null
+  );
 }
 
 // Current HP after the maximum changed: a full (or unknown) pool stays full, otherwise it is

@@ -98,6 +98,13 @@ export function designComplexity(character, design, otherGadgets) {
   return total;
 }
 
+/** Why no further gadget can be built (the Tinker keeps as many as allowed), or null. */
+export function gadgetLimitReached(character) {
+  const limit = gadgetLimit(character);
+  if (characterGadgets(character).length < limit) return null;
+  return `At Tinker level ${tinkerLevelOf(character)} you can keep ${limit} gadget${limit === 1 ? "" : "s"}; dismantle one first.`;
+}
+
 /** Why this design cannot be built, or null. */
 export function designProblem(character, design, editingId = null) {
   const name = typeof design?.name === "string" ? design.name.trim() : "";
@@ -109,8 +116,9 @@ export function designProblem(character, design, editingId = null) {
   if (unknown !== undefined) return `${unknown?.name ?? "That function"} is not a function you have unlocked.`;
   if (ids.length > functionSlots(character)) return `A gadget holds at most ${functionSlots(character)} functions.`;
   const others = characterGadgets(character).filter((g) => g.id !== editingId);
-  if (editingId === null && others.length >= gadgetLimit(character)) {
-    return `At Tinker level ${tinkerLevelOf(character)} you can keep ${gadgetLimit(character)} gadget${gadgetLimit(character) === 1 ? "" : "s"}; dismantle one first.`;
+  if (editingId === null) {
+    const full = gadgetLimitReached(character);
+    if (full) return full;
   }
   const complexity = designComplexity(character, design, others);
   if (complexity > complexityLimit(character)) {

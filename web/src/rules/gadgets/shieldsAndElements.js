@@ -213,7 +213,7 @@ export function tk(character, catalog = GADGET_FUNCTIONS) {
 /** One virtual attack per equipped shield, with what Shield Bash allows. */
 export function tsa(items, hasBash, oneHanded, offId) {
   return listOf(items)
-    .filter((item) => isRecord(item) && (item.category === "Shield" || /shield/i.test(item.name ?? "")))
+    .filter((item) => isRecord(item) && item.category === "Shield")
     .map((item) => {
       let special;
       if (hasBash && offId === `shield:${item.id}` && oneHanded) special = "Shield Bash: one-handed offhand weapon; secondary attack available.";

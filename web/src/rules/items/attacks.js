@@ -5,6 +5,8 @@ import { performAttributeTest } from "../core/rulesEngine.js";
 import { isRecord, listOf } from "../core/records.js";
 import { SHIELD_TOKEN_PREFIX } from "./equipping.js";
 import { tar, tsa } from "../gadgets/shieldsAndElements.js";
+import { isWildShapeActive } from "./itemEffects.js";
+import { WILD_SHAPE_FORMS } from "../../data/wildShapeForms.js";
 
 export const WEAPON_CATEGORY_LABELS = Object.freeze({
   "bare-hands": "Bare hands",
@@ -30,6 +32,32 @@ export function attackList(character) {
 }
 
 const ONE_HANDED = new Set(["one-handed-melee", "one-handed-melee-light"]);
+
+/** The natural attack of the beast a wild shape has taken, or none. */
+export function wildShapeAttacks(character) {
+  if (!isWildShapeActive(character)) return [];
+  const form = WILD_SHAPE_FORMS.find((entry) => entry.id === character.wildShape.formId);
+  if (!form?.attack) return [];
+  return [{
+    id: `wild_shape_${form.id}_attack`,
+    name: `${form.attack.name} (${form.name} form)`,
+    attribute: form.attack.attribute,
+    damageType: "Normal",
+    isMelee: true,
+    weaponCategory: "bare-hands",
+    special: `${form.name} form: natural weapons`,
+    isWildShapeAttack: true,
+  }];
+}
+
+/**
+ * The attacks the sheet lists: in wild shape only the beast's own (weapons and shields give
+ * nothing in that shape); otherwise the character's attacks and one per equipped shield.
+ */
+export function displayedAttacks(character) {
+  if (isWildShapeActive(character)) return wildShapeAttacks(character);
+  return [...attackList(character), ...shieldAttacks(character)];
+}
 
 /** The attack each equipped shield offers, with what Shield bash allows. */
 export function shieldAttacks(character) {

@@ -3,6 +3,7 @@
 import { randomBase36 } from "../core/dice.js";
 import { isRecord, listOf } from "../core/records.js";
 import { tell } from "../core/ask.js";
+import { coinsText } from "../core/words.js";
 
 export const MAX_QUANTITY = 999;
 export const MAX_PRICE = 100000;
@@ -17,7 +18,7 @@ export const MESSAGES = Object.freeze({
   itemGone: "That item is no longer in the inventory.",
   notEquippable: (name) => `${name} is not something you can wear or wield.`,
   alreadyEquipped: (name) => `${name} is already equipped.`,
-  cannotAfford: (name, cost, coins) => `${name} costs ${cost} coins; you have only ${coins}.`,
+  cannotAfford: (name, cost, coins) => `${name} costs ${coinsText(cost)}; you have only ${coins}.`,
   worthless: (name) => `Nobody will pay a coin for ${name}.`,
   twoHandedOffHand: (name) => `${name} needs both hands: hold it in the main hand.`,
   sameHand: (name) => `${name} is already held in the other hand.`,

@@ -19,6 +19,13 @@ export const INVENTORY_TEXTS = Object.freeze({
 });
 
 export const dropQuestion = (item) => `Drop ${item.name} (${quantityOf(item)})? It is gone for good.`;
+/** What to ask before a sale takes the last of an equipped item off, or null when nothing is worn. */
+export function sellQuestion(character, item) {
+  const equipped = equippedOf(character).some((entry) => isRecord(entry) && entry.inventoryItemId === item?.id);
+  if (!equipped || quantityOf(item) > 1) return null;
+  const coins = sellPrice(item);
+  return `Sell ${item.name} for ${coins} coin${coins === 1 ? "" : "s"}? It is equipped; selling it takes it off first.`;
+}
 export const soldMessage = (name, coins) => `Sold ${name} for ${coins} coin${coins === 1 ? "" : "s"}.`;
 export const boughtMessage = (name, quantity, cost) =>
   `Bought ${quantity > 1 ? `${quantity} × ` : ""}${name} for ${cost} coin${cost === 1 ? "" : "s"}.`;

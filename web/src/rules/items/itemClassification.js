@@ -6,6 +6,7 @@ import {
   findStandardItem,
 } from "../../data/equipment.js";
 import { isRecord } from "../core/records.js";
+import { wondrousObject } from "./wondrous.js";
 
 // First match wins; the text is the attack's name and special text in lower case.
 const WEAPON_CATEGORY_RULES = [
@@ -114,8 +115,14 @@ const treasureEffectText = (treasure) =>
     .filter((text) => typeof text === "string")
     .join(" ");
 
-// A wondrous item used up over a few uses ("1 use", "8 uses", "2d6 uses") is a consumable.
-const LIMITED_USES = /\b(?:\d+|\dd6)\s+uses?\b/i;
+// A wondrous item used up over a few uses ("1 use", "8 uses", "2d6 uses"), or gone once drunk or
+// turned, is a consumable.
+const USED_UP = /\b(?:\d+|\dd6)\s+uses?\b|\bdrinking it\b|\bthen vanishes\b/i;
+
+/** Whether a wondrous treasure's own texts say it is used up. */
+export function isUsedUpWondrous(treasure) {
+  return isRecord(treasure) && lower(treasure.itemType) === "wondrous" && USED_UP.test(treasureEffectText(treasure));
+}
 
 function treasureCategory(treasure, name) {
   const type = lower(treasure.itemType);
@@ -126,8 +133,11 @@ function treasureCategory(treasure, name) {
   if (type === "consumable") return "Consumable";
   if (type === "wondrous") {
     const effects = treasureEffectText(treasure);
-    const category = inferEquipmentCategory(name, effects);
-    return category === "Gear" && LIMITED_USES.test(effects) ? "Consumable" : category;
+    // The object a wondrous line names decides what it is: a ring that calls a weapon to the hand
+    // is still a ring.
+    const object = wondrousObject(treasure);
+    const category = object ? inferEquipmentCategory(object, "") : inferEquipmentCategory(name, effects);
+    return category === "Gear" && USED_UP.test(effects) ? "Consumable" : category;
   }
   return "Gear";
 }

@@ -6,6 +6,7 @@ import { isGadgetItemActive } from "../gadgets/gadgetState.js";
 import { isPlantfolkImmuneCondition } from "../character/plantfolk.js";
 import { ATTRIBUTE_CODES } from "../../data/attributes.js";
 import { ownsSkill } from "../core/records.js";
+import { isUsedUpWondrous } from "./itemClassification.js";
 
 export { ATTRIBUTE_CODES };
 
@@ -65,8 +66,12 @@ function itemTypeOf(record) {
   return record?.treasureData?.itemType ?? record?.itemType ?? record?.category;
 }
 
+// A wondrous treasure that is drunk or used up is a consumable too: it applies when used, not
+// while it sits in the pack.
 export function isConsumableItem(record) {
-  return lower(itemTypeOf(record)) === "consumable";
+  if (lower(itemTypeOf(record)) === "consumable") return true;
+  if (!record?.treasureData) return false;
+  return record.category === "Consumable" || isUsedUpWondrous(record.treasureData);
 }
 
 function isShield(record) {
@@ -105,11 +110,15 @@ const INACTIVE_TREASURE_TYPES = new Set(["wielded", "worn", "consumable", "valua
 
 function isInventoryItemActive(character, item, equipped) {
   if (isConsumableItem(item)) return false;
-  if (isShield(item) && !isShieldWielded(character, item)) return false;
-  if (item.isGadget) return isGadgetItemActive(character, item);
+  // An animal wears nothing: shields, worn gadgets and equipped items give no effects.
+  const animal = isInAnimalForm(character);
+  if (isShield(item) && (animal || !isShieldWielded(character, item))) return false;
+  if (item.isGadget) return !animal && isGadgetItemActive(character, item);
   const treasureId = treasureIdOf(item);
-  if (treasureId && equipped.some((e) => treasureIdOf(e) === treasureId)) return true;
-  if (item.id && equipped.some((e) => !e.inventorySnapshot && e.inventoryItemId === item.id)) return true;
+  const worn =
+    (treasureId && equipped.some((e) => treasureIdOf(e) === treasureId)) ||
+    (item.id && equipped.some((e) => !e.inventorySnapshot && e.inventoryItemId === item.id));
+  if (worn) return !animal;
   if (item.treasureData) {
     const type = lower(item.treasureData.itemType);
     if (INACTIVE_TREASURE_TYPES.has(type)) return false;
@@ -283,8 +292,12 @@ export function effectTextsOfEquippedEntries(character, entries) {
 
 const SIGN = "([+\\-\u2212])";
 const ATTRIBUTE = "(STR|DEX|CON|INT|WIS|CHA)";
-const SIGNED_THEN_ATTRIBUTE = new RegExp(`${SIGN}\\s*(\\d+)\\s*${ATTRIBUTE}\\b`, "gi");
-const ATTRIBUTE_THEN_SIGNED = new RegExp(`\\b${ATTRIBUTE}\\s*${SIGN}\\s*(\\d+)`, "gi");
+// Both forms in one pattern: the matches never overlap, so the number of
+// "+1 STR +2 DEX" is not borrowed by a second reading "STR +2".
+const ATTRIBUTE_AMOUNT = new RegExp(
+  `${SIGN}\\s*(\\d+)\\s*${ATTRIBUTE}\\b|\\b${ATTRIBUTE}\\s*${SIGN}\\s*(\\d+)`,
+  "gi",
+);
 const MAX_HP = new RegExp(`${SIGN}\\s*(\\d+)\\s*(?:HP\\s+max|max\\s+HP|maximum\\s+HP)\\b`, "gi");
 const BRACKETED_DEFENSE = /\[\s*Defense\s*(\d+)\s*\]/gi;
 const PLAIN_DEFENSE = /\bDefense\s*(\d+)/gi;
@@ -310,8 +323,10 @@ export function getAttributeModifiers(character) {
     sources[code].push({ amount, source });
   };
   for (const text of getActiveEffectTexts(character)) {
-    for (const m of text.matchAll(SIGNED_THEN_ATTRIBUTE)) add(m[3], signed(m[1], m[2]), text);
-    for (const m of text.matchAll(ATTRIBUTE_THEN_SIGNED)) add(m[1], signed(m[2], m[3]), text);
+    for (const m of text.matchAll(ATTRIBUTE_AMOUNT)) {
+      if (m[1] !== undefined) add(m[3], signed(m[1], m[2]), text);
+      else add(m[4], signed(m[5], m[6]), text);
+    }
   }
   return { modifiers, sources };
 }

@@ -3,6 +3,8 @@
 import { randomBase36 } from "../core/dice.js";
 import { isRecord, listOf } from "../core/records.js";
 import { UNNAMED_TREASURE } from "../character/pipeline.js";
+import { wondrousName } from "./wondrous.js";
+import { coinsText } from "../core/words.js";
 
 export const ANY = "Any";
 export const LOOT_TYPES = Object.freeze([ANY, "Wielded", "Worn", "Consumable", "Valuable", "Wondrous", "Ritual"]);
@@ -19,7 +21,7 @@ const textsOf = (value) => listOf(value).filter((text) => typeof text === "strin
 
 /** The name shown for a treasure: the player's name for it, else the generated one. */
 export function treasureTitle(entry) {
-  return textOf(entry?.customName) || textOf(entry?.name) || UNNAMED_TREASURE;
+  return textOf(entry?.customName) || wondrousName(entry, textOf(entry?.name)) || UNNAMED_TREASURE;
 }
 
 /** The entry with the id, else the first, else null. */
@@ -53,9 +55,11 @@ const linesOf = (text) =>
     .filter(Boolean);
 
 // Coins are counted whole; a negative or unreadable value is no value.
+// The number entered (a decimal stays as typed); negative or not a number counts as 0.
 function coinsOf(text) {
-  const value = Number(String(text ?? "").trim());
-  return Number.isFinite(value) && value > 0 ? Math.floor(value) : 0;
+  const trimmed = String(text ?? "").trim();
+  const value = trimmed === "" ? 0 : Number(trimmed);
+  return Number.isFinite(value) && value > 0 ? value : 0;
 }
 
 /**
@@ -75,7 +79,7 @@ export function handMadeEntry(form, now = Date.now()) {
     itemType,
     baseType: textOf(form.baseType).trim() || itemType,
     coreName: name,
-    valueText: coins > 0 ? `${coins} coins` : "",
+    valueText: coins > 0 ? coinsText(coins) : "",
     effects: linesOf(form.effects),
     negativeEffects: linesOf(form.negativeEffects),
     lore: textOf(form.lore).trim(),

@@ -4,6 +4,7 @@ import { randomBase36 } from "../core/dice.js";
 import { isRecord } from "../core/records.js";
 import { findCarriedItem } from "./carried.js";
 import { removeUnits, sellPrice } from "./inventory.js";
+import { coinsText } from "../core/words.js";
 
 export const VAULT_ID_PREFIX = "vault_from_inventory_";
 
@@ -38,7 +39,7 @@ export function vaultEntryFromItem(item, now = Date.now()) {
       itemType: VAULT_TYPE_BY_CATEGORY[item.category] || "Valuable",
       baseType: item.name,
       coreName: item.name,
-      valueText: value > 0 ? `${value} coins` : "",
+      valueText: value > 0 ? coinsText(value) : "",
       effects,
       lore: typeof item.notes === "string" ? item.notes : "",
       rollLog: [],

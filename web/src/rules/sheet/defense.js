@@ -8,16 +8,23 @@ export { defenseRollEntry, defenseRollLabel, hasArmorAndShield } from "../core/d
 // ---------------------------------------------------------------------------------------------
 // Defense
 
+/** The line under the Defense score: where the number comes from. */
+export const gearDefenseNote = (gear) => `Gear Defense: ${gear}`;
+export const formDefenseNote = (formName, score) => `Defense from ${formName} form: ${score} (gear gives none in this form)`;
+
 /**
- * The Defense the sheet shows: in wild shape 3 with the "defense" feature, else 0; otherwise
- * the best of the temporary armours (Iron body and Force field only while their condition is
- * on) and the gear Defense.
+ * The Defense the sheet shows: in wild shape 3 with the "defense" feature, else 0, and no gear
+ * Defense (worn items give nothing in a beast's shape); otherwise the best of the temporary
+ * armours (Iron body and Force field only while their condition is on) and the gear Defense.
+ * `note` says where the number comes from.
  */
 export function displayedDefense(character) {
-  const gear = Math.max(0, numberOr(character?.defense, 0));
   if (isWildShapeActive(character)) {
-    return { score: wildShapeFeatures(character).includes("defense") ? 3 : 0, gear };
+    const score = wildShapeFeatures(character).includes("defense") ? 3 : 0;
+    const formName = typeof character.wildShape.formName === "string" && character.wildShape.formName ? character.wildShape.formName : "beast";
+    return { score, gear: 0, note: formDefenseNote(formName, score) };
   }
+  const gear = Math.max(0, numberOr(character?.defense, 0));
   const score = Math.max(
     numberOr(character?.magicArmorDefense, 0),
     numberOr(character?.holyArmorDefense, 0),
@@ -25,7 +32,7 @@ export function displayedDefense(character) {
     hasCondition(character, "Force field") ? numberOr(character?.forceFieldDefense, 0) : 0,
     gear,
   );
-  return { score: Math.max(0, score), gear };
+  return { score: Math.max(0, score), gear, note: gearDefenseNote(gear) };
 }
 
 export function adjustMagicArmor(character, delta) {

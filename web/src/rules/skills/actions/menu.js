@@ -7,6 +7,7 @@ import {
 } from "../../../data/skillActions.js";
 import { attackAttribute, attackForKind, attackList, attackName } from "../../items/attacks.js";
 import { listOf, ownsSkill } from "../../core/records.js";
+import { isAdaptablePick } from "../../character/racialRules.js";
 import { hasCriticalFocusFlag, hasRechargeFlag, skillTestAttribute } from "../skillText.js";
 
 const use = (l, c) => ({ k: "use", l, c });
@@ -76,7 +77,7 @@ function fixedMenu(character, skill, context) {
   if (name === "Doomsayer") return [{ k: "test", l: "Shadowbolt", a: "CHA", c: 0 }];
   if (name === "Wild shape") return [use("Transform", 1)];
   if (name === "Army of one") return ARMY_OF_ONE_OPTIONS.map((action) => ({ ...action }));
-  if (skill.origin === "Race" && !isRealignedGrant(character, skill)) return [];
+  if (skill.origin === "Race" && !isRealignedGrant(character, skill) && !isAdaptablePick(character, skill)) return [];
   if (skill.isGadgetFunction) {
     const gadget = listOf(context?.gadgetSkillActions?.(character, skill));
     if (gadget.length > 0) return gadget;
