@@ -49,6 +49,10 @@ constexpr std::size_t kSendBytes = 64 * 1024;
 // How often a body's rate is looked at, and how soon it is judged at all.
 constexpr auto kRateCheck = std::chrono::milliseconds(500);
 constexpr auto kRateJudgedAfter = std::chrono::milliseconds(200);
+// A reply whose current write has waited this long is one its client does not read.
+constexpr auto kStalledWrite = std::chrono::seconds(1);
+// How many connections of each kind are looked at when one must go.
+constexpr std::size_t kEvictionLook = 32;
 // The socket's own deadline behind the body's: the rate check answers first.
 constexpr auto kBodyBackstop = std::chrono::seconds(10);
 
@@ -215,12 +219,14 @@ struct Server::Impl {
   Limits limits;
   Service* service = nullptr;
   std::atomic<std::size_t> open{0};
-  // The connections that may be closed to make room, in this order, longest there first:
-  // idle after a reply (kept alive or lingering: the client has its answer); sending a body
-  // below the minimum rate; sending a request head (the page's next request, perhaps); sending
-  // a body at a good rate. A connection being answered is in none of them.
+  // The connections that may be closed to make room, longest there first (the order in
+  // which they go is admit's): sending a body below the minimum rate; idle after a reply
+  // (kept alive or lingering: the client has its answer); being answered by a client that
+  // does not read; sending a request head (the page's next request, perhaps); sending a body
+  // at a good rate. A connection whose answer is being made is in none of them.
   std::list<Connection*> idle;
   std::list<Connection*> slow;
+  std::list<Connection*> sending;  // replies on their way, the longest-waiting write first
   std::list<Connection*> fresh;
   std::list<Connection*> bodies;
   asio::io_context io{1};
@@ -265,6 +271,19 @@ class Connection : public std::enable_shared_from_this<Connection> {
     if (elapsed < kRateJudgedAfter) return false;
     return static_cast<double>(received_) <
            std::chrono::duration<double>(elapsed).count() * static_cast<double>(limits_.minBodyRate);
+  }
+
+  // The client has sent bytes we have not read yet: its request is on its way to us (a
+  // kept-alive connection being reused, a new one whose head waits for the I/O thread).
+  bool bytesWaiting() {
+    error_code ec;
+    const std::size_t n = stream_.socket().available(ec);
+    return !ec && n > 0;
+  }
+
+  // A reply its client does not read: the current write has waited long.
+  bool replyStalled(std::chrono::steady_clock::time_point now) const {
+    return now - writeStart_ >= kStalledWrite;
   }
 
   // Closed to make room for a newer connection.
@@ -816,7 +835,9 @@ class Connection : public std::enable_shared_from_this<Connection> {
     // One deadline for the whole reply, however many pieces it takes.
     stream_.expires_after(limits_.replyDeadline);
     sourceLeft_ = res_.source ? res_.source->size() : 0;
+    startWrite();
     asio::async_write(stream_, out, [self = shared_from_this()](error_code ec, std::size_t) {
+      self->leaveList();
       if (ec) return;
       self->head_.clear();
       self->sendSource();
@@ -840,11 +861,20 @@ class Connection : public std::enable_shared_from_this<Connection> {
       return stream_.close();
     }
     sourceLeft_ -= n;
+    startWrite();
     asio::async_write(stream_, asio::buffer(sendBuffer_.get(), n),
                       [self = shared_from_this()](error_code ec, std::size_t) {
+                        self->leaveList();
                         if (ec) return;
                         self->sendSource();
                       });
+  }
+
+  // A write on its way: at the back of the sending list, its clock started.
+  void startWrite() {
+    leaveList();
+    writeStart_ = Clock::now();
+    enterList(server_.sending);
   }
 
   // A close right after the reply could reset the connection before the client has read it
@@ -903,6 +933,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
   std::uint64_t sourceLeft_ = 0;
   std::unique_ptr<char[]> sendBuffer_;
   std::size_t lingered_ = 0;
+  Clock::time_point writeStart_{};
   std::unique_ptr<HeadParser> parser_;
   Request req_;
   Response res_;
@@ -937,14 +968,31 @@ void Server::Impl::accept() {
 
 void Server::Impl::admit(tcp::socket socket) {
   if (open >= limits.maxConnections) {
-    // Idle after a reply, then a slow body (one the rate check has not yet moved counts too),
-    // then the oldest head, then the oldest body.
-    Connection* victim = !idle.empty() ? idle.front() : !slow.empty() ? slow.front() : nullptr;
+    // A slow body (one the rate check has not yet moved counts too), then one idle after a
+    // reply, then a reply nobody reads, then the oldest head, then the oldest body; each time
+    // passing over a connection whose client has just sent us something (its request is
+    // there: closing it now would lose that request), as far as the first few of each kind.
     const auto now = std::chrono::steady_clock::now();
-    for (auto it = bodies.begin(); !victim && it != bodies.end(); ++it) {
-      if ((*it)->bodyBelowRate(now)) victim = *it;
+    Connection* victim = nullptr;
+    auto pick = [&](std::list<Connection*>& list, auto&& fits) {
+      std::size_t looked = 0;
+      for (auto it = list.begin(); !victim && it != list.end() && looked < kEvictionLook; ++it, ++looked) {
+        if (fits(**it) && !(*it)->bytesWaiting()) victim = *it;
+      }
+    };
+    auto any = [](Connection&) { return true; };
+    pick(slow, any);
+    pick(bodies, [&](Connection& c) { return c.bodyBelowRate(now); });
+    pick(idle, any);
+    pick(sending, [&](Connection& c) { return c.replyStalled(now); });
+    pick(fresh, any);
+    pick(bodies, any);
+    // All of those just sent something: the oldest goes all the same.
+    if (!victim) {
+      for (auto* list : {&slow, &idle, &fresh, &bodies}) {
+        if (!victim && !list->empty()) victim = list->front();
+      }
     }
-    if (!victim) victim = !fresh.empty() ? fresh.front() : !bodies.empty() ? bodies.front() : nullptr;
     if (!victim) {
       error_code ignored;
       socket.close(ignored);  // every connection is being answered: no room for a moment

@@ -3,9 +3,10 @@
 // two workers for handlers that touch the disk or look through a body. Every connection has
 // deadlines (request head, body, idle keep-alive, reply), a body must keep a minimum rate, the
 // request head has size and count limits, and the number of open connections is bounded: to
-// make room, a connection idle after its reply goes first, then one whose body is too slow,
-// then one still sending its head, and only then one sending a body at a good rate. Bodies
-// reach the handler in pieces and file replies leave in pieces, never whole.
+// make room, a connection whose body is too slow goes first, then one idle after its reply,
+// then one whose reply is not read, then one still sending its head, and only then one sending
+// a body at a good rate (never one whose next request is already there, while another can go).
+// Bodies reach the handler in pieces and file replies leave in pieces, never whole.
 //
 // The HTTP library lives in http_server.cpp alone; this header does not depend on it.
 

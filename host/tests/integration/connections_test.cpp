@@ -235,8 +235,14 @@ TEST(Memory, RepliesNobodyReadsAreNotHeldWhole) {
   }
   std::this_thread::sleep_for(2s);
   EXPECT_LT(peakMiB(host.process().pid()), 64.0);
-  // Each of them still gets the whole file when it reads.
-  const std::string reply = readers.front()->readResponse(10s);
+  // They hold every connection the host keeps, yet the page gets in.
+  const auto start = Clock::now();
+  auto version = host.client()->Get("/__version");
+  ASSERT_TRUE(version);
+  EXPECT_EQ(version->status, 200);
+  EXPECT_LT(Clock::now() - start, 1s);
+  // The others still get the whole file when they read.
+  const std::string reply = readers.back()->readResponse(10s);
   EXPECT_EQ(statusOf(reply), 200);
   EXPECT_EQ(bodyOf(reply), body);
 }

@@ -449,6 +449,33 @@ class Crowded : public Service {
   }
 };
 
+TEST_F(Crowded, AFreshConnectionOutlastsTricklingBodiesAndIdleOnes) {
+  // The page's connection, open but its request not yet sent (a browser opens its sockets
+  // ahead), beside uploads that trickle and connections idle after their answer.
+  std::vector<std::unique_ptr<test::RawConnection>> others;
+  for (int i = 0; i < 5; ++i) {
+    others.push_back(std::make_unique<test::RawConnection>(port));
+    others.back()->send("POST /__app_save HTTP/1.1\r\n" + host() +
+                        "Content-Length: 1000000\r\n\r\n{\"characters\":[");
+  }
+  test::RawConnection page(port);
+  std::this_thread::sleep_for(300ms);  // the uploads are slow by now; the page's socket is newer
+  for (int i = 0; i < 2; ++i) {
+    others.push_back(std::make_unique<test::RawConnection>(port));
+    others.back()->send("GET /data.bin HTTP/1.1\r\n" + host() + "\r\n");
+  }
+  // Each newcomer takes the place of a slow upload, never of the page's connection.
+  for (int i = 0; i < 4; ++i) {
+    const std::string reply =
+        rawExchange(port, "GET /__version HTTP/1.1\r\n" + host() + "Connection: close\r\n\r\n");
+    EXPECT_EQ(bodyOf(reply), "{\"version\":\"2.9.91\"}\n") << i;
+  }
+  EXPECT_FALSE(page.closedByServer(50ms));
+  page.send("GET /__version HTTP/1.1\r\n" + host() + "\r\n");
+  EXPECT_EQ(bodyOf(page.readResponse()), "{\"version\":\"2.9.91\"}\n");
+  EXPECT_TRUE(others[0]->closedByServer(500ms));
+}
+
 struct FloodCase {
   std::string name;
   std::string send;  // what each flood connection sends, then nothing more
