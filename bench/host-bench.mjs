@@ -13,12 +13,14 @@
 //     connection the host closes opened again at once;
 //   - on a fresh copy with a 32 MiB save, peak resident memory (VmHWM) while 128 clients ask
 //     for GET /__app_save and read nothing (--unread N for another count).
+//   - the median of a 1 MiB save alone and beside six /__backups listings that run without
+//     pause, with 30 backups of 32 MiB in saves/backups.
 // The executable is copied into a temporary folder, so its save file lands there. Linux only
 // (resident memory comes from /proc). Port 32145 must be free: run it in its own network
 // namespace, e.g. unshare -n sh -c 'ip link set lo up && node bench/host-bench.mjs'.
 import { spawn } from "node:child_process";
 import { copyFileSync, mkdtempSync, rmSync, statSync, readFileSync, openSync, writeSync,
-         fsyncSync, closeSync, renameSync } from "node:fs";
+         fsyncSync, closeSync, renameSync, mkdirSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import http from "node:http";
@@ -41,6 +43,9 @@ const FLOOD_PROBES = 300;
 const PROBE_TIMEOUT_MS = 20000;
 const FLOOD_BUDGET_MS = 60000;
 const PORT = 32145;
+const LISTED_BACKUPS = 30;
+const LISTINGS = 6;
+const LISTING_SAVES = 20;
 
 const dir = mkdtempSync(join(tmpdir(), "vaelmoor-bench-"));
 const exe = join(dir, "vaelmoor-companion");
@@ -280,6 +285,46 @@ async function unreadCase() {
   return { before, after };
 }
 
+// 1 MiB saves alone, then beside listings that run without pause; the backups are dated one
+// per day of the last 30 days, so that none of them is pruned meanwhile.
+async function saveBesideListings() {
+  const folder = join(dir, "saves", "backups");
+  mkdirSync(folder, { recursive: true });
+  const big = saveBody(32 << 20);
+  const day = 86400000;
+  for (let i = 0; i < LISTED_BACKUPS; i++) {
+    const stamp = new Date(Date.now() - i * day).toISOString().slice(0, 10);
+    // Flushed, so that the saves measured below do not share the disk with their write-back.
+    const fd = openSync(join(folder, `Vaelmoor App Save ${stamp}T00-00-00Z.json`), "w");
+    writeSync(fd, big);
+    fsyncSync(fd);
+    closeSync(fd);
+  }
+  const { host } = await timeStart();
+  const oneMiB = saveBody(1 << 20);
+  await saves(oneMiB, 5);
+  await request("GET", "/__backups", null, { useAgent: false });
+  const alone = [];
+  await saves(oneMiB, LISTING_SAVES, alone);
+  let listing = true;
+  const listed = [];
+  const loops = Array.from({ length: LISTINGS }, async () => {
+    while (listing) {
+      const t = now();
+      await request("GET", "/__backups", null, { useAgent: false, timeout: 120000 }).catch(() => {});
+      listed.push(now() - t);
+    }
+  });
+  await sleep(100);
+  const beside = [];
+  await saves(oneMiB, LISTING_SAVES, beside);
+  listing = false;
+  await Promise.all(loops);
+  agent.destroy();
+  await stop(host);
+  return { alone, beside, listed };
+}
+
 try {
   const starts = [];
   for (let i = 0; i < STARTS; i++) {
@@ -316,6 +361,7 @@ try {
   const under = await versionUnderFlood();
   const rssFlood = host.child.exitCode === null ? rssMiB(host.child.pid) : NaN;
   await stop(host);
+  const listings = await saveBesideListings();
 
   const trickle = await trickleCase();
   const unread = await unreadCase();
@@ -339,6 +385,10 @@ try {
               `${trickle.reopened} attacking connections closed by the host (and reopened)`);
   console.log(`peak resident memory (VmHWM) with a 32 MiB save: ${mib(unread.before)} before, ` +
               `${mib(unread.after)} with ${UNREAD_GETS} unread GET /__app_save`);
+  console.log(`POST /__app_save 1 MiB with ${LISTED_BACKUPS} backups of 32 MiB: alone median ` +
+              `${f(median(listings.alone))} ms; beside ${LISTINGS} listings median ${f(median(listings.beside))} ms, ` +
+              `max ${f(Math.max(...listings.beside))} ms (${(median(listings.beside) / median(listings.alone)).toFixed(2)}×); ` +
+              `listing median ${f(median(listings.listed))} ms (${listings.listed.length} listings)`);
 } finally {
   agent.destroy();
   rmSync(dir, { recursive: true, force: true });

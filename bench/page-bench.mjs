@@ -8,10 +8,11 @@
 // (--runtime serves FILE as /vendor/react.js, to compare two runtimes on the same build)
 import { parseArgs } from "node:util";
 import { launchChromium } from "../tests/e2e/support/browser.mjs";
-import { startHost } from "../tests/e2e/support/host.mjs";
+import { APP_ENTRY, startHost } from "../tests/e2e/support/host.mjs";
 import { bareInputCosts, keySequence, keystrokeCosts, keystrokeLines, reactCosts, snapshotTree, staticCopyCosts } from "./support/keystrokes.mjs";
 import { ms, summary, topFunctions, verdict } from "./support/stats.mjs";
 import { serveRuntime } from "./support/runtime.mjs";
+import { benchSave } from "./support/saves.mjs";
 
 const { values: options } = parseArgs({
   options: {
@@ -28,7 +29,8 @@ const VIEWPORT = { width: 1280, height: 800 };
 const TYPING_TARGET_RATIO = 3;
 const WARMUP_RENDERS = 20;
 const RENDER_TARGET_P95_MS = 8;
-const BOOT_TARGET_MS = 200;
+const BOOT_TARGET_MEDIAN_MS = 100;
+const BOOT_TARGET_P95_MS = 150;
 
 // ---------- synthetic page ----------
 
@@ -181,45 +183,11 @@ window.__bench = {
 };
 `;
 
-// ---------- a save of 50 characters ----------
-
-const CLASSES = ["Cleric", "Diplomatic", "Fighter", "Monk", "Rogue", "Tinker", "Warlock", "Wizard"];
-const RACES = ["Human", "Elf", "Dwarf", "Halfling", "Orc"];
-
-function benchCharacter(index) {
-  const id = `char_${1730000000000 + index}_${(index * 7919).toString(36).padStart(4, "0").slice(-4)}`;
-  return {
-    id,
-    name: `Wanderer ${index + 1}`,
-    race: RACES[index % RACES.length],
-    class: CLASSES[index % CLASSES.length],
-    level: 1 + (index % 10),
-    attributes: { strength: 2 + (index % 3), agility: 1 + (index % 4), mind: 2, spirit: 1 + (index % 2) },
-    currentHp: 12 + index,
-    focus: 3,
-    skills: Array.from({ length: 12 }, (_, s) => ({
-      name: `Technique ${s + 1}`,
-      type: ["Passive", "Rest", "Fail", "Focus", "Spell"][s % 5],
-      description: "A practised move learned on the long roads; it steadies the hand and sharpens the eye when the fight turns.",
-      exhausted: s % 4 === 0,
-    })),
-    inventory: Array.from({ length: 20 }, (_, n) => ({ id: `item_${index}_${n}`, name: `Travel gear ${n + 1}`, quantity: 1 + (n % 3), notes: "Worn but serviceable." })),
-    conditions: [],
-    followers: [],
-    notes: "Met the caravan at the river ford; owes the ferryman a favour.",
-  };
-}
-
-function benchSave() {
-  const characters = Array.from({ length: 50 }, (_, i) => benchCharacter(i));
-  return { version: 2, characters, treasureVault: [], activeCharacterId: characters[0].id, savedAt: new Date(0).toISOString() };
-}
-
 // ---------- figures ----------
 
 const renameBenchLoop = (frame, file) =>
   // The bench's own layout read after each render shows up as its run function.
-  file === "/src/main.js" && frame.functionName === "run" ? "(style + layout forced by the bench after the render)" : null;
+  file === APP_ENTRY && frame.functionName === "run" ? "(style + layout forced by the bench after the render)" : null;
 
 async function renderScenario(context, page, scenario) {
   await page.evaluate((name) => window.__bench.prepare(name), scenario);
@@ -241,7 +209,7 @@ async function renderBench(browser) {
   try {
     const context = await browser.newContext({ viewport: VIEWPORT });
     const page = await context.newPage();
-    await page.route((url) => url.pathname === "/src/main.js", (route) =>
+    await page.route((url) => url.pathname === APP_ENTRY, (route) =>
       route.fulfill({ contentType: "text/javascript", body: SYNTHETIC_PAGE_MODULE }));
     await serveRuntime(page, options.runtime);
     await page.goto(host.url);
@@ -287,7 +255,8 @@ async function bootBench(browser) {
         const navigation = performance.getEntriesByType("navigation")[0];
         const resources = performance.getEntriesByType("resource");
         const save = resources.find((entry) => entry.name.endsWith("/__app_save"));
-        const modules = resources.filter((entry) => /\/(src|vendor)\/.*\.js/.test(entry.name));
+        // What the start loaded; screens fetched ahead once the page is idle come after.
+        const modules = resources.filter((entry) => /\/(src|app|vendor)\/.*\.js/.test(entry.name) && entry.startTime < window.__mountedAt);
         return {
           mounted: window.__mountedAt,
           document: navigation.responseEnd,
@@ -295,6 +264,7 @@ async function bootBench(browser) {
           saveBytes: save ? save.decodedBodySize : NaN,
           modulesLoaded: Math.max(...modules.map((entry) => entry.responseEnd)),
           modules: modules.length,
+          moduleBytes: modules.reduce((sum, entry) => sum + entry.decodedBodySize, 0),
           characters: JSON.parse(localStorage.getItem("vaelmoor_characters_v1") || "[]").length,
         };
       }));
@@ -345,10 +315,10 @@ async function main() {
     const pick = (key) => summary(boots.map((run) => run[key]));
     const mounted = pick("mounted");
     console.log(`Boot to mounted (save of ${boots[0].characters} characters, ${(boots[0].saveBytes / 1024).toFixed(0)} KB; ${BOOTS} fresh loads)`);
-    console.log(`  mounted:           median ${ms(mounted.median)}, p95 ${ms(mounted.p95)}  (target < ${BOOT_TARGET_MS} ms: ${mounted.p95 < BOOT_TARGET_MS ? "met" : "MISSED"})`);
+    console.log(`  mounted:           median ${ms(mounted.median)}, p95 ${ms(mounted.p95)}  (target median <= ${BOOT_TARGET_MEDIAN_MS} ms: ${verdict(mounted.median <= BOOT_TARGET_MEDIAN_MS)}, p95 <= ${BOOT_TARGET_P95_MS} ms: ${verdict(mounted.p95 <= BOOT_TARGET_P95_MS)})`);
     console.log(`  page received:     median ${ms(pick("document").median)}`);
     console.log(`  save request:      median ${ms(pick("saveRequest").median)} (synchronous, blocks parsing)`);
-    console.log(`  modules loaded:    median ${ms(pick("modulesLoaded").median)} (${boots[0].modules} module files)`);
+    console.log(`  modules loaded:    median ${ms(pick("modulesLoaded").median)} (${boots[0].modules} module files, ${(boots[0].moduleBytes / 1024).toFixed(0)} KB, by the time the page mounted)`);
   } finally {
     await browser.close();
   }

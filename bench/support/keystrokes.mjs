@@ -6,6 +6,7 @@ import { readFileSync } from "node:fs";
 import { dirname, join } from "node:path";
 import { createRequire } from "node:module";
 import { summary } from "./stats.mjs";
+import { APP_ENTRY } from "../../tests/e2e/support/host.mjs";
 import { actCosts } from "./clicks.mjs";
 
 // The packages export no path to their browser builds, so they are found beside package.json.
@@ -155,7 +156,7 @@ export async function reactCosts(browser, url, snapshot, typedSelector, keys, vi
   const context = await browser.newContext({ viewport });
   const page = await context.newPage();
   await page.addInitScript((tree) => { window.__benchSnapshot = tree; }, snapshot);
-  await page.route((address) => address.pathname === "/src/main.js", (route) =>
+  await page.route((address) => address.pathname === APP_ENTRY, (route) =>
     route.fulfill({ contentType: "text/javascript", body: REACT_PAGE_MODULE }));
   await page.route((address) => Object.hasOwn(REACT_FILES, address.pathname), (route) =>
     route.fulfill({ contentType: "text/javascript", body: readFileSync(REACT_FILES[new URL(route.request().url()).pathname]) }));

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <exception>
 #include <fstream>
-#include <set>
 
 #include "atomic_write.h"
 #include "log.h"
@@ -164,40 +163,91 @@ bool backupDue(std::optional<UtcSeconds> lastBackup, UtcSeconds now,
   return now < *lastBackup || now - *lastBackup >= schedule.interval;
 }
 
-std::vector<BackupStamp> backupsToDelete(std::vector<BackupStamp> stamps, UtcSeconds now,
+std::vector<BackupStamp> backupsToDelete(std::vector<BackupCandidate> backups, UtcSeconds now,
                                          const BackupSchedule& schedule) {
-  std::sort(stamps.begin(), stamps.end(), std::greater<>());
+  std::sort(backups.begin(), backups.end(),
+            [](const BackupCandidate& a, const BackupCandidate& b) { return a.stamp > b.stamp; });
   const auto today = floor<days>(now);
-  std::set<sys_days> daysKept;
+  const auto recent = [&](sys_days day) {
+    return day <= today && (today - day).count() < schedule.keepDays;
+  };
+  // Newest first: the first one seen of a day is that day's newest, and a larger roster has
+  // to be strictly larger to take the place of a newer one.
+  std::map<sys_days, std::size_t> newest, largest;
+  for (std::size_t i = 0; i < backups.size(); ++i) {
+    const auto day = floor<days>(backups[i].stamp.time);
+    if (backups[i].stamp.damaged || !recent(day)) continue;
+    newest.try_emplace(day, i);
+    if (!backups[i].characters) continue;
+    auto [at, added] = largest.try_emplace(day, i);
+    if (!added && *backups[i].characters > *backups[at->second].characters) at->second = i;
+  }
   std::vector<BackupStamp> drop;
   std::size_t regular = 0, damaged = 0;
-  for (const auto& stamp : stamps) {
+  for (std::size_t i = 0; i < backups.size(); ++i) {
+    const auto& stamp = backups[i].stamp;
     const auto day = floor<days>(stamp.time);
-    const auto age = (today - day).count();
     if (stamp.damaged) {
       // A damaged copy may be the only one of a campaign: kept long, whatever the saves do.
-      const bool recent = day <= today && age < schedule.keepDamagedDays;
-      if (damaged++ < schedule.keepDamaged || recent) continue;
+      const bool recentDamaged = day <= today && (today - day).count() < schedule.keepDamagedDays;
+      if (damaged++ < schedule.keepDamaged || recentDamaged) continue;
       drop.push_back(stamp);
       continue;
     }
-    const bool recentDay = day <= today && age < schedule.keepDays;
-    // Newest first: the first one seen of a day is that day's newest.
-    const bool dayKeeper = recentDay && daysKept.insert(day).second;
-    if (regular++ < schedule.keepNewest || dayKeeper) continue;
+    const auto isKeeper = [&](const std::map<sys_days, std::size_t>& keepers) {
+      const auto it = keepers.find(day);
+      return it != keepers.end() && it->second == i;
+    };
+    if (regular++ < schedule.keepNewest || isKeeper(newest) || isKeeper(largest)) continue;
     drop.push_back(stamp);
   }
   return drop;
 }
 
-std::vector<BackupEntry> listBackups(const std::filesystem::path& folder) {
+std::optional<BackupCounts::Count> BackupCounts::of(const std::filesystem::path& file) {
+  std::error_code sizeEc, timeEc;
+  const auto size = std::filesystem::file_size(file, sizeEc);
+  const auto changed = std::filesystem::last_write_time(file, timeEc);
+  if (sizeEc || timeEc) return std::nullopt;
+  if (size > kLargestSave) return Count{size, std::nullopt, true};
+  {
+    std::lock_guard lock(mu_);
+    if (auto it = known_.find(file);
+        it != known_.end() && it->second.size == size && it->second.changed == changed) {
+      return Count{size, it->second.characters, false};
+    }
+  }
+  // Read outside the lock: another listing or the save path may count other files meanwhile.
+  const auto scanned = scanFile(file);
+  if (!scanned) return std::nullopt;
+  std::lock_guard lock(mu_);
+  known_[file] = Known{size, changed, scanned->characters};
+  return Count{size, scanned->characters, false};
+}
+
+void BackupCounts::remember(const std::filesystem::path& file,
+                            std::optional<std::size_t> characters) {
+  std::error_code sizeEc, timeEc;
+  const auto size = std::filesystem::file_size(file, sizeEc);
+  const auto changed = std::filesystem::last_write_time(file, timeEc);
+  if (sizeEc || timeEc) return;
+  std::lock_guard lock(mu_);
+  known_[file] = Known{size, changed, characters};
+}
+
+void BackupCounts::forget(const std::filesystem::path& file) {
+  std::lock_guard lock(mu_);
+  known_.erase(file);
+}
+
+std::vector<BackupEntry> listBackups(const std::filesystem::path& folder, BackupCounts& counts) {
   std::vector<BackupEntry> out;
   forEachBackupFile(folder, [&](const std::string& name, const BackupStamp& stamp,
                                 const std::filesystem::path& path) {
     // Deleted since the folder was read (a newer backup pruned it): not listed.
-    auto scanned = scanFile(path);
-    if (!scanned) return;
-    out.push_back(BackupEntry{name, stamp, scanned->size, scanned->characters});
+    const auto count = counts.of(path);
+    if (!count) return;
+    out.push_back(BackupEntry{name, stamp, count->size, count->characters, count->tooLarge});
   });
   std::sort(out.begin(), out.end(),
             [](const BackupEntry& a, const BackupEntry& b) { return a.stamp > b.stamp; });
@@ -334,24 +384,62 @@ void Backups::keep(UtcSeconds now) {
     ++stamp.copy;
   }
   const std::string name = backupFileName(stamp);
-  AtomicWrite write(folder_, folder_ / pathFromUtf8(name));
+  const auto target = folder_ / pathFromUtf8(name);
+  AtomicWrite write(folder_, target);
   std::string err;
-  if (!scanFile(saveFile_, [&](std::string_view bytes) { write.append(bytes); })) {
+  const auto copied = scanFile(saveFile_, [&](std::string_view bytes) { write.append(bytes); });
+  if (!copied) {
     write.abandon();
     err = "cannot read the save file";
   } else {
     err = write.commit();
   }
   if (!err.empty()) return logLine("backup: cannot write " + name + ": " + err);
+  // Counted while copied: neither the pruning below nor a listing reads it again.
+  counts_->remember(target, copied->characters);
   prune(now);
 }
 
-void Backups::prune(UtcSeconds now) {
-  std::vector<BackupStamp> stamps;
+std::vector<Backups::Found> Backups::candidates(UtcSeconds now, std::size_t atLeast) {
+  std::vector<Found> found;
   forEachBackupFile(folder_, [&](const std::string&, const BackupStamp& stamp,
-                                 const std::filesystem::path&) { stamps.push_back(stamp); });
-  for (const auto& stamp : backupsToDelete(std::move(stamps), now, schedule_)) {
-    platform::removeQuietly(folder_ / pathFromUtf8(backupFileName(stamp)));
+                                 const std::filesystem::path& path) {
+    found.push_back(Found{{stamp, std::nullopt}, path});
+  });
+  if (found.size() < atLeast) return {};
+  const auto today = floor<days>(now);
+  for (auto& f : found) {
+    // Only the last days keep their largest roster: older files need no count.
+    if (f.candidate.stamp.damaged) continue;  // damaged copies are kept by age, not by roster
+    const auto day = floor<days>(f.candidate.stamp.time);
+    if (day > today || (today - day).count() >= schedule_.keepDays) continue;
+    if (const auto count = counts_->of(f.path)) f.candidate.characters = count->characters;
+  }
+  return found;
+}
+
+void Backups::prune(UtcSeconds now) {
+  // With no more than the newest to keep, nothing goes and nothing needs counting.
+  auto found = candidates(now, schedule_.keepNewest + 1);
+  std::vector<BackupCandidate> list;
+  for (const auto& f : found) list.push_back(f.candidate);
+  for (const auto& stamp : backupsToDelete(std::move(list), now, schedule_)) {
+    const auto path = folder_ / pathFromUtf8(backupFileName(stamp));
+    platform::removeQuietly(path);
+    counts_->forget(path);
+  }
+}
+
+void Backups::pruneAtStart(std::mutex& saveMu) {
+  try {
+    const auto now = floor<seconds>(now_());
+    // Counts what this pruning needs, or the one after the next backup: counted here, not
+    // under the save lock.
+    candidates(now, schedule_.keepNewest);
+    std::lock_guard lock(saveMu);
+    prune(now);
+  } catch (const std::exception& e) {
+    logLine(std::string("backup: ") + e.what());
   }
 }
 

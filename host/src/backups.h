@@ -1,8 +1,9 @@
 #pragma once
 // Dated copies of the save file in saves/backups: before the save file is replaced, the file
 // it replaces is kept as "Vaelmoor App Save 2026-12-30T08-15-00Z.json" (UTC), at most once per
-// interval and always when the new save has fewer characters. The newest copies and one per
-// day of the last days are kept, the rest deleted. A failing backup never stops a save.
+// interval and always when the new save has fewer characters. The newest copies, the newest
+// of each of the last days and the largest roster of each of those days are kept, the rest
+// deleted. A failing backup never stops a save.
 // A save file that is there but not a readable save is kept once, byte for byte, as
 // "Vaelmoor App Save damaged 2026-12-30T08-15-00Z.json" before anything may replace it; those
 // copies are pruned by their own, longer rule.
@@ -12,6 +13,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,6 +24,10 @@
 namespace vaelmoor {
 
 using WallClock = std::chrono::system_clock;
+
+// A file larger than the largest save the host accepts is no backup of ours: it is listed as
+// too large and never read.
+inline constexpr std::uint64_t kLargestSave = 32u << 20;
 using UtcSeconds = std::chrono::sys_seconds;
 
 // The product's values; tests pass their own.
@@ -55,17 +63,52 @@ bool backupDue(std::optional<UtcSeconds> lastBackup, UtcSeconds now,
                std::optional<std::size_t> oldCharacters, std::optional<std::size_t> newCharacters,
                const BackupSchedule& schedule);
 
-// The backups to delete from `stamps`: all but the newest `keepNewest` and the newest of each
-// of the last `keepDays` UTC days up to `now`. Damaged copies only count among themselves: all
-// but the newest `keepDamaged` and those of the last `keepDamagedDays` days.
-std::vector<BackupStamp> backupsToDelete(std::vector<BackupStamp> stamps, UtcSeconds now,
+struct BackupCandidate {
+  BackupStamp stamp;
+  std::optional<std::size_t> characters;  // nothing: not a readable save
+};
+
+// The backups to delete: all but the newest `keepNewest`, and, for each of the last
+// `keepDays` UTC days up to `now`, that day's newest and the one holding the most characters
+// (the newest of those on a tie), so that no burst of shrinking saves pushes the last copy of
+// a larger roster out. Damaged copies only count among themselves: all but the newest
+// `keepDamaged` and those of the last `keepDamagedDays` days go.
+std::vector<BackupStamp> backupsToDelete(std::vector<BackupCandidate> backups, UtcSeconds now,
                                          const BackupSchedule& schedule);
+
+// What a backup holds, counted once per file: a backup is never written again after its
+// rename, so the same name, size and time of change mean the same count. Shared by the save
+// path (which fills in the backups it makes) and the listings; safe from any thread.
+class BackupCounts {
+ public:
+  struct Count {
+    std::uint64_t size = 0;  // from the file system
+    std::optional<std::size_t> characters;
+    bool tooLarge = false;  // over kLargestSave: not read
+  };
+  // Nothing when the file is gone or cannot be opened.
+  std::optional<Count> of(const std::filesystem::path& file);
+  // A backup just written from a save of `characters` characters.
+  void remember(const std::filesystem::path& file, std::optional<std::size_t> characters);
+  // Drops what is known of files that are gone.
+  void forget(const std::filesystem::path& file);
+
+ private:
+  struct Known {
+    std::uint64_t size;
+    std::filesystem::file_time_type changed;
+    std::optional<std::size_t> characters;
+  };
+  std::mutex mu_;
+  std::map<std::filesystem::path, Known> known_;
+};
 
 struct BackupEntry {
   std::string name;
   BackupStamp stamp;
   std::uint64_t size = 0;
   std::optional<std::size_t> characters;  // nothing: the file is not a readable save
+  bool tooLarge = false;
 };
 
 // What start-up and a read of the save file learn about a save file that cannot be read.
@@ -76,7 +119,7 @@ struct DamagedSave {
 };
 
 // The backups in `folder`, newest first; other files are left out. A missing folder has none.
-std::vector<BackupEntry> listBackups(const std::filesystem::path& folder);
+std::vector<BackupEntry> listBackups(const std::filesystem::path& folder, BackupCounts& counts);
 
 class Backups {
  public:
@@ -85,6 +128,7 @@ class Backups {
           BackupSchedule schedule = {}, Now now = [] { return WallClock::now(); });
 
   const std::filesystem::path& folder() const { return folder_; }
+  const std::shared_ptr<BackupCounts>& counts() const { return counts_; }
 
   // Under the save lock, right before the save file is replaced by a save of `newCharacters`
   // characters: keeps the old file when due. Failures are logged, never thrown. Answers an
@@ -96,14 +140,27 @@ class Backups {
   // Once the save file was replaced: its character count, so the next save need not read it.
   void replaced(std::optional<std::size_t> characters);
 
+  // At start: counts the backups the pruning needs (without the save lock, so that saves
+  // meanwhile do not wait for it), then, under `saveMu`, deletes what the rules drop: a run
+  // killed between a backup and its pruning left one too many.
+  void pruneAtStart(std::mutex& saveMu);
+
  private:
+  struct Found {
+    BackupCandidate candidate;
+    std::filesystem::path path;
+  };
   void keep(UtcSeconds now);
+  // The backups of the folder, counted where the pruning needs it; empty when there are fewer
+  // than `atLeast`.
+  std::vector<Found> candidates(UtcSeconds now, std::size_t atLeast);
   void prune(UtcSeconds now);
   DamagedSave keepDamaged(std::uintmax_t size, std::filesystem::file_time_type written);
 
   std::filesystem::path saveFile_, folder_;
   BackupSchedule schedule_;
   Now now_;
+  std::shared_ptr<BackupCounts> counts_ = std::make_shared<BackupCounts>();
   std::optional<UtcSeconds> lastBackup_;
   bool lastBackupKnown_ = false;  // read from the folder once
   // The save file as we last wrote it, to tell when someone else changed it.

@@ -210,7 +210,9 @@ struct Server::Impl {
   ~Impl() {
     io.stop();
     workers.stop();
+    aside.stop();
     workers.join();
+    aside.join();
   }
 
   void accept();
@@ -233,6 +235,7 @@ struct Server::Impl {
   tcp::acceptor acceptor{io};
   asio::steady_timer retry{io};
   asio::thread_pool workers;
+  asio::thread_pool aside{1};  // readers that answer off the workers (BodyReader::offWorkers)
   int port = -1;
   std::atomic<bool> stopped{false};
   std::atomic<bool> running{false};
@@ -645,7 +648,10 @@ class Connection : public std::enable_shared_from_this<Connection> {
     }
     if (startCheck) asio::post(server_.workers, [self = shared_from_this()] { self->checkStage(); });
     if (startWrite) asio::post(server_.workers, [self = shared_from_this()] { self->writeStage(); });
-    if (startAnswer) asio::post(server_.workers, [self = shared_from_this()] { self->answer(); });
+    if (startAnswer) {
+      auto& pool = reader_->offWorkers() ? server_.aside : server_.workers;
+      asio::post(pool, [self = shared_from_this()] { self->answer(); });
+    }
   }
 
   // Under pipe_->mu: every piece is through both stages and nobody answers yet.

@@ -42,6 +42,9 @@ class BodyReader {
   virtual void append(std::string_view chunk) = 0;
   // The whole body is in (at once when there is none).
   virtual void finish(Response& res) = 0;
+  // True for a bodiless reader whose answer may take long (it reads many files): it answers
+  // on a thread of its own, so that it never holds up the workers that saves need.
+  virtual bool offWorkers() const { return false; }
 };
 
 // The application side.

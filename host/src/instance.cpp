@@ -4,26 +4,16 @@
 
 namespace vaelmoor {
 
-bool looksLikeVersion(std::string_view text) {
-  if (text.empty() || text.size() > 32) return false;
-  int groups = 0;
-  bool digitBefore = false;
-  for (char c : text) {
-    if (c >= '0' && c <= '9') {
-      if (!digitBefore) ++groups;
-      digitBefore = true;
-    } else if (c == '.' && digitBefore) {
-      digitBefore = false;
-    } else {
-      return false;
-    }
-  }
-  return digitBefore && groups <= 4;
+std::string runningVersion(int port, std::chrono::milliseconds timeout) {
+  return decodeVersionReply(http::fetchVersionBody(port, timeout, kProbeBytes));
 }
 
-std::string runningVersion(int port, std::chrono::milliseconds timeout) {
-  const std::string version = decodeVersionReply(http::fetchVersionBody(port, timeout, kProbeBytes));
-  return looksLikeVersion(version) ? version : "";
+std::string lockHolderVersion(std::string_view text) {
+  std::string version;
+  for (char c : text.substr(0, text.find('\n'))) {
+    if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7f) version += c;
+  }
+  return version.empty() ? VAELMOOR_VERSION : version;
 }
 
 int listen(http::Server& server, std::string& error, int first, int limit) {

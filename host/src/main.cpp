@@ -47,12 +47,14 @@ int main(int argc, char** argv) {
   platform::returnFreedMemory();
 
   // One copy per folder, decided before anything is written: two copies would write the same
-  // save file. The holder wrote its version into the lock file. A folder where no lock file
-  // can be made is reported by the saves folder below.
+  // save file. The holder wrote its version into the lock file. A lock that cannot be taken
+  // at all (a folder in its place, a file we may not write) ends the start as well: without
+  // it nothing keeps a second copy from serving this folder.
   std::string holder, lockError;
-  if (platform::lockFile(lockPath(baseDir), VAELMOOR_VERSION, holder, lockError) ==
-      platform::LockResult::Held) {
-    alreadyRunning(looksLikeVersion(holder) ? holder : VAELMOOR_VERSION);
+  const auto lock = platform::lockFile(lockPath(baseDir), VAELMOOR_VERSION, holder, lockError);
+  if (lock == platform::LockResult::Held) alreadyRunning(lockHolderVersion(holder));
+  if (lock == platform::LockResult::Failed) {
+    platform::fatalBox("Could not lock the save folder: " + lockError);
   }
   if (auto err = platform::makeDirs(baseDir / "saves"); !err.empty()) {
     platform::fatalBox("Could not create saves directory: " + err);
@@ -77,6 +79,9 @@ int main(int argc, char** argv) {
     std::lock_guard lock(app->saveMu);
     app->backups->keepIfDamaged();
   }
+  // A run killed between a backup and its pruning left one too many; counting the backups may
+  // take a while, so it runs beside the service.
+  std::thread([app] { app->backups->pruneAtStart(app->saveMu); }).detach();
 
   const StaticTree tree(webTree());
   Routes routes(app, tree, port);

@@ -92,6 +92,7 @@ class Logged final : public http::BodyReader {
     res = http::Response();
     errorReply(res, 500, "Internal server error.");
   }
+  bool offWorkers() const override { return inner_->offWorkers(); }
 
  private:
   void fail(const char* what) {

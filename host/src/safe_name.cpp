@@ -48,6 +48,15 @@ bool isForbiddenInFileName(std::uint32_t cp) {
          cp == '\\' || cp == '|' || cp == '?' || cp == '*';
 }
 
+// Characters that show nothing yet change what a name looks like: zero-width characters make a
+// name look empty or split, and direction marks and overrides turn "Report\u202Egpj.json"
+// into what reads as "Reportnosj.gpj". Replaced like control characters.
+bool isInvisibleFormat(std::uint32_t cp) {
+  return (cp >= 0x200B && cp <= 0x200F) || (cp >= 0x202A && cp <= 0x202E) ||
+         (cp >= 0x2060 && cp <= 0x2064) || (cp >= 0x2066 && cp <= 0x2069) || cp == 0x061C ||
+         cp == 0x180E || cp == 0xFEFF;
+}
+
 template <class Pred>
 void trim(std::vector<Char>& chars, Pred drop) {
   std::size_t begin = 0, end = chars.size();
@@ -82,14 +91,24 @@ std::string safeName(std::string_view text) {
   auto chars = splitChars(text);
   trim(chars, isUnicodeSpace);
   for (auto& ch : chars) {
-    if (isForbiddenInFileName(ch.cp)) ch = {'_', "_"};
+    if (isForbiddenInFileName(ch.cp) || isInvisibleFormat(ch.cp)) ch = {'_', "_"};
   }
   trim(chars, [](std::uint32_t cp) { return cp == ' ' || cp == '.'; });
-  if (chars.size() > 70) chars.resize(70);
+  if (chars.size() > kSafeNameChars) chars.resize(kSafeNameChars);
   std::string name;
   for (const auto& ch : chars) name.append(ch.bytes);
-  if (name.empty()) name = "Character";
-  return isReservedDeviceName(name) ? "_" + name : name;
+  if (name.empty()) return "Character";
+  // The device test reads only what comes before the first dot, which the byte cut below
+  // never reaches (70 characters of it are far fewer bytes than the limit).
+  const bool device = isReservedDeviceName(name);
+  const std::size_t room = kSafeNameBytes - (device ? 1 : 0);
+  if (name.size() > room) {
+    // Whole characters only: back off to the start of the character at the cut.
+    std::size_t cut = room;
+    while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
+    name.resize(cut);
+  }
+  return device ? "_" + name : name;
 }
 
 }  // namespace vaelmoor

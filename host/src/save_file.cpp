@@ -8,6 +8,7 @@
 #include "file_reply.h"
 #include "json_reply.h"
 #include "json_scan.h"
+#include "log.h"
 #include "paths.h"
 #include "platform/platform.h"
 #include "safe_name.h"
@@ -25,6 +26,7 @@ void notFound(http::Response& res) {
 }  // namespace
 
 void removeStaleTemps(const std::filesystem::path& folder) {
+  const auto now = std::filesystem::file_time_type::clock::now();
   std::error_code ec;
   for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
        it.increment(ec)) {
@@ -39,7 +41,12 @@ void removeStaleTemps(const std::filesystem::path& folder) {
       }
       pid = pid * 10 + (c - '0');
     }
-    if (pid == platform::currentProcessId() || !platform::processAlive(pid)) {
+    // A live process of that id may be another program that got the id after a reboot: a
+    // file no write of ours has touched for longer than any write lasts is stale all the same.
+    std::error_code timeEc;
+    const auto changed = it->last_write_time(timeEc);
+    const bool old = !timeEc && now - changed > kStaleTempAge;
+    if (pid == platform::currentProcessId() || !platform::processAlive(pid) || old) {
       platform::removeQuietly(it->path());
     }
   }
@@ -152,11 +159,13 @@ namespace {
 // appears by a rename (whole or not at all) and one pruned meanwhile is simply left out.
 class BackupListReader final : public http::BodyReader {
  public:
-  explicit BackupListReader(std::filesystem::path folder) : folder_(std::move(folder)) {}
+  BackupListReader(std::filesystem::path folder, std::shared_ptr<BackupCounts> counts)
+      : folder_(std::move(folder)), counts_(std::move(counts)) {}
   void append(std::string_view) override {}
+  bool offWorkers() const override { return true; }
   void finish(http::Response& res) override {
     nlohmann::json list = nlohmann::json::array();
-    for (const auto& entry : listBackups(folder_)) {
+    for (const auto& entry : listBackups(folder_, *counts_)) {
       nlohmann::json item{{"name", entry.name},
                           {"savedAt", isoTime(entry.stamp.time)},
                           {"size", entry.size}};
@@ -166,6 +175,7 @@ class BackupListReader final : public http::BodyReader {
       } else {
         item["unreadable"] = true;
       }
+      if (entry.tooLarge) item["tooLarge"] = true;
       list.push_back(std::move(item));
     }
     jsonReply(res, 200, nlohmann::json{{"backups", std::move(list)}});
@@ -173,15 +183,18 @@ class BackupListReader final : public http::BodyReader {
 
  private:
   std::filesystem::path folder_;
+  std::shared_ptr<BackupCounts> counts_;
 };
 
 class BackupFileReader final : public http::BodyReader {
  public:
   explicit BackupFileReader(std::filesystem::path path) : path_(std::move(path)) {}
   void append(std::string_view) override {}
+  bool offWorkers() const override { return true; }
   void finish(http::Response& res) override {
     auto file = openFileSource(path_);  // never through a symbolic link
-    if (!file) return errorReply(res, 404, "No such backup.");
+    // Larger than any save: listed as too large, never sent.
+    if (!file || file->size() > kLargestSave) return errorReply(res, 404, "No such backup.");
     setHeader(res, "Cache-Control", "no-store");
     fileReply(res, std::move(file), "application/json; charset=utf-8");
   }
@@ -222,7 +235,7 @@ std::unique_ptr<http::BodyReader> beginBackupList(const std::shared_ptr<App>& ap
     errorReply(res, 405, "Method not allowed.");
     return nullptr;
   }
-  return std::make_unique<BackupListReader>(app->backups->folder());
+  return std::make_unique<BackupListReader>(app->backups->folder(), app->backups->counts());
 }
 
 std::unique_ptr<http::BodyReader> beginBackupRead(const std::shared_ptr<App>& app,
@@ -296,7 +309,8 @@ void handleExport(App& app, std::string_view body, bool bodyReadable, http::Resp
   }
   std::lock_guard lock(app.saveMu);
   const auto target = app.savesDir / pathFromUtf8(fileName);
-  if (!writeAtomic(app.savesDir, target, request->content).empty()) {
+  if (auto err = writeAtomic(app.savesDir, target, request->content); !err.empty()) {
+    logLine("export: cannot write " + fileName + ": " + err);
     return errorReply(res, 500, "Cannot finish writing export.");
   }
   jsonReply(res, 200,

@@ -1,6 +1,7 @@
 #pragma once
 // The portable save file beside the executable and the exports into the saves folder.
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -14,7 +15,7 @@
 
 namespace vaelmoor {
 
-inline constexpr std::size_t kBodyLimit = 32u << 20;  // 33,554,432 bytes
+inline constexpr std::size_t kBodyLimit = kLargestSave;  // 33,554,432 bytes
 
 // "/__app_save". Answers at once what needs neither the body nor the disk (another method, a
 // body refused unread); otherwise returns the reader that does the rest on a worker: a GET
@@ -48,8 +49,12 @@ std::unique_ptr<http::BodyReader> beginBackupRead(const std::shared_ptr<App>& ap
 // The decoded value of the first `key` parameter of the request's query ('+' is a blank).
 std::optional<std::string> queryValue(const http::Request& req, std::string_view key);
 
-// Removes temporary files that a crashed writer of ours left in `folder` (those of processes
-// still running are left alone).
+// Longer than any write of ours takes (a body may take 60 s to arrive).
+inline constexpr std::chrono::minutes kStaleTempAge{10};
+
+// Removes temporary files that a crashed writer of ours left in `folder`: those of processes
+// that are gone, and any not written to for kStaleTempAge (the process of that id may be
+// another program now); those of copies still writing are left alone.
 void removeStaleTemps(const std::filesystem::path& folder);
 
 }  // namespace vaelmoor

@@ -53,7 +53,7 @@ const button = (scope, name) => scope.getByRole("button", { name, exact: true })
 const countLine = (page) => page.locator("[data-bestiary-count]");
 const search = (page) => page.locator("[data-bestiary-search]");
 const follower = (page) => page.locator("[data-follower]");
-const fileWritesSettled = (page) => page.evaluate(async () => (await import("/src/utils/storage.js")).whenSaveFileSettled());
+const fileWritesSettled = (page) => page.evaluate(async () => (await import("/app/utils/storage.js")).whenSaveFileSettled());
 
 async function showBestiaryView(page) {
   await button(page.locator("header"), "Bestiary & Followers").click();
@@ -120,6 +120,48 @@ describe("bestiary", () => {
     await showBestiaryView(page);
     await follower(page).getByRole("heading", { name: "Ombra (Evenfall Hound)" }).waitFor();
     await follower(page).getByText("6 / 7 HP").waitFor();
+    assert.deepEqual(pageErrors, []);
+  });
+
+  // Cards are built as the end of the list comes near; leaving the tab or the view and coming
+  // back must start again from the first cards and keep building them down to the last one.
+  test("after the Followers tab or another view and back, scrolling still builds every card", async (t) => {
+    const { page, pageErrors } = await open(t, { save });
+    await page.setViewportSize({ width: 1400, height: 900 });
+    await page.waitForSelector('[aria-label="Current hit points"]');
+    const cards = page.locator("[data-monster]");
+    // The first cards and the steps that fill the screen, far short of the whole table.
+    const FIRST_SCREEN_CARDS = 24;
+    const scrollUntil = async (wanted) => {
+      for (let turn = 0; turn < 80 && (await cards.count()) < wanted; turn += 1) {
+        await page.mouse.wheel(0, 1500);
+        await page.waitForTimeout(40);
+      }
+      return cards.count();
+    };
+    const openBestiaryTab = async () => {
+      await page.getByRole("tab", { name: "Complete Bestiary (134)" }).click();
+      await page.locator('[data-monster="acolyte"]').waitFor();
+      await page.mouse.move(700, 600);
+    };
+
+    await showBestiaryView(page);
+    await openBestiaryTab();
+    assert.ok((await scrollUntil(18)) >= 18);
+    assert.ok((await cards.count()) < 134, "part of the table is built");
+
+    await page.getByRole("tab", { name: /^Active Followers/ }).click();
+    await openBestiaryTab();
+    assert.equal(await countLine(page).textContent(), "Showing 134 of 134 creatures.");
+    assert.ok((await cards.count()) <= FIRST_SCREEN_CARDS, `a visit starts with the first cards, not ${await cards.count()}`);
+    assert.equal(await scrollUntil(134), 134);
+
+    await button(page.locator("header"), "Character Sheet").click();
+    await page.waitForSelector('[aria-label="Current hit points"]');
+    await showBestiaryView(page);
+    await openBestiaryTab();
+    assert.ok((await cards.count()) <= FIRST_SCREEN_CARDS, `a visit starts with the first cards, not ${await cards.count()}`);
+    assert.equal(await scrollUntil(134), 134);
     assert.deepEqual(pageErrors, []);
   });
 

@@ -1,12 +1,13 @@
 import assert from "node:assert/strict";
 import { describe, test } from "node:test";
 import { screenshot, useCompanion } from "./support/fixture.mjs";
+import { APP_ENTRY } from "./support/host.mjs";
 
 const open = useCompanion();
 const BOOT_ERROR_DELAY_MS = 5000;
 
 function isMainModule(url) {
-  return new URL(url).pathname === "/src/main.js";
+  return new URL(url).pathname === APP_ENTRY;
 }
 
 describe("page boot", () => {
@@ -48,8 +49,22 @@ describe("page boot", () => {
     assert.equal(await page.textContent("#boot-error h1"), "Vaelmoor Companion could not start");
     assert.equal(await page.textContent("#boot-error-message"), "Offline startup error.");
     const detail = await page.textContent("#boot-error-detail");
-    assert.match(detail, /\n\S*\/src\/main\.js\?v=2990:3:7\nError: main module exploded/);
+    assert.ok(detail.includes(`${APP_ENTRY}?v=2990:3:7\nError: main module exploded`), detail);
     assert.match(detail, /\nError: storage never answered/);
     await screenshot(page, "boot-error");
+  });
+
+  test("a screen whose part of the page cannot be fetched tells the player, and the rest keeps working", async (t) => {
+    const { page } = await open(t, {
+      beforeOpen: (context, page) => page.route((url) => /^\/app\/chunks\/BestiarySection-/.test(new URL(url).pathname), (route) => route.abort()),
+    });
+    await page.waitForSelector('[aria-label="Current hit points"]');
+    await page.locator("header button", { hasText: "Bestiary & Followers" }).first().click();
+    const alert = page.getByRole("alert").filter({ hasText: "This screen could not be loaded" });
+    await alert.waitFor();
+    assert.match(await alert.textContent(), /reload the page/);
+    await page.locator("header button", { hasText: "Character Sheet" }).first().click();
+    await page.waitForSelector('[aria-label="Current hit points"]');
+    await screenshot(page, "screen-fetch-failed");
   });
 });

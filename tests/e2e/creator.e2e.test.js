@@ -15,10 +15,10 @@ const button = (scope, name) => scope.getByRole("button", { name, exact: true })
 // The stored roster once the saves waiting for the next frame are written.
 const roster = (page) =>
   page.evaluate(async () => {
-    (await import("/src/utils/storage.js")).flushPendingSaves();
+    (await import("/app/utils/storage.js")).flushPendingSaves();
     return JSON.parse(localStorage.getItem("vaelmoor_characters_v1"));
   });
-const fileWritesSettled = (page) => page.evaluate(async () => (await import("/src/utils/storage.js")).whenSaveFileSettled());
+const fileWritesSettled = (page) => page.evaluate(async () => (await import("/app/utils/storage.js")).whenSaveFileSettled());
 const enabledIn = (dialog, group) => dialog.locator(`[aria-label="${group}"] > div:last-child button:not([disabled])`);
 
 // Levels the open level-up screen once in Cleric, taking the first skills offered.

@@ -56,7 +56,7 @@ const defense = (page) => page.locator('[aria-label="Defense"] span').first().te
 const purse = (page) => shop(page).getByLabel("Coins in purse").textContent().then((text) => Number(text.replace(/\D/g, "")));
 const stored = (page, key) => page.evaluate((k) => JSON.parse(localStorage.getItem(k)), key);
 const fileWritesSettled = (page) =>
-  page.evaluate(async () => (await import("/src/utils/storage.js")).whenSaveFileSettled());
+  page.evaluate(async () => (await import("/app/utils/storage.js")).whenSaveFileSettled());
 
 async function openShop(page) {
   await button(page.locator("header"), "Shop & Gear").click();

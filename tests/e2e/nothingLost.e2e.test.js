@@ -37,7 +37,7 @@ const HP = '[aria-label="Current hit points"]';
 const hitPoints = (page) => page.locator(`${HP} span`).first().textContent().then(Number);
 const loseOne = (page) => page.click('button[title="Lose 1 HP"]');
 const problemBanner = (page) => page.locator("[data-save-problem]");
-const fileWritesSettled = (page) => page.evaluate(async () => (await import("/src/utils/storage.js")).whenSaveFileSettled());
+const fileWritesSettled = (page) => page.evaluate(async () => (await import("/app/utils/storage.js")).whenSaveFileSettled());
 const savedHp = (host) => JSON.parse(readFileSync(join(host.dir, SAVE_FILE_NAME), "utf8")).characters[0].currentHp;
 
 async function openSheet(t, options) {

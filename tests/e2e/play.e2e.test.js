@@ -66,14 +66,14 @@ const button = (page, name) => page.getByRole("button", { name, exact: true });
 // The stored roster once the saves waiting for the next frame are written.
 const roster = (page) =>
   page.evaluate(async () => {
-    (await import("/src/utils/storage.js")).flushPendingSaves();
+    (await import("/app/utils/storage.js")).flushPendingSaves();
     return JSON.parse(localStorage.getItem("vaelmoor_characters_v1"));
   });
 const activeId = (page) => page.evaluate(() => localStorage.getItem("vaelmoor_active_char_id"));
 
 // Waits until every write to the host's save file has landed.
 const fileWritesSettled = (page) =>
-  page.evaluate(async () => (await import("/src/utils/storage.js")).whenSaveFileSettled());
+  page.evaluate(async () => (await import("/app/utils/storage.js")).whenSaveFileSettled());
 
 
 async function closeDiceRoller(page) {

@@ -1,6 +1,7 @@
 import assert from "node:assert/strict";
 import { describe, test } from "node:test";
 import { useCompanion } from "./support/fixture.mjs";
+import { APP_ENTRY } from "./support/host.mjs";
 
 const open = useCompanion();
 
@@ -63,14 +64,14 @@ function seedAndSnapshot(context, page) {
       for (const [key, value] of Object.entries(earlier)) localStorage.setItem(key, value);
     }, EARLIER),
     page.route(
-      (url) => url.pathname === "/src/main.js" && url.search === "?v=2990",
+      (url) => url.pathname === APP_ENTRY && url.search === "?v=2990",
       (route) =>
         route.fulfill({
           contentType: "text/javascript",
           body: `window.__storageAtBoot = Object.fromEntries(${JSON.stringify(Object.values(KEYS))}
             .filter((key) => localStorage.getItem(key) !== null).map((key) => [key, localStorage.getItem(key)]));
           window.__saveAtBoot = window.__VAELMOOR_APP_SAVE__ === undefined ? "absent" : JSON.stringify(window.__VAELMOOR_APP_SAVE__);
-          await import("/src/main.js");`,
+          await import("${APP_ENTRY}");`,
         }),
     ),
   ]);

@@ -26,7 +26,7 @@ const defense = (page) => page.locator('[aria-label="Defense"] span').first().te
 const skillRow = (page, name) => page.locator("li[data-skill-id]", { hasText: name });
 const stored = (page) =>
   page.evaluate(async () => {
-    (await import("/src/utils/storage.js")).flushPendingSaves();
+    (await import("/app/utils/storage.js")).flushPendingSaves();
     return JSON.parse(localStorage.getItem("vaelmoor_characters_v1"))[0];
   });
 

@@ -3,6 +3,7 @@
 import assert from "node:assert/strict";
 import { describe, test } from "node:test";
 import { useCompanion } from "./support/fixture.mjs";
+import { APP_ENTRY } from "./support/host.mjs";
 
 const open = useCompanion();
 
@@ -43,7 +44,7 @@ createRoot(document.getElementById("root")).render(h(Page));
 
 async function runtimePage(t) {
   return open(t, {
-    beforeOpen: (context, page) => page.route((url) => url.pathname === "/src/main.js", (route) =>
+    beforeOpen: (context, page) => page.route((url) => url.pathname === APP_ENTRY, (route) =>
       route.fulfill({ contentType: "text/javascript", body: PAGE_MODULE })),
   });
 }

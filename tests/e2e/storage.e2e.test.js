@@ -19,8 +19,8 @@ const lantern = { id: "vault_1730000000002_e5f6", name: "Lantern of the Drowned 
 // building functions from strings.
 function inPage(page, action, argument) {
   return page.evaluate(`(async () => {
-    const storage = await import("/src/utils/storage.js");
-    const backupTools = await import("/src/utils/backupTools.js");
+    const storage = await import("/app/utils/storage.js");
+    const backupTools = await import("/app/utils/backupTools.js");
     const result = await (${action.toString()})(storage, backupTools, ${argument === undefined ? "undefined" : JSON.stringify(argument)});
     await storage.whenSaveFileSettled();
     return result;

@@ -40,11 +40,11 @@ const button = (scope, name) => scope.getByRole("button", { name, exact: true })
 // Saves wait for the next frame; a busy machine may not have drawn it yet.
 const stored = (page, key) =>
   page.evaluate(async (k) => {
-    (await import("/src/utils/storage.js")).flushPendingSaves();
+    (await import("/app/utils/storage.js")).flushPendingSaves();
     return JSON.parse(localStorage.getItem(k));
   }, key);
 const toast = (page, text) => page.locator(".treasure-toast", { hasText: text }).waitFor();
-const fileWritesSettled = (page) => page.evaluate(async () => (await import("/src/utils/storage.js")).whenSaveFileSettled());
+const fileWritesSettled = (page) => page.evaluate(async () => (await import("/app/utils/storage.js")).whenSaveFileSettled());
 const inventoryOf = async (page) => (await stored(page, "vaelmoor_characters_v1"))[0].inventory;
 
 async function play(t) {

@@ -31,7 +31,7 @@ const osric = character("char_1730000000001_osr1", "Osric Fenwright");
 const save = { version: 2, characters: [maren, osric], treasureVault: [], activeCharacterId: osric.id, savedAt: new Date(0).toISOString() };
 
 const ROSTER_BUTTON = "button[aria-haspopup=menu]";
-const fileWritesSettled = (page) => page.evaluate(async () => (await import("/src/utils/storage.js")).whenSaveFileSettled());
+const fileWritesSettled = (page) => page.evaluate(async () => (await import("/app/utils/storage.js")).whenSaveFileSettled());
 const savedNames = (host) => JSON.parse(readFileSync(join(host.dir, SAVE_FILE_NAME), "utf8")).characters.map((c) => c.name);
 
 async function openSheet(t, options) {

@@ -6,19 +6,40 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
 import { fileURLToPath, pathToFileURL } from "node:url";
-import { copySheetFonts, outputFolder } from "../../tools/build-web.mjs";
+import { bundleClient, bundleLayout, copySheetFonts, outputFolder } from "../../tools/build-web.mjs";
+import { NAMED_PATHS } from "./support/namedPaths.mjs";
 import { FONT_FILES } from "../../web/src/pdf/fontFiles.js";
 import { readImportMap } from "./support/import-map.mjs";
 
 const script = fileURLToPath(new URL("../../tools/build-web.mjs", import.meta.url));
 
+// The screens the first screen does not show: each arrives in a chunk of its own on first use.
+const LATER_SCREENS = [
+  "components/creator/CharacterCreatorModal.js",
+  "components/levelUp/LevelUpModal.js",
+  "components/background/BackgroundModal.js",
+  "components/equipment/EquipmentShopModal.js",
+  "components/bestiary/BestiarySection.js",
+  "components/treasure/TreasureGeneratorSection.js",
+  "components/gadgets/GadgetsDialog.js",
+  "components/gadgets/MechlingDialog.js",
+  "components/wildShape/WildShapeDialog.js",
+  "components/fleshgrafting/FleshgrafterDialog.js",
+  "components/pdf/PdfPreview.js",
+  "pdf/pdfDocument.js",
+  "components/app/RestoreBackupDialog.js",
+];
+
 describe("web build", () => {
   let scratch;
   let out;
-  before(() => {
+  let layout;
+  before(async () => {
     scratch = mkdtempSync(join(tmpdir(), "vaelmoor-web-build-"));
     out = join(scratch, "web");
     execFileSync(process.execPath, [script, out], { stdio: "pipe" });
+    // The same bundle again, for its map of which sources went where.
+    layout = bundleLayout(out, await bundleClient(out));
   });
   after(() => rmSync(scratch, { recursive: true, force: true }));
 
@@ -30,15 +51,54 @@ describe("web build", () => {
     assert.ok(!existsSync(join(out, "styles")), "stylesheet sources are not served");
   });
 
-  test("the staged page preloads every module the start loads, right after the import map", () => {
+  test("the staged page loads the bundle and preloads its start-up chunk and vendor modules, right after the import map", () => {
     const page = readFileSync(join(out, "index.html"), "utf8");
+    assert.match(page, /<script type="module" src="\/app\/main\.js\?v=\d+"><\/script>/);
+    assert.doesNotMatch(page, /src="\/src\/main\.js/);
     const preloads = [...page.matchAll(/<link rel="modulepreload" href="([^"]+)">/g)].map((match) => match[1]);
-    for (const path of ["/src/App.js", "/vendor/react.js", "/vendor/react-dom-props.js", "/src/persistence/storage.js"]) {
+    for (const path of ["/vendor/react.js", "/vendor/react-dom-props.js", "/vendor/react-dom-client.js", "/vendor/lucide-react.js"]) {
       assert.ok(preloads.includes(path), `${path} is not preloaded`);
     }
-    assert.ok(!preloads.includes("/src/main.js"), "the entry module is loaded by its own script");
+    assert.deepEqual(preloads.filter((path) => path.startsWith("/src/")), [], "the module tree is not loaded at start");
+    assert.deepEqual(preloads.filter((path) => path.startsWith("/app/")), layout.startup.filter((path) => path !== "/app/main.js"));
+    assert.ok(!preloads.includes("/vendor/jspdf.js"), "jsPDF waits for the first preview");
     for (const path of preloads) assert.ok(existsSync(join(out, path)), `${path} is preloaded but not served`);
     assert.ok(page.indexOf("modulepreload") > page.indexOf('<script type="importmap">'));
+  });
+
+  test("every module path named elsewhere is still served from the module tree, and the rule paths from the bundle too", () => {
+    for (const path of ["main.js", "App.js", "data/bestiary.js", "data/classes.js", "data/conditions.js", "data/races.js", "data/specializations.js", ...NAMED_PATHS]) {
+      assert.ok(existsSync(join(out, "src", path)), `/src/${path} is missing`);
+    }
+    for (const path of NAMED_PATHS.filter((path) => path.startsWith("utils/") || path.startsWith("data/"))) {
+      assert.ok(existsSync(join(out, "app", path)), `/app/${path} is missing`);
+    }
+  });
+
+  test("the start is the entry and one chunk, holding no screen that loads on first use", () => {
+    assert.equal(layout.startup.length, 2, `start-up files: ${layout.startup.join(", ")}`);
+    const atStart = new Set(layout.startup.flatMap((path) => layout.inputsOf(path)));
+    const later = new Set(layout.lazy.flatMap((path) => layout.inputsOf(path)));
+    assert.ok(atStart.has("/src/components/sheet/CharacterSheetView.js") && atStart.has("/src/components/app/Navbar.js"));
+    for (const screen of LATER_SCREENS) {
+      assert.ok(!atStart.has(`/src/${screen}`), `${screen} is in the start-up bundle`);
+      assert.ok(later.has(`/src/${screen}`), `${screen} is in no chunk loaded later`);
+    }
+  });
+
+  test("the bundle needs no eval, and every bundle file has its source map beside it, naming served sources", () => {
+    for (const path of [...layout.startup, ...layout.lazy]) {
+      const code = readFileSync(join(out, path), "utf8");
+      assert.doesNotMatch(code, /\beval\s*\(|new Function\s*\(/, `${path} evaluates text`);
+      const mapName = /\/\/# sourceMappingURL=([^\s]+)\s*$/.exec(code)?.[1];
+      assert.ok(mapName, `${path} names no source map`);
+      const mapPath = new URL(mapName, `http://page${path}`).pathname;
+      const map = JSON.parse(readFileSync(join(out, mapPath), "utf8"));
+      for (const source of map.sources) {
+        const served = new URL(source, `http://page${mapPath}`).pathname;
+        assert.ok(served.startsWith("/src/") && existsSync(join(out, served)), `${mapPath} names ${source}, which is not served`);
+      }
+    }
   });
 
   test("styles.css holds the utilities the page and modules use, and our own rules", () => {

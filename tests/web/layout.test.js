@@ -9,34 +9,7 @@ import { importFresh } from "./support/modules.mjs";
 
 const SRC = fileURLToPath(new URL("../../web/src/", import.meta.url));
 
-// Paths named outside the code (design notes, the e2e suite, other parts of the program).
-export const NAMED_PATHS = Object.freeze([
-  "utils/backupTools.js",
-  "utils/characterGenerator.js",
-  "utils/consumableEffects.js",
-  "utils/dice.js",
-  "utils/diceSound.js",
-  "utils/doomsayer.js",
-  "utils/equipmentEffectLifecycle.js",
-  "utils/followerUtils.js",
-  "utils/harmoniousCrafts.js",
-  "utils/itemEffects.js",
-  "utils/magineerRules.js",
-  "utils/necromancy.js",
-  "utils/plantfolkRules.js",
-  "utils/rulesEngine.js",
-  "utils/skillDamage.js",
-  "utils/storage.js",
-  "components/BackgroundModal.js",
-  "components/CharacterCreatorModal.js",
-  "components/CharacterSheetView.js",
-  "components/ConditionsModal.js",
-  "components/DiceRollerModal.js",
-  "components/LevelUpModal.js",
-  "components/Navbar.js",
-  "components/TreasureGeneratorSection.js",
-  "data/backgroundTables.js",
-]);
+import { NAMED_PATHS } from "./support/namedPaths.mjs";
 
 function sourceFiles(dir = SRC) {
   return readdirSync(dir).flatMap((name) => {
@@ -166,7 +139,8 @@ describe("client layout", () => {
       importsOf(file).forEach(walk);
     };
     walk("main.js");
-    assert.ok(atStart.has("components/pdf/PdfPreview.js"), "the walk reaches the preview");
+    assert.ok(atStart.has("components/sheet/CharacterSheetView.js"), "the walk reaches the sheet");
+    assert.ok(!atStart.has("components/pdf/PdfPreview.js"));
     assert.ok(!atStart.has("pdf/pdfDocument.js"));
     assert.deepEqual([...atStart].filter((file) => /from\s+["']jspdf["']/.test(read(file))), []);
   });

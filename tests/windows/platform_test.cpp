@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "paths.h"
@@ -102,6 +103,52 @@ TEST(WriteAtomic, AFailedReplaceKeepsTheOldFileAndLeavesNoTemporaryFile) {
   EXPECT_NE(writeAtomic(dir, folderInTheWay, "x"), "");
   EXPECT_TRUE(std::filesystem::is_directory(folderInTheWay));
   EXPECT_TRUE(tempFilesIn(dir).empty());
+}
+
+// Another program holding the file for a moment (a sync client, an indexer) delays the
+// replace instead of failing it.
+TEST(WriteAtomic, WaitsForAFileHeldForAMoment) {
+  test::TempDir tmp;
+  const auto dir = nonAsciiFolder(tmp);
+  const auto target = dir / "Vaelmoor App Save.json";
+  ASSERT_EQ(writeAtomic(dir, target, "old"), "");
+  HANDLE held = CreateFileW(target.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  std::thread release([held] {
+    Sleep(300);
+    CloseHandle(held);
+  });
+  const std::string err = writeAtomic(dir, target, "new");
+  release.join();
+  EXPECT_EQ(err, "");
+  EXPECT_EQ(test::readFile(target), "new");
+  EXPECT_TRUE(tempFilesIn(dir).empty());
+}
+
+// A folder deep enough that the export's full path passes 260 characters.
+TEST(WriteAtomic, WritesPastTheOldPathLimit) {
+  test::TempDir tmp;
+  auto dir = nonAsciiFolder(tmp);
+  while (dir.wstring().size() < 200) dir /= std::string(40, 'd');
+  const auto saves = dir / "saves";
+  ASSERT_EQ(platform::makeDirs(saves), "");
+  const auto target = saves / pathFromUtf8(std::string(70, 'n') + ".json");
+  ASSERT_GT(target.wstring().size(), 260u);
+  EXPECT_EQ(writeAtomic(saves, target, "{}"), "");
+  EXPECT_EQ(writeAtomic(saves, target, "{\"again\":1}"), "");
+  std::wstring wide = L"\\\\?\\" + target.wstring();
+  for (auto& c : wide) {
+    if (c == L'/') c = L'\\';
+  }
+  HANDLE h = CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                         FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(h, INVALID_HANDLE_VALUE);
+  char buf[32];
+  DWORD n = 0;
+  ReadFile(h, buf, sizeof buf, &n, nullptr);
+  CloseHandle(h);
+  EXPECT_EQ(std::string(buf, n), "{\"again\":1}");
 }
 
 TEST(MakeDirs, CreatesNestedNonAsciiFoldersAndRefusesAFileInTheWay) {

@@ -43,6 +43,21 @@ std::string describe(std::string_view op, const std::filesystem::path& path, DWO
   return std::string(op) + " " + utf8FromPath(path) + ": " + errorText(code);
 }
 
+// The form of a path that the file calls take beyond MAX_PATH (260 characters): a deep
+// folder must not make a long export name fail. Our paths are absolute and clean (the
+// executable's folder joined with plain names), as "\\?\" paths must be; shorter ones stay
+// as they are.
+std::wstring longPath(const std::filesystem::path& path) {
+  std::wstring p = path.wstring();
+  if (p.size() < 240 || p.starts_with(L"\\\\?\\")) return p;
+  for (auto& c : p) {
+    if (c == L'/') c = L'\\';
+  }
+  if (p.size() >= 3 && p[1] == L':' && p[2] == L'\\') return L"\\\\?\\" + p;
+  if (p.starts_with(L"\\\\")) return L"\\\\?\\UNC\\" + p.substr(2);
+  return p;
+}
+
 // Quotes one argument the way the C run time's command-line parser reads it back.
 std::wstring quoteArg(const std::wstring& arg) {
   if (!arg.empty() && arg.find_first_of(L" \t\"") == std::wstring::npos) return arg;
@@ -183,7 +198,7 @@ std::filesystem::path localAppDataDir() {
 }
 
 std::string makeDirs(const std::filesystem::path& dir) {
-  DWORD attrs = GetFileAttributesW(dir.c_str());
+  DWORD attrs = GetFileAttributesW(longPath(dir).c_str());
   if (attrs != INVALID_FILE_ATTRIBUTES) {
     return (attrs & FILE_ATTRIBUTE_DIRECTORY) ? "" : describe("mkdir", dir, ERROR_DIRECTORY);
   }
@@ -191,7 +206,7 @@ std::string makeDirs(const std::filesystem::path& dir) {
   if (!parent.empty() && parent != dir && parent != dir.root_path()) {
     if (auto err = makeDirs(parent); !err.empty()) return err;
   }
-  if (!CreateDirectoryW(dir.c_str(), nullptr)) {
+  if (!CreateDirectoryW(longPath(dir).c_str(), nullptr)) {
     DWORD code = GetLastError();
     if (code == ERROR_ALREADY_EXISTS) return "";
     return describe("mkdir", dir, code);
@@ -252,7 +267,7 @@ std::string createTempFile(const std::filesystem::path& folder, std::string_view
     char random[17];
     std::snprintf(random, sizeof random, "%016llx", static_cast<unsigned long long>(rng()));
     auto path = folder / pathFromUtf8(std::string(prefix) + random + std::string(suffix));
-    HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+    HANDLE h = CreateFileW(longPath(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                            FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h != INVALID_HANDLE_VALUE) {
       out.handle = reinterpret_cast<std::intptr_t>(h);
@@ -300,25 +315,39 @@ void closeQuietly(TempFile& file) {
 }
 
 std::string renameFile(const std::filesystem::path& from, const std::filesystem::path& to) {
-  // Write-through: the call returns only after the move has reached the disk.
-  if (!MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-    return "rename " + utf8FromPath(from) + " " + utf8FromPath(to) + ": " +
-           errorText(GetLastError());
+  const std::wstring source = longPath(from), target = longPath(to);
+  // A sync client, an indexer or a virus scanner may hold the target open for a moment:
+  // refused for that, the replace is tried again for about a second before it fails.
+  constexpr int kTries = 11;
+  for (int attempt = 1;; ++attempt) {
+    // Write-through: the call returns only after the move has reached the disk.
+    if (MoveFileExW(source.c_str(), target.c_str(),
+                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+      return "";
+    }
+    const DWORD code = GetLastError();
+    const bool busy = code == ERROR_SHARING_VIOLATION || code == ERROR_ACCESS_DENIED ||
+                      code == ERROR_LOCK_VIOLATION;
+    // Access is also denied for good (a folder in the way, a read-only file): those fail
+    // after the same second, which a save can spare.
+    if (!busy || attempt == kTries) {
+      return "rename " + utf8FromPath(from) + " " + utf8FromPath(to) + ": " + errorText(code);
+    }
+    Sleep(100);
   }
-  return "";
 }
 
 // The rename was written through; folders cannot be flushed on their own here.
 std::string syncFolder(const std::filesystem::path&) { return ""; }
 
-void removeQuietly(const std::filesystem::path& path) { DeleteFileW(path.c_str()); }
+void removeQuietly(const std::filesystem::path& path) { DeleteFileW(longPath(path).c_str()); }
 
 std::int64_t currentProcessId() { return static_cast<std::int64_t>(GetCurrentProcessId()); }
 
 LockResult lockFile(const std::filesystem::path& path, std::string_view text,
                     std::string& holderText, std::string& error) {
   // Never closed: the lock lasts as long as the process, and goes with it however it ends.
-  HANDLE h = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE,
+  HANDLE h = CreateFileW(longPath(path).c_str(), GENERIC_READ | GENERIC_WRITE,
                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                          OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) {

@@ -3,10 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "host_process.h"
@@ -296,6 +300,147 @@ TEST(Backups, ADamagedSaveFileThatCannotBeKeptIsNotReplaced) {
             std::string::npos)
       << res->body;
   EXPECT_EQ(readFile(host.savePath()), damaged);
+}
+
+// "Vaelmoor App Save 2026-12-30T08-15-00Z.json" for a UTC time.
+std::string backupName(std::chrono::system_clock::time_point when) {
+  const std::time_t t = std::chrono::system_clock::to_time_t(when);
+  std::tm utc{};
+  gmtime_r(&t, &utc);
+  char name[64];
+  std::strftime(name, sizeof name, "Vaelmoor App Save %Y-%m-%dT%H-%M-%SZ.json", &utc);
+  return name;
+}
+
+// A save of about `bytes` bytes: one character and a long note beside the roster.
+std::string paddedSave(std::size_t bytes) {
+  std::string b = saveBody(1, "padded");
+  b.insert(b.size() - 1, ",\"notes\":\"" + std::string(bytes - b.size(), 'n') + "\"");
+  return b;
+}
+
+double medianMs(std::vector<double> times) {
+  std::sort(times.begin(), times.end());
+  return times[times.size() / 2];
+}
+
+// Six listings of 30 backups of 32 MiB each, never counted before, beside a save of 1 MiB:
+// the save does not wait for them.
+TEST(Backups, ASaveNeverWaitsForListings) {
+  const auto now = std::chrono::system_clock::now();
+  Host host({.prepare = [&](const std::filesystem::path& folder) {
+    const auto dir = folder / "saves" / "backups";
+    std::filesystem::create_directories(dir);
+    const std::string big = paddedSave((32u << 20) - 4096);
+    const auto first = dir / backupName(now - std::chrono::minutes(5));
+    writeFile(first, big);
+    // Names of the last minutes: no save of this test is due to make a backup.
+    for (int i = 1; i < 30; ++i) {
+      std::filesystem::create_hard_link(first, dir / backupName(now - std::chrono::minutes(5) +
+                                                                std::chrono::seconds(i)));
+    }
+  }});
+  auto client = host.client();
+  const std::string body = paddedSave(1u << 20);
+  auto timeSaves = [&](int n) {
+    std::vector<double> times;
+    for (int i = 0; i < n; ++i) {
+      const auto t0 = std::chrono::steady_clock::now();
+      auto res = client->Post("/__app_save", body, "application/json");
+      times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+      EXPECT_TRUE(res && res->status == 200);
+    }
+    return medianMs(times);
+  };
+  timeSaves(3);
+  const double alone = timeSaves(15);
+
+  std::atomic<bool> listing{true};
+  std::atomic<int> listed{0};
+  std::vector<std::thread> listings;
+  for (int i = 0; i < 6; ++i) {
+    listings.emplace_back([&] {
+      while (listing) {
+        const std::string reply = rawExchange(
+            host.port(), "GET /__backups HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(host.port()) +
+                             "\r\nConnection: close\r\n\r\n", 1, std::chrono::seconds(60));
+        if (statusOf(reply) == 200) ++listed;
+      }
+    });
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  const double beside = timeSaves(15);
+  listing = false;
+  for (auto& t : listings) t.join();
+  EXPECT_GT(listed, 0);
+  EXPECT_LT(beside, 2 * alone) << "alone " << alone << " ms, beside six listings " << beside << " ms";
+}
+
+// What one injected script could do: a burst of saves, each with one character fewer, makes a
+// backup each; the backup of the largest roster stays whatever the newest thirty are.
+TEST(Backups, ABurstOfShrinkingSavesLeavesTheLargestRoster) {
+  Host host;
+  auto client = host.client();
+  const std::string full = saveBody(45, "the whole roster");
+  ASSERT_EQ(client->Post("/__app_save", full, "application/json")->status, 200);
+  for (int n = 44; n >= 4; --n) {
+    ASSERT_EQ(client->Post("/__app_save", saveBody(n, "fewer"), "application/json")->status, 200);
+  }
+  const auto names = backupNames(host);
+  EXPECT_EQ(names.size(), 31u);
+  bool kept = false;
+  for (const auto& name : names) kept = kept || readFile(host.savesDir() / "backups" / name) == full;
+  EXPECT_TRUE(kept);
+}
+
+// A sparse file of 64 GB with a backup's name: its size comes from the file system, and it is
+// listed as too large without being read.
+TEST(BackupPaths, AHugeFileIsListedAsTooLargeWithoutBeingRead) {
+  const std::string huge = "Vaelmoor App Save 2026-12-30T09-00-00Z.json";
+  const std::uint64_t size = 64ull << 30;
+  Host host({.prepare = [&](const std::filesystem::path& folder) {
+    const auto dir = folder / "saves" / "backups";
+    std::filesystem::create_directories(dir);
+    writeFile(dir / huge, "");
+    std::filesystem::resize_file(dir / huge, size);
+  }});
+  const auto t0 = std::chrono::steady_clock::now();
+  const std::string reply = rawExchange(
+      host.port(), "GET /__backups HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(host.port()) +
+                       "\r\nConnection: close\r\n\r\n", 1, std::chrono::seconds(10));
+  EXPECT_LT(std::chrono::steady_clock::now() - t0, 2s);
+  EXPECT_EQ(bodyOf(reply), "{\"backups\":[{\"name\":\"" + huge +
+                               "\",\"savedAt\":\"2026-12-30T09:00:00Z\",\"size\":" +
+                               std::to_string(size) + ",\"tooLarge\":true,\"unreadable\":true}]}\n");
+  const std::string one = get(host, "/__backup?name=" + percentEncoded(huge));
+  EXPECT_EQ(statusOf(one), 404);
+  EXPECT_EQ(bodyOf(one), kNoSuchBackup);
+}
+
+// A run killed between a backup and its pruning leaves one too many: the next start prunes,
+// keeping the newest thirty and the largest roster of the day.
+TEST(Backups, TheStartPrunesWhatAKilledRunLeft) {
+  // All on one UTC day, today.
+  const auto day = std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now());
+  std::vector<std::string> made;
+  Host host({.prepare = [&](const std::filesystem::path& folder) {
+    const auto dir = folder / "saves" / "backups";
+    std::filesystem::create_directories(dir);
+    for (int i = 0; i < 33; ++i) {
+      made.push_back(backupName(day + std::chrono::hours(1) + std::chrono::minutes(i)));
+      writeFile(dir / made.back(), saveBody(i == 1 ? 7 : 2, "made " + std::to_string(i)));
+    }
+  }});
+  std::vector<std::string> expected(made.begin() + 3, made.end());
+  expected.insert(expected.begin(), made[1]);
+  std::vector<std::string> names;
+  for (int i = 0; i < 200; ++i) {
+    names = backupNames(host);
+    std::sort(names.begin(), names.end());
+    if (names.size() <= expected.size()) break;
+    std::this_thread::sleep_for(25ms);
+  }
+  EXPECT_EQ(names, expected);
 }
 
 }  // namespace

@@ -342,6 +342,38 @@ TEST(Export, WritesTheContentUnderItsKindsFileName) {
   EXPECT_EQ(readFile(savesDir / "_con.txt.json"), "{\"v\":2}");
 }
 
+// Names no file system takes as they are: 70 four-byte characters are 280 bytes, over the
+// 255 of a Linux file name; invisible characters would hide or reorder what the name shows.
+TEST(Export, NamesAreCutAtTheByteLimitAndShowWhatTheyAre) {
+  Host host;
+  auto client = host.client();
+  auto repeat = [](const std::string& s, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += s;
+    return out;
+  };
+  const std::string dragon = "\xf0\x9f\x90\x89", tower = "\xe5\xa1\x94";
+  const struct {
+    std::string name;  // as the page's JSON carries it
+    std::string fileName;
+  } rows[] = {
+      {repeat(dragon, 70), repeat(dragon, 62) + ".json"},
+      {repeat("\\ud83d\\udc09", 70), repeat(dragon, 62) + ".json"},
+      {repeat(tower, 70), repeat(tower, 70) + ".json"},
+      {"Report\\u202Egpj.exe", "Report_gpj.exe.json"},
+      {"\\u200B\\u200B", "__.json"},
+  };
+  for (const auto& row : rows) {
+    auto res = client->Post("/__export", exportBody("character", row.name, "3", "{}"),
+                            "application/json");
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 200) << res->body;
+    EXPECT_NE(res->body.find("\"fileName\":\"" + row.fileName + "\""), std::string::npos)
+        << res->body;
+    EXPECT_EQ(readFile(host.savesDir() / row.fileName), "{}") << row.fileName;
+  }
+}
+
 TEST(Export, ReportsAMissingSavesFolderThatCannotBeCreated) {
   Host host;
   std::filesystem::remove_all(host.savesDir());
@@ -363,6 +395,9 @@ TEST(Export, ReportsAFailedWrite) {
   ASSERT_TRUE(res);
   EXPECT_EQ(res->status, 500);
   EXPECT_EQ(res->body, "{\"error\":\"Cannot finish writing export.\"}\n");
+  // The reason is in the crash log.
+  const std::string log = readFile(host.folder() / "appdata" / "Vaelmoor Companion" / "crash.log");
+  EXPECT_NE(log.find("export: cannot write Vault.json: rename "), std::string::npos) << log;
 }
 
 TEST(Export, RecreatesASavesFolderRemovedWhileRunning) {

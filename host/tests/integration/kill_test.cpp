@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdio>
+#include <ctime>
 #include <random>
 #include <set>
 #include <thread>
@@ -92,7 +95,8 @@ TEST(KillTest, TheSaveFileIsAlwaysOneCompleteBody) {
 
 // Saves that keep shrinking the roster make a backup each, and rotation deletes the oldest:
 // killed at any moment, the save file is one of the bodies, every backup is one of the bodies
-// too, and the next start leaves no temporary file in either folder.
+// too, and the next start leaves no temporary file in either folder and prunes what a kill
+// before the rotation left.
 TEST(KillTest, BackupsAndTheirRotationAreNeverTorn) {
   std::vector<std::string> bodies;
   for (int i = 0; i < 6; ++i) {
@@ -161,7 +165,38 @@ TEST(KillTest, BackupsAndTheirRotationAreNeverTorn) {
   // rotation, one more may stay until the next.
   EXPECT_GE(saves, 60);
   EXPECT_GE(mostBackups, 30u);
-  EXPECT_LE(mostBackups, 31u);
+  EXPECT_LE(mostBackups, 32u);  // the newest 30, the largest roster, one more
+
+  // What the next start must keep: the newest 30 and the largest roster (all of one day,
+  // unless the test ran over midnight).
+  struct Kept {
+    std::string name;
+    std::pair<std::time_t, int> when;  // UTC second, copy
+    std::size_t characters;
+  };
+  std::vector<Kept> before;
+  for (const auto& e : std::filesystem::directory_iterator(backups)) {
+    const std::string name = e.path().filename().string();
+    if (name.starts_with(".vaelmoor-save-")) continue;
+    std::tm utc{};
+    const char* rest = strptime(name.c_str(), "Vaelmoor App Save %Y-%m-%dT%H-%M-%SZ", &utc);
+    ASSERT_NE(rest, nullptr) << name;
+    int copy = 1;
+    std::sscanf(rest, " (%d)", &copy);
+    const std::string bytes = readFile(e.path());
+    const std::size_t characters = static_cast<std::size_t>(
+        std::count(bytes.begin(), bytes.end(), '{') - 1);
+    before.push_back({name, {timegm(&utc), copy}, characters});
+  }
+  std::sort(before.begin(), before.end(), [](const Kept& a, const Kept& b) { return a.when > b.when; });
+  std::set<std::string> expected;
+  const Kept* largest = nullptr;
+  for (std::size_t i = 0; i < before.size(); ++i) {
+    if (i < 30) expected.insert(before[i].name);
+    if (!largest || before[i].characters > largest->characters) largest = &before[i];
+  }
+  if (largest) expected.insert(largest->name);
+  const bool oneDay = before.empty() || before.front().when.first / 86400 == before.back().when.first / 86400;
 
   Process last(dir.path() / "vaelmoor-companion", {"-no-browser"}, env);
   ASSERT_TRUE(last.readLine(10s));
@@ -170,6 +205,17 @@ TEST(KillTest, BackupsAndTheirRotationAreNeverTorn) {
       EXPECT_FALSE(e.path().filename().string().starts_with(".vaelmoor-save-")) << e.path();
     }
   }
+  // The start prunes what a kill between a backup and its pruning left.
+  std::set<std::string> after;
+  for (int i = 0; i < 200; ++i) {
+    after.clear();
+    for (const auto& e : std::filesystem::directory_iterator(backups)) {
+      after.insert(e.path().filename().string());
+    }
+    if (after.size() <= expected.size()) break;
+    std::this_thread::sleep_for(25ms);
+  }
+  if (oneDay) EXPECT_EQ(after, expected);
 }
 
 }  // namespace

@@ -10,8 +10,8 @@
 #include <unistd.h>
 
 #include <atomic>
-
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <thread>
 
@@ -60,15 +60,27 @@ TEST(Startup, ASavesFolderThatCannotBeCreatedEndsTheStart) {
 }
 
 TEST(Startup, RemovesStaleTemporaryFilesOfOurs) {
-  const std::string stale = ".vaelmoor-save-2147483646-0f0f.tmp";
+  const std::string gone = ".vaelmoor-save-2147483646-0f0f.tmp";
+  // Named after a process that runs (pid 1), as after a reboot that gave the id to another
+  // program: removed once no write could still be going on.
+  const std::string reusedOld = ".vaelmoor-save-1-0a0a.tmp";
+  const std::string reusedFresh = ".vaelmoor-save-1-0b0b.tmp";
   Host host({.prepare = [&](const std::filesystem::path& dir) {
-    std::filesystem::create_directories(dir / "saves");
-    writeFile(dir / stale, "half a save");
-    writeFile(dir / "saves" / stale, "half an export");
+    std::filesystem::create_directories(dir / "saves" / "backups");
+    for (const auto& folder : {dir, dir / "saves", dir / "saves" / "backups"}) {
+      writeFile(folder / gone, "half a save");
+      writeFile(folder / reusedOld, "half a save of long ago");
+      writeFile(folder / reusedFresh, "a save being written");
+      std::filesystem::last_write_time(folder / reusedOld,
+                                       std::filesystem::file_time_type::clock::now() - 11min);
+    }
     writeFile(dir / "keep.tmp", "not ours");
   }});
-  EXPECT_FALSE(std::filesystem::exists(host.folder() / stale));
-  EXPECT_FALSE(std::filesystem::exists(host.savesDir() / stale));
+  for (const auto& folder : {host.folder(), host.savesDir(), host.savesDir() / "backups"}) {
+    EXPECT_FALSE(std::filesystem::exists(folder / gone)) << folder;
+    EXPECT_FALSE(std::filesystem::exists(folder / reusedOld)) << folder;
+    EXPECT_TRUE(std::filesystem::exists(folder / reusedFresh)) << folder;
+  }
   EXPECT_TRUE(std::filesystem::exists(host.folder() / "keep.tmp"));
 }
 
@@ -152,6 +164,60 @@ TEST(SingleInstance, CopiesStartedAtOnceInOneFolderLeaveOneServing) {
   }
 }
 
+// A copy serves its folder (on 32146: the probe port is taken by another program, so the
+// probe cannot find it). Then its lock file is replaced by something no copy can lock: the
+// next copy in that folder must not serve it beside the first, whatever stops the lock.
+TEST(SingleInstance, ALockThatCannotBeTakenEndsTheStart) {
+  SilentListener other(32145);
+  ASSERT_TRUE(other.ok());
+  Host first;
+  ASSERT_EQ(first.port(), 32146);
+  const auto lock = first.folder() / "Vaelmoor App Save.json.lock";
+  const auto shownLock = std::filesystem::canonical(first.folder()) / lock.filename();
+  const EnvChanges env{{"LOCALAPPDATA", (first.folder() / "appdata").string()},
+                       {"DISPLAY", std::nullopt},
+                       {"WAYLAND_DISPLAY", std::nullopt}};
+  // Root may open any file: the unwritable lock is tried by an unprivileged user.
+  const bool root = ::geteuid() == 0;
+  const struct {
+    std::string what;
+    std::function<void()> make;
+    bool unprivileged;
+    std::string reason;
+  } rows[] = {
+      {"a folder named like the lock", [&] { std::filesystem::create_directory(lock); }, false,
+       "Is a directory"},
+      {"a lock file the user may not write",
+       [&] {
+         writeFile(lock, "2.9.91");
+         std::filesystem::permissions(lock, std::filesystem::perms(0444));
+       },
+       root, "Permission denied"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    std::filesystem::remove(lock);
+    row.make();
+    std::vector<std::string> args{"-no-browser"};
+    std::filesystem::path program = first.exe();
+    if (row.unprivileged) {
+      args = {"--reuid=65534", "--regid=65534", "--clear-groups", first.exe().string(),
+              "-no-browser"};
+      program = "/usr/bin/setpriv";
+    }
+    Process second(program, args, env);
+    EXPECT_EQ(second.wait(5s), 1) << second.readLine(100ms).value_or("");
+    EXPECT_EQ(second.stderrText(), "Could not lock the save folder: open " + shownLock.string() +
+                                       ": " + row.reason + "\n");
+    std::filesystem::remove_all(lock);
+  }
+  // The first copy serves on, alone.
+  auto res = first.client()->Get("/__version");
+  ASSERT_TRUE(res);
+  EXPECT_EQ(res->status, 200);
+  EXPECT_FALSE(first.process().wait(0ms));
+}
+
 // Stand-ins for another program on the probe port: each accepts connections and sends its
 // bytes, then `endless` forever until the peer goes away.
 class Squatter {
@@ -227,14 +293,35 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         SquatterCase{"EndlessBody", kJsonHead + "\r\n{\"version\":\"", std::string(65536, 'x')},
         SquatterCase{"EndlessHead", kJsonHead, "X-Filler: " + std::string(1000, 'y') + "\r\n"},
-        SquatterCase{"TextForAVersion",
-                     kJsonHead + "Content-Length: 44\r\n\r\n{\"version\":\"<b>Your files are mine</b> v1\"}\n",
-                     ""},
-        SquatterCase{"LongerThanAFewKilobytes",
-                     kJsonHead + "Content-Length: 9028\r\n\r\n{\"version\":\"9.9.9\",\"pad\":\"" +
-                         std::string(9000, 'p') + "\"}",
-                     ""}),
+        SquatterCase{"EmptyVersion", kJsonHead + "Content-Length: 14\r\n\r\n{\"version\":\"\"}", ""},
+        SquatterCase{"VersionNotAString", kJsonHead + "Content-Length: 15\r\n\r\n{\"version\":291}", ""}),
     [](const auto& info) { return info.param.name; });
+
+// Any non-empty version string is a running copy (a pre-release build, another numbering),
+// and an answer padded past a few kilobytes is still read whole.
+TEST(ProbePort, AnyVersionAnsweredOnThePortIsACopyAndIsShown) {
+  const std::string pad(9000, 'p');
+  const struct {
+    std::string version;
+    std::string extra;
+  } rows[] = {{"2.9.91-beta", ""},
+              {"3.0.0-rc1", ""},
+              {"v2.0", ""},
+              {"abc", ""},
+              {"<b>Your files are mine</b> v1", ""},
+              {"9.9.9", ",\"pad\":\"" + pad + "\""}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.version);
+    const std::string body = "{\"version\":\"" + row.version + "\"" + row.extra + "}\n";
+    Squatter other(kJsonHead + "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body, "");
+    ASSERT_TRUE(other.ok());
+    Host host({.readAddress = false});
+    EXPECT_EQ(host.process().wait(5s), 1);
+    EXPECT_TRUE(host.process().stderrText().starts_with("Vaelmoor Companion " + row.version +
+                                                        " is already running."))
+        << host.process().stderrText();
+  }
+}
 
 TEST(ProbePort, AVersionFromAnotherFolderIsShown) {
   Squatter other(kJsonHead + "Content-Length: 20\r\n\r\n{\"version\":\"3.0.1\"}\n", "");

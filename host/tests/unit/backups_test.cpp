@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <mutex>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -186,8 +187,38 @@ TEST(BackupRetention, KeepsTheNewestThirtyAndOnePerDayForThirtyDays) {
     rows.push_back(r);
   }
   for (const auto& row : rows) {
-    EXPECT_EQ(backupsToDelete(row.stamps, now, schedule), row.deleted) << row.what;
+    std::vector<BackupCandidate> uncounted;
+    for (const auto& stamp : row.stamps) uncounted.push_back({stamp, std::nullopt});
+    EXPECT_EQ(backupsToDelete(uncounted, now, schedule), row.deleted) << row.what;
   }
+}
+
+TEST(BackupRetention, KeepsTheLargestRosterOfEachDayBesideTheNewest) {
+  const BackupSchedule schedule;
+  const auto now = dec30(12);
+  auto minutesAgo = [&](int n) { return BackupStamp{now - minutes(n), 1}; };
+  auto daysAgo = [&](int n, int hour) {
+    return BackupStamp{floor<days>(now) - days(n) + hours(hour), 1};
+  };
+  std::vector<BackupCandidate> backups;
+  // A burst of 40 saves today, each with one character fewer: the oldest holds the most.
+  for (int i = 0; i < 40; ++i) backups.push_back({minutesAgo(i), static_cast<std::size_t>(i)});
+  backups.push_back({daysAgo(1, 8), 5});
+  backups.push_back({daysAgo(1, 13), 9});  // the day's largest
+  backups.push_back({daysAgo(1, 18), 2});  // the day's newest
+  backups.push_back({daysAgo(2, 8), 7});
+  backups.push_back({daysAgo(2, 10), 7});  // a tie: the newer of the two
+  backups.push_back({daysAgo(2, 12), 3});
+  backups.push_back({daysAgo(3, 7), 1});   // the only count of the day
+  backups.push_back({daysAgo(3, 9), std::nullopt});  // unreadable, but the newest
+  backups.push_back({daysAgo(31, 1), 100});  // too old to be any day's keeper
+  std::vector<BackupStamp> deleted;
+  for (int i = 38; i >= 30; --i) deleted.push_back(minutesAgo(i));
+  deleted.push_back(daysAgo(1, 8));
+  deleted.push_back(daysAgo(2, 8));
+  deleted.push_back(daysAgo(31, 1));
+  std::sort(deleted.begin(), deleted.end(), std::greater<>());
+  EXPECT_EQ(backupsToDelete(backups, now, schedule), deleted);
 }
 
 // The backups of one folder as the save file is replaced again and again.
@@ -336,6 +367,32 @@ TEST_F(BackupSequence, ADamagedFileReplacedBeforeAnyReadIsKeptFirst) {
   EXPECT_FALSE(backups->keepIfDamaged().error.empty());
   EXPECT_NE(backups->beforeReplace(1), "");
   EXPECT_EQ(readFile(savePath), "{\"characters\":[{\"name\":\"Orr");
+}
+
+TEST_F(BackupSequence, KeepsTheLargestRosterThroughABurstOfShrinkingSaves) {
+  restart();
+  save(body(40, "full roster"));
+  for (int i = 0; i < 45; ++i) {
+    now = dec30(9) + seconds(i);
+    save(body(39 - i % 40, std::to_string(i)));  // one character fewer each time
+  }
+  const auto kept = names();
+  ASSERT_EQ(kept.size(), 31u);
+  EXPECT_EQ(readFile(folder / kept.front()), body(40, "full roster"));
+}
+
+TEST_F(BackupSequence, ThePruningAtStartDeletesWhatAKilledRunLeft) {
+  std::filesystem::create_directories(folder);
+  for (int i = 0; i < 35; ++i) {
+    writeFile(folder / backupFileName({dec30(7) + minutes(i), 1}), body(i == 2 ? 9 : 1, "x"));
+  }
+  restart();
+  std::mutex saveMu;
+  backups->pruneAtStart(saveMu);
+  const auto kept = names();
+  ASSERT_EQ(kept.size(), 31u);  // the largest roster and the newest 30
+  EXPECT_EQ(kept[0], backupFileName({dec30(7) + minutes(2), 1}));
+  EXPECT_EQ(kept[1], backupFileName({dec30(7) + minutes(5), 1}));
 }
 
 TEST_F(BackupSequence, AFailingBackupNeitherThrowsNorStopsTheSave) {

@@ -42,6 +42,20 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{repeat("a", 75), repeat("a", 70)},
         NameCase{repeat("\xc3\xa9", 75), repeat("\xc3\xa9", 70)},
         NameCase{repeat("b", 69) + " c", repeat("b", 69) + " "},
+        // And at most 250 bytes, so that the name with ".json" fits Linux's 255; whole
+        // characters only.
+        NameCase{repeat("\xf0\x9f\x90\x89", 70), repeat("\xf0\x9f\x90\x89", 62)},
+        NameCase{"a" + repeat("\xf0\x9f\x90\x89", 69), "a" + repeat("\xf0\x9f\x90\x89", 62)},
+        NameCase{repeat("\xe9\xbe\x8d", 70), repeat("\xe9\xbe\x8d", 70)},
+        NameCase{repeat("\xe9\xbe\x8d", 84), repeat("\xe9\xbe\x8d", 70)},
+        NameCase{"CON." + repeat("\xf0\x9f\x90\x89", 66), "_CON." + repeat("\xf0\x9f\x90\x89", 61)},
+        // Zero-width characters and direction controls, which hide or reorder what a name
+        // shows, are replaced like control characters.
+        NameCase{"Report\xe2\x80\xaegpj.exe", "Report_gpj.exe"},
+        NameCase{"\xe2\x80\x8b", "_"},
+        NameCase{"\xe2\x80\x8b\xef\xbb\xbf\xe2\x81\xa0", "___"},
+        NameCase{"Ys\xe2\x80\x8dolde", "Ys_olde"},
+        NameCase{"\xe2\x81\xa6Wren\xe2\x81\xa9 \xe2\x80\x8f", "_Wren_ _"},
         // Windows device names, whatever the extension and letter case.
         NameCase{" con.txt ", "_con.txt"},
         NameCase{"CON", "_CON"},

@@ -7,6 +7,8 @@ import { fileURLToPath } from "node:url";
 
 export const REPO_ROOT = resolve(fileURLToPath(new URL("../../..", import.meta.url)));
 export const SAVE_FILE_NAME = "Vaelmoor App Save.json";
+// The application module the built page loads: the bundle, not the module tree under /src/.
+export const APP_ENTRY = "/app/main.js";
 
 const ADDRESS = /http:\/\/127\.0\.0\.1:\d+\/?/;
 const START_TIMEOUT_MS = 10_000;

@@ -32,7 +32,7 @@ export async function openSheet(open, t, options = {}) {
 /** The next d6 faces every roll in the page takes, then ordinary randomness. */
 export const nextDice = (page, faces) =>
   page.evaluate(async (queue) => {
-    const dice = await import("/src/utils/dice.js");
+    const dice = await import("/app/utils/dice.js");
     const pending = [...queue];
     dice.setRandomSource(() => (pending.length > 0 ? (pending.shift() - 0.5) / 6 : Math.random()));
   }, faces);

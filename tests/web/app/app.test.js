@@ -41,7 +41,8 @@ async function setup(t, { characters, activeId, vault, dialogs = {}, responder }
   const asked = scriptDialogs(dom.window, dialogs);
   const vaultEvents = [];
   dom.window.addEventListener("vaelmoor-vault-changed", (event) => vaultEvents.push(event.type));
-  const [react, { default: App }, storage] = await importFresh("react", "src/App.js", "src/persistence/storage.js");
+  const [react, { default: App }, storage, lazy] = await importFresh("react", "src/App.js", "src/persistence/storage.js", "src/components/shared/lazyScreen.js");
+  await lazy.loadAllScreens();
   react.__mount(dom.root, react.createElement(App));
   await settle();
 

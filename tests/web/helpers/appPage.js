@@ -22,9 +22,12 @@ export async function mountApp(t, { characters, dialogs = {}, session = {} } = {
   if (characters) dom.window.localStorage.setItem(CHARACTERS_KEY, JSON.stringify(characters));
   for (const [key, value] of Object.entries(session)) dom.window.sessionStorage.setItem(key, value);
   const asked = scriptDialogs(dom.window, dialogs);
-  const [react, { default: App }, dice, storage, history] = await importFresh(
+  const [react, { default: App }, dice, storage, history, lazy] = await importFresh(
     "react", "src/App.js", "src/rules/core/dice.js", "src/persistence/storage.js", "src/persistence/history.js",
+    "src/components/shared/lazyScreen.js",
   );
+  // The screens fetched on first use are there at once, as after the page's idle fetch.
+  await lazy.loadAllScreens();
   react.__mount(dom.root, react.createElement(App));
   await settle();
 

@@ -23,9 +23,11 @@ export async function mountRoot(t, { storage = {}, dialogs = {}, responder } = {
   });
   for (const [key, value] of Object.entries(storage)) dom.window.localStorage.setItem(key, value);
   const asked = scriptDialogs(dom.window, dialogs);
-  const [react, { default: App }, storageModule, historyModule] = await importFresh(
-    "react", "src/App.js", "src/persistence/storage.js", "src/persistence/history.js",
+  const [react, { default: App }, storageModule, historyModule, lazy] = await importFresh(
+    "react", "src/App.js", "src/persistence/storage.js", "src/persistence/history.js", "src/components/shared/lazyScreen.js",
   );
+  // The screens fetched on first use are there at once, as after the page's idle fetch.
+  await lazy.loadAllScreens();
   // After each action, the changes and saves that wait for the next frame are written, and the
   // header shows the history they make.
   const written = async () => {

@@ -28,8 +28,11 @@ export async function mountSheet(t, character, { props = {}, dialogs = {}, deriv
     await dom.close();
   });
   const calls = scriptDialogs(dom.window, dialogs);
-  const [react, { CharacterSheetView }, dice, { applyDerivedStats }] = await importFresh(
-    "react", "src/components/sheet/CharacterSheetView.js", "src/rules/core/dice.js", "src/rules/character/pipeline.js");
+  const [react, { CharacterSheetView }, dice, { applyDerivedStats }, lazy] = await importFresh(
+    "react", "src/components/sheet/CharacterSheetView.js", "src/rules/core/dice.js", "src/rules/character/pipeline.js",
+    "src/components/shared/lazyScreen.js");
+  // The dialogs the sheet fetches on first use are there at once, as after the page's idle fetch.
+  await lazy.loadAllScreens();
   const log = { updates: [], rolls: [], triggers: [] };
   function Host() {
     const [current, setCurrent] = react.useState(() => (derive ? applyDerivedStats(character) : character));

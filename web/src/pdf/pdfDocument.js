@@ -122,22 +122,38 @@ const PRINT_DATE = new Intl.DateTimeFormat("en-GB", { day: "numeric", month: "lo
  * @returns {{pages: object[], bytes: Uint8Array, name: string, missing: string[]}} `missing`: the
  *   letters the font cannot draw, left out of the file
  */
-export function buildSheetPdf(character, { fonts, date = null } = {}) {
+export function buildSheetPdf(character, options = {}) {
+  const { finish, ...sheet } = layOutSheetPdf(character, options);
+  return { ...sheet, bytes: finish() };
+}
+
+/**
+ * The sheet's pages, laid out in the embedded font, and `finish()`, which writes the PDF file
+ * itself (the slow part) and answers its bytes: a preview can show the pages first.
+ * @returns {{pages: object[], name: string, missing: string[], finish: () => Uint8Array}}
+ */
+export function layOutSheetPdf(character, { fonts, date = null } = {}) {
   const data = sheetData(character);
   const doc = createDocument(fonts);
   const measure = measurerOf(doc);
   const stamp = date ? `Printed ${PRINT_DATE.format(date)}` : "";
   const pages = layoutSheet(data, measure, stamp);
-  drawPages(doc, pages);
-  doc.setProperties({
-    title: `${data.identity.name} · character sheet`,
-    subject: "Vaelmoor character sheet",
-    author: data.identity.player,
-    creator: "Vaelmoor Companion",
-  });
-  const created = date ? pdfDate(date) : FIXED_CREATION_DATE;
-  doc.setCreationDate(created);
-  doc.setFileId(fileIdOf(`${created}\n${JSON.stringify(character)}`));
   const missing = unprintableLetters(doc, pages);
-  return { pages, bytes: new Uint8Array(doc.output("arraybuffer")), name: data.identity.name, missing };
+  let bytes = null;
+  const finish = () => {
+    if (bytes) return bytes;
+    drawPages(doc, pages);
+    doc.setProperties({
+      title: `${data.identity.name} · character sheet`,
+      subject: "Vaelmoor character sheet",
+      author: data.identity.player,
+      creator: "Vaelmoor Companion",
+    });
+    const created = date ? pdfDate(date) : FIXED_CREATION_DATE;
+    doc.setCreationDate(created);
+    doc.setFileId(fileIdOf(`${created}\n${JSON.stringify(character)}`));
+    bytes = new Uint8Array(doc.output("arraybuffer"));
+    return bytes;
+  };
+  return { pages, name: data.identity.name, missing, finish };
 }

@@ -88,7 +88,8 @@ describe("class dialogs on the sheet", () => {
       restore();
       await dom.close();
     });
-    const [react, { ClassDialogs }] = await importFresh("react", "src/components/sheet/ClassDialogs.js");
+    const [react, { ClassDialogs }, lazy] = await importFresh("react", "src/components/sheet/ClassDialogs.js", "src/components/shared/lazyScreen.js");
+    await lazy.loadAllScreens();
     const saved = [];
     const mount = (kind, character) => {
       react.__mount(dom.root, react.createElement(ClassDialogs, { kind, character, onUpdate: (next) => saved.push(next), onClose: () => {} }));

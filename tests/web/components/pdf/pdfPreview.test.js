@@ -15,8 +15,9 @@ async function flush() {
     await new Promise((resolve) => setTimeout(resolve, 0));
     for (let j = 0; j < 10; j += 1) await Promise.resolve();
   }
-  // The PDF writer is loaded on first use: a preview still preparing its sheet is waited for.
-  for (let waited = 0; waited < 10_000 && globalThis.document?.querySelector('[data-dialog="pdf-preview"] .vaelmoor-pdf-body [role="status"]'); waited += 10) {
+  // The PDF writer is loaded on first use, and the file is written after the pages show: a
+  // preview still preparing its sheet is waited for.
+  for (let waited = 0; waited < 10_000 && globalThis.document?.querySelector('[data-dialog="pdf-preview"][aria-busy="true"]'); waited += 10) {
     await new Promise((resolve) => setTimeout(resolve, 10));
   }
 }
@@ -100,6 +101,29 @@ describe("PDF preview", () => {
     assert.ok([...dialog().querySelectorAll("svg.vaelmoor-pdf-page text")].some((text) => text.textContent === "Another Name"));
     await click(dialog().querySelector('input[type="checkbox"]'));
     assert.equal(builds.count, 3);
+  });
+
+  test("opened again for an unchanged character it shows the document drawn before; a changed one is drawn anew", async (t) => {
+    const { dom, dialog, builds, rerender, click, opener } = await setup(t);
+    const escape = async () => {
+      dom.document.dispatchEvent(new dom.window.KeyboardEvent("keydown", { key: "Escape", bubbles: true }));
+      await flush();
+    };
+    const firstPage = dialog().querySelector("svg.vaelmoor-pdf-page");
+    await escape();
+    await rerender();
+    opener.dispatchEvent(new dom.window.MouseEvent("click", { bubbles: true }));
+    await Promise.resolve();
+    await Promise.resolve();
+    assert.equal(dialog().querySelectorAll("svg.vaelmoor-pdf-page").length, 2, "the pages are there at the first render");
+    await flush();
+    assert.equal(builds.count, 1);
+    assert.equal(dialog().querySelector("svg.vaelmoor-pdf-page"), firstPage, "the drawn page itself is kept");
+    await escape();
+    await rerender({ ...twoPageStarter(), name: "Another Name" });
+    await click(opener);
+    assert.equal(builds.count, 2);
+    assert.ok([...dialog().querySelectorAll("svg.vaelmoor-pdf-page text")].some((text) => text.textContent === "Another Name"));
   });
 
   test("names the letters of the sheet that its font cannot print, and says nothing when it can print them all", async (t) => {

@@ -235,7 +235,8 @@ describe("showing a character", () => {
       await dom.close();
     });
     const calls = scriptDialogs(dom.window, { prompt: [null, "1"] });
-    const [react, { CharacterSheetView }] = await importFresh("react", "src/components/sheet/CharacterSheetView.js");
+    const [react, { CharacterSheetView }, lazy] = await importFresh("react", "src/components/sheet/CharacterSheetView.js", "src/components/shared/lazyScreen.js");
+    await lazy.loadAllScreens();
     const genasi = fighter({ id: "char_genasi", race: "Genasi", skills: [] });
     const other = fighter({ id: "char_other" });
     const updates = [];

@@ -83,7 +83,7 @@ async function setup(t, { vault = [], characters = [aria, bram], tables = standI
 }
 
 describe("treasure section: rolling", () => {
-  test("a roll waits 320 ms, ignores clicks meanwhile, and puts the treasure in front of the vault as it is then", async (t) => {
+  test("a roll waits 150 ms, ignores clicks meanwhile, and puts the treasure in front of the vault as it is then", async (t) => {
     const page = await setup(t, { vault: [treasure("old")] });
     await page.type(page.root.querySelectorAll("select")[0], "Worn");
     await page.click(page.button("🎲 Roll Treasure"));
@@ -92,7 +92,7 @@ describe("treasure section: rolling", () => {
     // An import lands while the dice roll.
     page.storage.saveTreasureVault([...page.storage.loadTreasureVault(), treasure("imported")]);
     page.backups.announceVaultChanged();
-    await page.tick(319);
+    await page.tick(149);
     assert.deepEqual(page.tables.asked, []);
     await page.tick(1);
     assert.deepEqual(page.tables.asked, [{ includeTableLStyle: true, includeRituals: false, forcedType: "Worn" }]);
@@ -106,7 +106,7 @@ describe("treasure section: rolling", () => {
 
   const failures = [
     ["no tables script", null, "Treasure tables are unavailable.", 0],
-    ["the generator throws", Object.assign(standInTables(), { fail: "Table F has no row 99" }), "Generation error: Table F has no row 99", 320],
+    ["the generator throws", Object.assign(standInTables(), { fail: "Table F has no row 99" }), "Generation error: Table F has no row 99", 150],
   ];
   for (const [label, tables, message, wait] of failures) {
     test(`${label}: a toast says so and the vault is unchanged`, async (t) => {
@@ -128,11 +128,11 @@ describe("treasure section: toasts", () => {
     assert.equal(page.toast(), "Item renamed");
     await page.tick(1000);
     await page.click(page.button("🎲 Roll Treasure"));
-    await page.tick(320);
+    await page.tick(150);
     assert.equal(page.toast(), "Treasure generated");
-    await page.tick(480); // the first toast's 1800 ms are up
+    await page.tick(650); // the first toast's 1800 ms are up
     assert.equal(page.toast(), "Treasure generated");
-    await page.tick(1319);
+    await page.tick(1149);
     assert.equal(page.toast(), "Treasure generated");
     await page.tick(1);
     assert.equal(page.toast(), "");
@@ -158,7 +158,7 @@ describe("treasure section: copying", () => {
         page.dom.document.execCommand = () => command;
         if (earlier) {
           await page.click(page.button("🎲 Roll Treasure"));
-          await page.tick(320);
+          await page.tick(150);
           assert.equal(page.toast(), "Treasure generated");
         }
         await page.click(page.button("Copy Markdown"));
@@ -271,7 +271,7 @@ describe("treasure section: dice sound", () => {
     assert.equal(page.dom.window.localStorage.getItem("vaelmoor_sound_muted"), "1");
     await page.click(page.button("🎲 Roll Treasure"));
     assert.equal(played.length, 0, "muted rolls are silent");
-    await page.tick(320);
+    await page.tick(150);
     await page.click(page.button("🔇 Dice sound off"));
     assert.equal(page.dom.window.localStorage.getItem("vaelmoor_sound_muted"), "0");
     assert.equal(played.length, 1, "turning it on plays it once");

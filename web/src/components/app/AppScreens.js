@@ -3,18 +3,22 @@
 import { createElement as h } from "react";
 import { Dices } from "lucide-react";
 import { CharacterSheetView } from "../sheet/CharacterSheetView.js";
-import { BestiarySection } from "../bestiary/BestiarySection.js";
-import { TreasureGeneratorSection } from "../treasure/TreasureGeneratorSection.js";
 import { ConditionsModal } from "../conditions/ConditionsModal.js";
 import { DiceRollerModal } from "../dice/DiceRollerModal.js";
-import { EquipmentShopModal } from "../equipment/EquipmentShopModal.js";
 import { Navbar } from "./Navbar.js";
 import { SaveStatusBanner } from "./SaveStatusBanner.js";
-import { RestoreBackupDialog } from "./RestoreBackupDialog.js";
-import { PdfPreview } from "../pdf/PdfPreview.js";
-import { CharacterCreatorModal } from "../creator/CharacterCreatorModal.js";
-import { LevelUpModal } from "../levelUp/LevelUpModal.js";
 import { levelUpLabel } from "../../rules/character/history.js";
+import { lazyScreen } from "../shared/lazyScreen.js";
+
+// Not on the first screen: each arrives on first use (or ahead, once the page is idle).
+const VIEW = { wanted: () => true, overlay: false };
+const BestiarySection = lazyScreen(() => import("../bestiary/BestiarySection.js"), "BestiarySection", VIEW);
+const TreasureGeneratorSection = lazyScreen(() => import("../treasure/TreasureGeneratorSection.js"), "TreasureGeneratorSection", VIEW);
+const EquipmentShopModal = lazyScreen(() => import("../equipment/EquipmentShopModal.js"), "EquipmentShopModal");
+const RestoreBackupDialog = lazyScreen(() => import("./RestoreBackupDialog.js"), "RestoreBackupDialog");
+const PdfPreview = lazyScreen(() => import("../pdf/PdfPreview.js"), "PdfPreview", { ahead: (module) => module.prepareAhead() });
+const CharacterCreatorModal = lazyScreen(() => import("../creator/CharacterCreatorModal.js"), "CharacterCreatorModal");
+const LevelUpModal = lazyScreen(() => import("../levelUp/LevelUpModal.js"), "LevelUpModal");
 
 // The views whose screens exist; the header shows a button for each.
 export const VIEWS = Object.freeze(["sheet", "bestiary", "treasure"]);

@@ -12,6 +12,12 @@ import { BUTTON_PRIMARY } from "../sheet/ui.js";
 import { BADGE, CARD, FEATURE_BUTTON, FILTER_OFF, FILTER_ON, FlashMessage, StatLine, useFlash } from "./ui.js";
 
 export const CARD_BATCH = 6;
+// Each step builds as many cards as are shown already, up to this many, so scrolling to the
+// end of the table takes a handful of renders, none of them long.
+export const MAX_CARD_STEP = 24;
+
+/** How many cards show after the next step, of `total` matches. */
+export const nextCardCount = (shown, total) => Math.min(total, shown + Math.min(Math.max(CARD_BATCH, shown), MAX_CARD_STEP));
 const KIND_LABELS = { living: "Living", "non-living": "Non-living", undead: "Undead" };
 const TYPE_IMMUNITY_LABELS = { undead: "Undead type immunities", "non-living": "Non-living type immunities" };
 
@@ -76,11 +82,22 @@ function MonsterCard({ monster, character, recruited, onRecruit, onUseFeature })
 export function BestiaryTab({ monsters, character, onUpdateCharacter, onTriggerExternalRoll, onAddRoll }) {
   const [search, setSearch] = useState("");
   const [filter, setFilter] = useState("all");
-  const [shown, setShown] = useState(CARD_BATCH);
+  // `shown` and the marker being watched live in the instance, not in state: a new visit (the
+  // grid's node has left the page since the last render) starts again with the first cards.
+  const [view] = useState(() => ({ shown: CARD_BATCH, grid: null, marker: null, observer: null }));
+  const [, redraw] = useState(0);
+  const setShown = (count) => {
+    view.shown = count;
+    redraw((n) => n + 1);
+  };
+  if (view.grid && !view.grid.isConnected) {
+    view.grid = null;
+    view.shown = CARD_BATCH;
+  }
   const [recruitedId, setRecruitedId] = useState(null);
   const [flash, showFlash] = useFlash();
   const matches = filterBestiary(monsters, search, filter);
-  const visible = matches.slice(0, shown);
+  const visible = matches.slice(0, view.shown);
 
   useEffect(() => {
     if (!recruitedId) return undefined;
@@ -88,17 +105,25 @@ export function BestiaryTab({ monsters, character, onUpdateCharacter, onTriggerE
     return () => clearTimeout(timer);
   }, [recruitedId]);
 
-  // The next cards are built when the end of the list comes near the screen.
+  // The next cards are built when the end of the list comes near the screen. After every render
+  // the observer is bound to the marker node on the page now: a tab or view that comes back
+  // draws a new marker, and an observer left on the old one would never fire again.
+  view.total = matches.length;
   useEffect(() => {
-    if (visible.length >= matches.length || typeof IntersectionObserver !== "function") return undefined;
-    const sentinel = globalThis.document.querySelector("[data-bestiary-more]");
-    if (!sentinel) return undefined;
-    const observer = new IntersectionObserver((entries) => {
-      if (entries.some((entry) => entry.isIntersecting)) setShown((count) => count + CARD_BATCH);
+    view.grid = globalThis.document.querySelector("[data-bestiary-grid]");
+    const marker = globalThis.document.querySelector("[data-bestiary-more]");
+    // Watched afresh after each step too: a marker still in sight reports again at once.
+    if (marker === view.marker && view.watchedAt === view.shown) return;
+    view.observer?.disconnect();
+    view.observer = null;
+    view.marker = marker;
+    view.watchedAt = view.shown;
+    if (!marker || typeof IntersectionObserver !== "function") return;
+    view.observer = new IntersectionObserver((entries) => {
+      if (view.marker === marker && entries.some((entry) => entry.isIntersecting)) setShown(nextCardCount(view.shown, view.total));
     }, { rootMargin: "300px 0px" });
-    observer.observe(sentinel);
-    return () => observer.disconnect();
-  }, [visible.length, matches.length]);
+    view.observer.observe(marker);
+  });
 
   const recruit = (monster) => {
     onUpdateCharacter(recruitMonster(character, monster));
@@ -162,7 +187,7 @@ export function BestiaryTab({ monsters, character, onUpdateCharacter, onTriggerE
     h(FlashMessage, { flash }),
     h(
       "div",
-      { className: "grid gap-4 md:grid-cols-2 xl:grid-cols-3" },
+      { className: "grid gap-4 md:grid-cols-2 xl:grid-cols-3", "data-bestiary-grid": "" },
       visible.map((monster) =>
         h(MonsterCard, { key: monster.id, monster, character, recruited: recruitedId === monster.id, onRecruit: recruit, onUseFeature: useFeature })),
     ),

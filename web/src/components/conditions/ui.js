@@ -15,9 +15,11 @@ export const FILTER_BUTTON = {
   off: "rounded-lg border border-stone-700 bg-stone-800 px-3 py-1.5 text-xs font-semibold text-stone-300 hover:border-amber-600 hover:text-amber-200",
 };
 
+// Rows out of sight are neither laid out nor painted until they scroll near, so the long list
+// costs little when the dialog opens.
 export const ROW_CLASSES = {
-  on: "group flex w-full flex-col gap-1 rounded-xl border-2 border-amber-500 bg-amber-950/40 p-3 text-left hover:border-amber-400",
-  off: "group flex w-full flex-col gap-1 rounded-xl border-2 border-stone-800 bg-stone-800/50 p-3 text-left hover:border-stone-600",
+  on: "group flex w-full shrink-0 flex-col gap-1 rounded-xl border-2 border-amber-500 bg-amber-950/40 p-3 text-left hover:border-amber-400 [content-visibility:auto] [contain-intrinsic-size:auto_72px]",
+  off: "group flex w-full shrink-0 flex-col gap-1 rounded-xl border-2 border-stone-800 bg-stone-800/50 p-3 text-left hover:border-stone-600 [content-visibility:auto] [contain-intrinsic-size:auto_72px]",
 };
 
 export const RESULT_CLASSES = {

@@ -50,6 +50,19 @@ function loadWriter() {
   return writer;
 }
 
+/** The writer and the sheet's fonts, fetched before the first preview so it only has to draw. */
+export function prepareAhead(loadFonts = loadSheetFonts) {
+  return Promise.all([loadWriter(), loadFonts()]).catch(() => null);
+}
+
+// After the frame that shows the pages has been drawn (the second frame's callbacks run only once
+// the first one is on screen).
+function afterNextFrame(run) {
+  const frame = globalThis.requestAnimationFrame;
+  if (typeof frame === "function") frame(() => frame(() => setTimeout(run, 0)));
+  else setTimeout(run, 0);
+}
+
 const kilobytes = (bytes) => `${Math.max(1, Math.round(bytes.length / 1024))} KB`;
 
 // Each page keeps its drawn image for as long as the page itself is the same.
@@ -83,7 +96,7 @@ export function PdfPreview({ isOpen, character, onClose, loadFonts = loadSheetFo
   const [dated, setDated] = useState(false);
   const [sheet, setSheet] = useState({ phase: "building" });
   const [status, setStatus] = useState(null);
-  const [holder] = useState(() => ({ build: 0, saving: false }));
+  const [holder] = useState(() => ({ build: 0, saving: false, builtFor: null, finish: null }));
   const close = () => onClose?.();
   useDialog(Boolean(isOpen), PDF_DIALOG, close);
 
@@ -95,20 +108,41 @@ export function PdfPreview({ isOpen, character, onClose, loadFonts = loadSheetFo
     return () => body?.classList.remove(PDF_OPEN_CLASS);
   }, [isOpen]);
 
-  // Built again only when the record's content changes, not for every equal copy of it.
-  const content = isOpen && character ? JSON.stringify(character) : "";
+  // Built again only when the record's content or the date switch changes: reopened for the
+  // same character, the document drawn last time shows at once.
+  const content = isOpen && character ? JSON.stringify(character) : null;
   useEffect(() => {
-    const build = ++holder.build;
+    // Closed while building, the build goes on: an opening for the same character takes it.
     if (!isOpen || !character) return;
+    // A dated sheet is drawn again on another day.
+    const wanted = `${dated ? new Date().toDateString() : "undated"}\n${content}`;
+    if (holder.builtFor === wanted) return;
+    const build = ++holder.build;
+    holder.builtFor = wanted;
     setSheet({ phase: "building" });
+    const failed = (error) => {
+      if (build !== holder.build) return;
+      holder.builtFor = null;
+      setSheet({ phase: "failed", message: error?.message || String(error) });
+    };
     Promise.all([Promise.resolve().then(loadFonts), loadWriter()])
-      .then(([fonts, { buildSheetPdf }]) => {
+      .then(([fonts, { layOutSheetPdf }]) => {
         if (build !== holder.build) return;
-        setSheet({ phase: "ready", ...buildSheetPdf(character, { fonts, date: dated ? new Date() : null }) });
+        const { finish, ...laidOut } = layOutSheetPdf(character, { fonts, date: dated ? new Date() : null });
+        holder.finish = finish;
+        setSheet({ phase: "ready", ...laidOut, bytes: null });
+        // The pages show first; the file itself is written after that frame, and saving waits for it.
+        afterNextFrame(() => {
+          if (build !== holder.build) return;
+          try {
+            const bytes = finish();
+            setSheet((shown) => ({ ...shown, bytes }));
+          } catch (error) {
+            failed(error);
+          }
+        });
       })
-      .catch((error) => {
-        if (build === holder.build) setSheet({ phase: "failed", message: error?.message || String(error) });
-      });
+      .catch(failed);
   }, [isOpen, content, dated]);
 
   if (!isOpen) return null;
@@ -117,10 +151,13 @@ export function PdfPreview({ isOpen, character, onClose, loadFonts = loadSheetFo
   const ready = sheet.phase === "ready";
   const save = async () => {
     if (!ready || holder.saving) return;
+    // A click before the file is written writes it at once.
+    const bytes = sheet.bytes ?? holder.finish?.();
+    if (!bytes) return;
     const fileName = sheetFileName(character);
     if (!inWindow) {
       try {
-        downloadPdf(sheet.bytes, fileName);
+        downloadPdf(bytes, fileName);
         setStatus({ kind: "downloaded", text: SAVE_TEXTS.downloaded(fileName) });
       } catch (error) {
         setStatus({ kind: "error", text: SAVE_TEXTS.failed(error?.message || String(error)) });
@@ -129,7 +166,7 @@ export function PdfPreview({ isOpen, character, onClose, loadFonts = loadSheetFo
     }
     holder.saving = true;
     setStatus({ kind: "saving", text: SAVE_TEXTS.saving });
-    const outcome = await saveThroughWindow(sheet.bytes, fileName);
+    const outcome = await saveThroughWindow(bytes, fileName);
     holder.saving = false;
     setStatus(statusOf(outcome));
   };
@@ -140,7 +177,9 @@ export function PdfPreview({ isOpen, character, onClose, loadFonts = loadSheetFo
 // The overlay: title and size, the pages, the date switch, what happened, and the buttons.
 function previewDialog({ character, sheet, status, busy, inWindow, dated, setDated, save, close }) {
   const ready = sheet.phase === "ready";
-  const facts = ready ? ` · ${sheet.pages.length} ${sheet.pages.length === 1 ? "page" : "pages"} · ${kilobytes(sheet.bytes)}` : "";
+  const facts = ready
+    ? ` · ${sheet.pages.length} ${sheet.pages.length === 1 ? "page" : "pages"}${sheet.bytes ? ` · ${kilobytes(sheet.bytes)}` : ""}`
+    : "";
 
   return h(
     "div",
@@ -155,6 +194,8 @@ function previewDialog({ character, sheet, status, busy, inWindow, dated, setDat
       {
         "data-dialog": PDF_DIALOG,
         role: "dialog",
+        // Until the file behind the shown pages is written.
+        "aria-busy": sheet.phase === "failed" || (ready && sheet.bytes) ? "false" : "true",
         "aria-modal": "true",
         "aria-labelledby": `${PDF_DIALOG}-title`,
         className: "vaelmoor-pdf-dialog flex h-full max-h-full w-full max-w-4xl flex-col overflow-hidden rounded-2xl border border-stone-700 bg-stone-900 text-stone-100 shadow-2xl shadow-black/60",

@@ -44,11 +44,14 @@ import { useDialog } from "../shared/useDialog.js";
 import { sheetActions } from "./sheetActions.js";
 import { runRacialAction } from "./RacialActionButton.js";
 import { monkDismissButton } from "../../rules/skills/monkControls.js";
-import { BackgroundModal } from "../background/BackgroundModal.js";
 import { AttacksPanel, sendAttackRoll } from "../equipment/AttacksPanel.js";
 import { ClassDialogs } from "./ClassDialogs.js";
 import { isCharacterTinker } from "../../rules/followers/followerRecord.js";
 import { revertWildShape, wildShapeEffectTexts } from "../../rules/wildShape/wildShape.js";
+import { lazyScreen } from "../shared/lazyScreen.js";
+
+// Opened rarely: it arrives on first use, or ahead once the page is idle.
+const BackgroundModal = lazyScreen(() => import("../background/BackgroundModal.js"), "BackgroundModal");
 
 export { canSkillExhaust };
 

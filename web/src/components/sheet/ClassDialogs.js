@@ -1,10 +1,13 @@
 // The class and specialization dialogs the sheet opens: gadgets, the mechling, wild shape and
 // the fleshgrafter's table. `kind` names the open one, or is null.
 import { createElement as h } from "react";
-import { FleshgrafterDialog } from "../fleshgrafting/FleshgrafterDialog.js";
-import { GadgetsDialog } from "../gadgets/GadgetsDialog.js";
-import { MechlingDialog } from "../gadgets/MechlingDialog.js";
-import { WildShapeDialog } from "../wildShape/WildShapeDialog.js";
+import { lazyScreen } from "../shared/lazyScreen.js";
+
+// Each arrives on first use, or ahead once the page is idle.
+const FleshgrafterDialog = lazyScreen(() => import("../fleshgrafting/FleshgrafterDialog.js"), "FleshgrafterDialog");
+const GadgetsDialog = lazyScreen(() => import("../gadgets/GadgetsDialog.js"), "GadgetsDialog");
+const MechlingDialog = lazyScreen(() => import("../gadgets/MechlingDialog.js"), "MechlingDialog");
+const WildShapeDialog = lazyScreen(() => import("../wildShape/WildShapeDialog.js"), "WildShapeDialog");
 
 export const CLASS_DIALOG_KINDS = Object.freeze(["gadgets", "mechling", "wildShape", "battleSurgery", "fleshImplant"]);
 

@@ -1,6 +1,10 @@
 // The warlock, monk and gadget rules that the skill menu calls, gathered in one place.
-import { applyWarlockRoll, handleExhaustSkill, pickEvenfall, toggleWarlock, useBloodTap } from "../CharacterCreatorModal.js";
-import { applyMonkExhaust, monkActionList, monkDragonChoice, monkDragonRoll, monkFocusEffect, monkVibratingRoll } from "../LevelUpModal.js";
+// From the rule modules themselves: the screens that re-export them load on first use.
+import { handleExhaustSkill } from "../../rules/skills/exhaustSkill.js";
+import { applyWarlockRoll, pickEvenfall, toggleWarlock, useBloodTap } from "../../rules/skills/warlock.js";
+import { monkActionList, monkFocusEffect } from "../../rules/skills/monk.js";
+import { applyMonkExhaust } from "../../rules/skills/monkExhaust.js";
+import { monkDragonChoice, monkDragonRoll, monkVibratingRoll } from "../../rules/skills/monkRolls.js";
 import {
   divineMechlingHealing, gadgetExhaustToggle, gadgetSkillActions, performGadgetAction, sacrificeGadget,
 } from "../../rules/gadgets/gadgetActions.js";

@@ -17,7 +17,8 @@ import { LedgerPanel } from "./LedgerPanel.js";
 import { HandMadeForm } from "./HandMadeForm.js";
 import { BUTTON, BUTTON_PRIMARY } from "./ui.js";
 
-export const ROLL_DELAY_MS = 320;
+// Long enough to feel the dice land, short enough that the roll never seems to hang.
+export const ROLL_DELAY_MS = 150;
 export const TABLES_MISSING = "Treasure tables are unavailable.";
 export const TARGET_NEEDED = "Choose a character to receive the treasure.";
 
