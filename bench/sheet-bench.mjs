@@ -15,6 +15,7 @@ import { startHost } from "../tests/e2e/support/host.mjs";
 import { bareInputCosts, keySequence, keystrokeCosts, keystrokeLines, reactCosts, snapshotTree, staticCopyCosts } from "./support/keystrokes.mjs";
 import { serveRuntime } from "./support/runtime.mjs";
 import { ms, summary, topFunctions, verdict } from "./support/stats.mjs";
+import { actCosts, centre, hotFunctions } from "./support/clicks.mjs";
 
 const { values: options } = parseArgs({
   options: {
@@ -24,6 +25,8 @@ const { values: options } = parseArgs({
     roster: { type: "string", default: "500" },
     gap: { type: "string", default: "250" },
     runtime: { type: "string" },
+    only: { type: "string" },
+    profile: { type: "boolean", default: false },
   },
 });
 const RENDERS = Number(options.renders);
@@ -200,9 +203,29 @@ async function rosterClicks(browser, characters) {
   const sheet = await openSheet(browser, save, VIEWPORT);
   try {
     await sheet.page.evaluate(pipToFrame, [10, CLICK_GAP_MS]);
-    return { samples: await sheet.page.evaluate(pipToFrame, [CLICKS, CLICK_GAP_MS]), bytes };
+    const samples = await sheet.page.evaluate(pipToFrame, [CLICKS, CLICK_GAP_MS]);
+    // Main-thread time of a real mouse click, the writes queued for after its frame included.
+    const spots = [await centre(sheet.page, '[aria-label="Focus pip 5"]'), await centre(sheet.page, '[aria-label="Focus pip 2"]')];
+    const click = (i) => sheet.page.mouse.click(spots[i % 2].x, spots[i % 2].y);
+    const wait = () => sheet.page.waitForTimeout(CLICK_GAP_MS);
+    const tasks = await actCosts(sheet.page, CLICKS, click, wait);
+    const hot = options.profile ? await hotFunctions(sheet.page, 40, click, wait, 12) : [];
+    return { samples, tasks, bytes, hot };
   } finally {
     await sheet.close();
+  }
+}
+
+// The same mouse click on a bare button of an empty page: the floor of any click.
+async function bareButtonClicks(browser) {
+  const context = await browser.newContext({ viewport: VIEWPORT });
+  const page = await context.newPage();
+  try {
+    await page.setContent('<button id="bare" style="margin:40px;padding:8px">Bare</button><script>document.getElementById("bare").onclick = () => {};</script>');
+    const spot = await centre(page, "#bare");
+    return await actCosts(page, CLICKS, () => page.mouse.click(spot.x, spot.y), () => page.waitForTimeout(CLICK_GAP_MS));
+  } finally {
+    await context.close();
   }
 }
 
@@ -249,6 +272,15 @@ async function pipBench(browser) {
 async function main() {
   const browser = await launchChromium();
   try {
+    if (options.only !== "roster") await pageFigures(browser);
+    await rosterFigures(browser);
+  } finally {
+    await browser.close();
+  }
+}
+
+async function pageFigures(browser) {
+  {
     const { shape, run, profile, floor } = await pipBench(browser);
     const render = summary(run.render);
     const effects = summary(run.withEffects);
@@ -276,7 +308,11 @@ async function main() {
     const oursMedian = summary(typing.ours.task).median;
     console.log(`  targets: <= ${TYPING_TARGET_RATIO}x the bare input: ${verdict(oursMedian <= TYPING_TARGET_RATIO * summary(typing.bare.task).median)}; ` +
       `cheaper than React 18: ${verdict(oursMedian < summary(typing.react.samples.task).median)}`);
+  }
+}
 
+async function rosterFigures(browser) {
+  {
     const one = await rosterClicks(browser, 1);
     const many = await rosterClicks(browser, ROSTER);
     console.log(`Focus pip click to the next frame, by roster size (${CLICKS} clicks each, ${CLICK_GAP_MS} ms apart)`);
@@ -286,8 +322,20 @@ async function main() {
     }
     const ratio = summary(many.samples).median / summary(one.samples).median;
     console.log(`  ${ROSTER} against 1: ${ratio.toFixed(2)}x (target <= ${ROSTER_TARGET_RATIO}x: ${verdict(ratio <= ROSTER_TARGET_RATIO)})`);
-  } finally {
-    await browser.close();
+    const bare = await bareButtonClicks(browser);
+    const base = summary(bare.task).median;
+    console.log(`Focus pip mouse click, main-thread TaskDuration per click until its after-frame writes are done (${CLICKS} clicks each)`);
+    for (const [label, result] of [["bare button", bare], ["1 character", one.tasks], [`${ROSTER} characters`, many.tasks]]) {
+      const task = summary(result.task);
+      const part = (name) => ms(summary(result[name]).median);
+      console.log(`  ${label.padEnd(16)} median ${ms(task.median)}, p95 ${ms(task.p95)} (script ${part("script")}, style ${part("style")}, ` +
+        `layout ${part("layout")}); ${(task.median / base).toFixed(2)}x the bare button`);
+    }
+    for (const [label, result] of [["1 character", one], [`${ROSTER} characters`, many]]) {
+      if (result.hot.length === 0) continue;
+      console.log(`  hottest functions of a click with ${label} (self time, the after-frame writes included):`);
+      for (const line of result.hot) console.log(`    ${line}`);
+    }
   }
 }
 

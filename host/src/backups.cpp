@@ -54,6 +54,7 @@ int digitsAt(std::string_view text, std::size_t pos, std::size_t n) {
 struct ScannedFile {
   std::uint64_t size = 0;
   std::optional<std::size_t> characters;
+  std::optional<std::size_t> vault;
 };
 
 // Reads a save file in pieces (a save may be 32 MiB: never held whole), counting its
@@ -76,7 +77,10 @@ std::optional<ScannedFile> scanFile(const std::filesystem::path& path,
     if (each) each(bytes);
   }
   if (in.bad()) return std::nullopt;
-  if (scanning) out.characters = scanner.roster();
+  if (scanning) {
+    out.characters = scanner.roster();
+    out.vault = scanner.vault();
+  }
   return out;
 }
 
@@ -154,10 +158,14 @@ std::optional<BackupStamp> parseBackupName(std::string_view name) {
   return stamp;
 }
 
-bool backupDue(std::optional<UtcSeconds> lastBackup, UtcSeconds now,
-               std::optional<std::size_t> oldCharacters, std::optional<std::size_t> newCharacters,
-               const BackupSchedule& schedule) {
-  if (oldCharacters && newCharacters && *newCharacters < *oldCharacters) return true;
+bool backupDue(std::optional<UtcSeconds> lastBackup, UtcSeconds now, SaveCounts oldCounts,
+               SaveCounts newCounts, const BackupSchedule& schedule) {
+  const auto shrinks = [](const std::optional<std::size_t>& before, const std::optional<std::size_t>& after) {
+    return before && after && *after < *before;
+  };
+  if (shrinks(oldCounts.characters, newCounts.characters) || shrinks(oldCounts.vault, newCounts.vault)) {
+    return true;
+  }
   if (!lastBackup) return true;
   // A clock set back would otherwise hold every backup off until it caught up again.
   return now < *lastBackup || now - *lastBackup >= schedule.interval;
@@ -254,6 +262,67 @@ std::vector<BackupEntry> listBackups(const std::filesystem::path& folder, Backup
   return out;
 }
 
+namespace {
+
+// The byte range of the value of a last top-level "savedAt" member, found from the file's end
+// ("savedAt": "…" } with any blanks between); nothing when the file does not end so.
+std::optional<std::pair<std::uint64_t, std::uint64_t>> savedAtRange(std::ifstream& in, std::uint64_t size) {
+  constexpr std::uint64_t kTail = 256;
+  const std::uint64_t from = size > kTail ? size - kTail : 0;
+  std::string tail(static_cast<std::size_t>(size - from), '\0');
+  in.clear();
+  in.seekg(static_cast<std::streamoff>(from));
+  if (!in.read(tail.data(), static_cast<std::streamsize>(tail.size()))) return std::nullopt;
+  std::size_t i = tail.size();
+  const auto skipBlanks = [&] {
+    while (i > 0 && (tail[i - 1] == ' ' || tail[i - 1] == '\n' || tail[i - 1] == '\r' || tail[i - 1] == '\t')) --i;
+  };
+  skipBlanks();
+  if (i == 0 || tail[--i] != '}') return std::nullopt;
+  skipBlanks();
+  if (i == 0 || tail[i - 1] != '"') return std::nullopt;
+  const std::size_t valueEnd = i;
+  --i;
+  while (i > 0 && tail[i - 1] != '"' && tail[i - 1] != '\\') --i;
+  if (i == 0 || tail[i - 1] != '"') return std::nullopt;
+  const std::size_t valueStart = --i;
+  skipBlanks();
+  if (i == 0 || tail[--i] != ':') return std::nullopt;
+  skipBlanks();
+  constexpr std::string_view kKey = "\"savedAt\"";
+  if (i < kKey.size() || std::string_view(tail).substr(i - kKey.size(), kKey.size()) != kKey) return std::nullopt;
+  return std::make_pair(from + valueStart, from + valueEnd);
+}
+
+bool sameRange(std::ifstream& a, std::uint64_t aFrom, std::ifstream& b, std::uint64_t bFrom, std::uint64_t length) {
+  std::vector<char> x(256 * 1024), y(256 * 1024);
+  a.clear();
+  b.clear();
+  a.seekg(static_cast<std::streamoff>(aFrom));
+  b.seekg(static_cast<std::streamoff>(bFrom));
+  while (length > 0) {
+    const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(length, x.size()));
+    if (!a.read(x.data(), static_cast<std::streamsize>(n)) || !b.read(y.data(), static_cast<std::streamsize>(n))) return false;
+    if (!std::equal(x.begin(), x.begin() + static_cast<std::ptrdiff_t>(n), y.begin())) return false;
+    length -= n;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool sameSave(const std::filesystem::path& a, const std::filesystem::path& b) {
+  std::error_code aEc, bEc;
+  const std::uint64_t aSize = std::filesystem::file_size(a, aEc), bSize = std::filesystem::file_size(b, bEc);
+  if (aEc || bEc) return false;
+  std::ifstream ina(a, std::ios::binary), inb(b, std::ios::binary);
+  if (!ina || !inb) return false;
+  const auto ra = savedAtRange(ina, aSize), rb = savedAtRange(inb, bSize);
+  if (!ra || !rb) return aSize == bSize && sameRange(ina, 0, inb, 0, aSize);
+  if (ra->first != rb->first || aSize - ra->second != bSize - rb->second) return false;
+  return sameRange(ina, 0, inb, 0, ra->first) && sameRange(ina, ra->second, inb, rb->second, aSize - ra->second);
+}
+
 Backups::Backups(std::filesystem::path saveFile, std::filesystem::path folder,
                  BackupSchedule schedule, Now now)
     : saveFile_(std::move(saveFile)),
@@ -261,7 +330,7 @@ Backups::Backups(std::filesystem::path saveFile, std::filesystem::path folder,
       schedule_(schedule),
       now_(std::move(now)) {}
 
-std::string Backups::beforeReplace(std::optional<std::size_t> newCharacters) {
+std::string Backups::beforeReplace(SaveCounts newCounts) {
   try {
     std::error_code ec, sizeEc, timeEc;
     if (!std::filesystem::is_regular_file(saveFile_, ec)) return "";  // nothing to keep yet
@@ -278,9 +347,9 @@ std::string Backups::beforeReplace(std::optional<std::size_t> newCharacters) {
       if (lastBackup_ && *lastBackup_ > now) lastBackup_ = now;
       lastBackupKnown_ = true;
     }
-    std::optional<std::size_t> oldCharacters;
+    SaveCounts oldCounts;
     if (current_ && !sizeEc && !timeEc && current_->size == size && current_->written == written) {
-      oldCharacters = current_->characters;
+      oldCounts = current_->counts;
     } else if (damaged_ && !sizeEc && !timeEc && damaged_->size == size &&
                damaged_->written == written) {
       return "";  // already kept as a damaged copy
@@ -292,9 +361,9 @@ std::string Backups::beforeReplace(std::optional<std::size_t> newCharacters) {
         return "";
       }
       if (!scanned->characters) return keepDamaged(size, written).error;
-      oldCharacters = scanned->characters;
+      oldCounts = {scanned->characters, scanned->vault};
     }
-    if (backupDue(lastBackup_, now, oldCharacters, newCharacters, schedule_)) keep(now);
+    if (backupDue(lastBackup_, now, oldCounts, newCounts, schedule_)) keep(now);
   } catch (const std::exception& e) {
     logLine(std::string("backup: ") + e.what());
   }
@@ -315,7 +384,7 @@ DamagedSave Backups::keepIfDamaged() {
     auto scanned = scanFile(saveFile_);
     if (!scanned) return {};  // cannot be read at all: nothing to copy, nothing served
     if (scanned->characters) {
-      if (stamped) current_ = Known{scanned->characters, size, written};
+      if (stamped) current_ = Known{{scanned->characters, scanned->vault}, size, written};
       return {};
     }
     return keepDamaged(size, written);
@@ -374,6 +443,13 @@ DamagedSave Backups::keepDamaged(std::uintmax_t size, std::filesystem::file_time
 void Backups::keep(UtcSeconds now) {
   // Tried once per interval even when it fails, so a broken folder does not slow every save.
   lastBackup_ = now;
+  // An undo or a restore brings back a save the newest backup already holds: not kept twice.
+  std::optional<std::pair<BackupStamp, std::filesystem::path>> newest;
+  forEachBackupFile(folder_, [&](const std::string&, const BackupStamp& stamp, const std::filesystem::path& path) {
+    if (stamp.damaged) return;
+    if (!newest || stamp > newest->first) newest = std::make_pair(stamp, path);
+  });
+  if (newest && sameSave(saveFile_, newest->second)) return;
   if (auto err = platform::makeDirs(folder_); !err.empty()) {
     return logLine("backup: cannot create the backups folder: " + err);
   }
@@ -443,9 +519,9 @@ void Backups::pruneAtStart(std::mutex& saveMu) {
   }
 }
 
-void Backups::replaced(std::optional<std::size_t> characters) {
+void Backups::replaced(SaveCounts counts) {
   std::error_code sizeEc, timeEc;
-  Known known{characters, std::filesystem::file_size(saveFile_, sizeEc),
+  Known known{counts, std::filesystem::file_size(saveFile_, sizeEc),
               std::filesystem::last_write_time(saveFile_, timeEc)};
   if (sizeEc || timeEc) {
     current_.reset();

@@ -1,9 +1,10 @@
 #pragma once
 // Dated copies of the save file in saves/backups: before the save file is replaced, the file
 // it replaces is kept as "Vaelmoor App Save 2026-12-30T08-15-00Z.json" (UTC), at most once per
-// interval and always when the new save has fewer characters. The newest copies, the newest
-// of each of the last days and the largest roster of each of those days are kept, the rest
-// deleted. A failing backup never stops a save.
+// interval and always when the new save has fewer characters or fewer vault entries, unless the
+// newest backup already holds the same save. The newest copies, the newest of each of the last
+// days and the largest roster of each of those days are kept, the rest deleted. A failing
+// backup never stops a save.
 // A save file that is there but not a readable save is kept once, byte for byte, as
 // "Vaelmoor App Save damaged 2026-12-30T08-15-00Z.json" before anything may replace it; those
 // copies are pruned by their own, longer rule.
@@ -57,11 +58,21 @@ std::optional<BackupStamp> parseBackupName(std::string_view name);
 // "2026-12-30T08:15:00Z".
 std::string isoTime(UtcSeconds time);
 
+// What a save holds, as far as the backups care; nothing where it cannot be read.
+struct SaveCounts {
+  std::optional<std::size_t> characters;
+  std::optional<std::size_t> vault;
+};
+
 // Whether the file about to be replaced is kept: none kept yet, the last one an interval old
-// or more, or fewer characters in the new save than in the old file (when both are known).
-bool backupDue(std::optional<UtcSeconds> lastBackup, UtcSeconds now,
-               std::optional<std::size_t> oldCharacters, std::optional<std::size_t> newCharacters,
-               const BackupSchedule& schedule);
+// or more, or fewer characters or fewer vault entries in the new save than in the old file
+// (each when both are known).
+bool backupDue(std::optional<UtcSeconds> lastBackup, UtcSeconds now, SaveCounts oldCounts,
+               SaveCounts newCounts, const BackupSchedule& schedule);
+
+// Whether two save files hold the same save: the same bytes, apart from the moment each was
+// written (the value of a last top-level "savedAt" member). Read in pieces.
+bool sameSave(const std::filesystem::path& a, const std::filesystem::path& b);
 
 struct BackupCandidate {
   BackupStamp stamp;
@@ -130,15 +141,15 @@ class Backups {
   const std::filesystem::path& folder() const { return folder_; }
   const std::shared_ptr<BackupCounts>& counts() const { return counts_; }
 
-  // Under the save lock, right before the save file is replaced by a save of `newCharacters`
-  // characters: keeps the old file when due. Failures are logged, never thrown. Answers an
-  // error only when the old file is damaged and could not be kept: it must not be replaced.
-  std::string beforeReplace(std::optional<std::size_t> newCharacters);
+  // Under the save lock, right before the save file is replaced by a save holding `newCounts`:
+  // keeps the old file when due. Failures are logged, never thrown. Answers an error only when
+  // the old file is damaged and could not be kept: it must not be replaced.
+  std::string beforeReplace(SaveCounts newCounts);
   // Under the save lock: when the save file is there but not a readable save, makes sure one
   // copy of it is kept (a file already kept is not copied again).
   DamagedSave keepIfDamaged();
-  // Once the save file was replaced: its character count, so the next save need not read it.
-  void replaced(std::optional<std::size_t> characters);
+  // Once the save file was replaced: what it holds, so the next save need not read it.
+  void replaced(SaveCounts counts);
 
   // At start: counts the backups the pruning needs (without the save lock, so that saves
   // meanwhile do not wait for it), then, under `saveMu`, deletes what the rules drop: a run
@@ -165,7 +176,7 @@ class Backups {
   bool lastBackupKnown_ = false;  // read from the folder once
   // The save file as we last wrote it, to tell when someone else changed it.
   struct Known {
-    std::optional<std::size_t> characters;
+    SaveCounts counts;
     std::uintmax_t size = 0;
     std::filesystem::file_time_type written;
   };

@@ -34,6 +34,12 @@ std::optional<std::size_t> rosterSize(std::string_view bytes) {
   return scanner.roster();
 }
 
+std::optional<std::size_t> vaultSize(std::string_view bytes) {
+  SaveScanner scanner(true);
+  scanner.feed(bytes);
+  return scanner.vault();
+}
+
 }  // namespace vaelmoor
 
 namespace vaelmoor {
@@ -117,13 +123,16 @@ void SaveScanner::endString() {
 }
 
 void SaveScanner::valueDone() {
-  if (open_.size() < countDepth_) inCharacters_ = false;  // the array itself ended
+  if (open_.size() < countDepth_) inCharacters_ = inVault_ = false;  // the array itself ended
   st_ = open_.empty() ? St::End : St::After;
 }
 
-// A value starts inside an array: one more character when that array is `characters`.
+// A value starts inside an array: one more character when that array is `characters`, one more
+// entry when it is `treasureVault`.
 void SaveScanner::elementStarts() {
-  if (inCharacters_ && open_.size() == countDepth_) ++characterCount_;
+  if (open_.size() != countDepth_) return;
+  if (inCharacters_) ++characterCount_;
+  else if (inVault_) ++vaultCount_;
 }
 
 void SaveScanner::startValue(char c) {
@@ -134,7 +143,10 @@ void SaveScanner::startValue(char c) {
       inCharacters_ = charactersArray_;
       characterCount_ = 0;  // a repeated member: the last one counts
     }
-    if (member_ == Member::TreasureVault) vaultArray_ = c == '[';
+    if (member_ == Member::TreasureVault) {
+      vaultArray_ = inVault_ = c == '[';
+      vaultCount_ = 0;  // a repeated member: the last one counts
+    }
   } else if (!open_.empty() && open_.back() == '[') {
     elementStarts();
   }
@@ -331,6 +343,11 @@ bool SaveScanner::feed(std::string_view chunk) {
 std::optional<std::size_t> SaveScanner::roster() const {
   if (st_ != St::End || !(bareArray_ || charactersArray_)) return std::nullopt;
   return characterCount_;
+}
+
+std::optional<std::size_t> SaveScanner::vault() const {
+  if (st_ != St::End || bareArray_ || !vaultArray_) return std::nullopt;
+  return vaultCount_;
 }
 
 SaveShape SaveScanner::finish() const {

@@ -20,6 +20,8 @@ SaveShape checkSaveBody(std::string_view body);
 // (which must be an array), or the elements of a bare array (the old form of the file).
 // Nothing when the bytes are neither.
 std::optional<std::size_t> rosterSize(std::string_view bytes);
+// The number of entries in a save file's `treasureVault` array; nothing when there is none.
+std::optional<std::size_t> vaultSize(std::string_view bytes);
 
 // True when the raw JSON value, white space trimmed, is not empty and begins with '['.
 bool isJSONArray(std::string_view raw);
@@ -42,9 +44,14 @@ class SaveScanner {
   SaveShape finish() const;
   // The number of members of `characters` (its last occurrence), once the verdict is Ok.
   std::size_t characters() const { return characterCount_; }
+  // The number of entries of `treasureVault` (its last occurrence), once the verdict is Ok.
+  std::size_t vaultEntries() const { return vaultCount_; }
   // Once every piece was fed: the characters of a complete object with a `characters` array,
   // or the elements of a bare array when counted; nothing otherwise.
   std::optional<std::size_t> roster() const;
+  // Once every piece was fed: the entries of a complete object's `treasureVault` array; nothing
+  // otherwise (a bare array of characters has no vault).
+  std::optional<std::size_t> vault() const;
 
  private:
   enum class St : unsigned char {
@@ -76,6 +83,8 @@ class SaveScanner {
   bool countBareArray_ = false;
   bool bareArray_ = false;
   bool inCharacters_ = false;  // inside the array whose elements are counted
+  bool inVault_ = false;       // inside the top-level `treasureVault` array
+  std::size_t vaultCount_ = 0;
   std::size_t countDepth_ = 2;  // the nesting depth of that array's elements
   std::size_t characterCount_ = 0;
   unsigned hexLeft_ = 0;

@@ -103,13 +103,14 @@ class SaveBodyReader final : public http::BodyReader {
     std::string err;
     {
       std::lock_guard lock(app_->saveMu);
+      const SaveCounts counts{scanner_.characters(), scanner_.vaultEntries()};
       // A damaged file that could not be kept is the only copy there is: it stays.
-      if (auto keepErr = app_->backups->beforeReplace(scanner_.characters()); !keepErr.empty()) {
+      if (auto keepErr = app_->backups->beforeReplace(counts); !keepErr.empty()) {
         write_.abandon();
         err = "the damaged save file could not be kept in saves/backups: " + keepErr;
       } else {
         err = write_.commit();
-        if (err.empty()) app_->backups->replaced(scanner_.characters());
+        if (err.empty()) app_->backups->replaced(counts);
       }
     }
     if (!err.empty()) return errorReply(res, 500, "Cannot write save file: " + err);

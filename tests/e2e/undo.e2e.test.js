@@ -31,6 +31,7 @@ const osric = character("char_1730000000001_osr1", "Osric Fenwright");
 const save = { version: 2, characters: [maren, osric], treasureVault: [], activeCharacterId: osric.id, savedAt: new Date(0).toISOString() };
 
 const ROSTER_BUTTON = "button[aria-haspopup=menu]";
+const RESTORE_BUTTON = 'button[title^="Take back the characters and Vault items"]';
 const fileWritesSettled = (page) => page.evaluate(async () => (await import("/app/utils/storage.js")).whenSaveFileSettled());
 const savedNames = (host) => JSON.parse(readFileSync(join(host.dir, SAVE_FILE_NAME), "utf8")).characters.map((c) => c.name);
 
@@ -76,7 +77,7 @@ describe("undo and backups in the browser", () => {
     await page.waitForFunction((selector) => document.querySelector(selector).textContent.includes("Osric"), ROSTER_BUTTON);
   });
 
-  test("a backup from yesterday placed in saves/backups is added back by Restore from Backup", async (t) => {
+  test("a backup from yesterday placed in saves/backups is taken back by Restore from Backup", async (t) => {
     const yesterday = new Date(Date.now() - 24 * 3600 * 1000);
     const stamp = yesterday.toISOString().replace(/\.\d{3}Z$/, "Z");
     const name = `Vaelmoor App Save ${stamp.replace(/:/g, "-")}.json`;
@@ -105,14 +106,53 @@ describe("undo and backups in the browser", () => {
       alerts.push(dialog.message());
       dialog.accept();
     });
-    await page.click('button[title^="Add the characters of one of the program"]');
+    await page.click(RESTORE_BUTTON);
     const row = page.locator("[data-dialog=restore-backup] li button", { hasText: name });
     await row.waitFor();
     await screenshot(page, "restore-backup-dialog");
     await row.click();
     await page.waitForFunction(() => !document.querySelector("[data-dialog=restore-backup]"));
-    assert.deepEqual(alerts, ["1 character(s) and 0 Vault item(s) added without replacing existing data."]);
+    assert.deepEqual(alerts, ["Restored: 1 character added, 0 brought back, 0 replaced; 0 Vault items added. Nothing was doubled."]);
     await fileWritesSettled(page);
-    assert.deepEqual(savedNames(host), ["Maren Stillwater", "Osric Fenwright", "Yselde Marrow"]);
+    assert.deepEqual(savedNames(host), ["Yselde Marrow", "Maren Stillwater", "Osric Fenwright"]);
+  });
+
+  test("three characters, one deleted, the newest backup restored: three again, nothing twice; Undo: two, and no second copy kept", async (t) => {
+    const cora = character("char_1730000000002_cor1", "Cora Vane");
+    const vault = [{ id: "v1", name: "Moonlit gem" }, { id: "v2", name: "Ash idol" }, { id: "v3", name: "Drowned crown" }];
+    const three = { ...save, characters: [maren, osric, cora], treasureVault: vault, activeCharacterId: maren.id };
+    const { page, host } = await openSheet(t, { save: three });
+    const alerts = [];
+    page.on("dialog", (dialog) => {
+      if (dialog.type() === "alert") alerts.push(dialog.message());
+      dialog.accept();
+    });
+    const backups = () => page.evaluate(async () => (await (await fetch("/__backups")).json()).backups.map((entry) => entry.name));
+    const saved = () => JSON.parse(readFileSync(join(host.dir, SAVE_FILE_NAME), "utf8"));
+    await fileWritesSettled(page);
+
+    await page.click(ROSTER_BUTTON);
+    await page.click('button[aria-label="Delete Osric Fenwright"]');
+    await page.waitForFunction((selector) => !document.querySelector(selector).textContent.includes("Osric"), ROSTER_BUTTON);
+    await fileWritesSettled(page);
+    assert.deepEqual(savedNames(host), ["Maren Stillwater", "Cora Vane"]);
+    const kept = await backups();
+
+    await page.click(RESTORE_BUTTON);
+    const newest = page.locator("[data-dialog=restore-backup] li button").first();
+    await newest.waitFor();
+    await newest.click();
+    await page.waitForFunction(() => !document.querySelector("[data-dialog=restore-backup]"));
+    assert.deepEqual(alerts, ["Restored: 0 characters added, 1 brought back, 0 replaced; 0 Vault items added. Nothing was doubled."]);
+    await fileWritesSettled(page);
+    assert.deepEqual(saved().characters.map((c) => c.id), [maren.id, osric.id, cora.id]);
+    assert.deepEqual(saved().treasureVault.map((entry) => entry.id), ["v1", "v2", "v3"]);
+
+    await page.click('button[title="Undo: restore of 1 character from a backup"]');
+    await page.waitForFunction(() => !localStorage.getItem("vaelmoor_characters_v1").includes("Osric"));
+    await fileWritesSettled(page);
+    assert.deepEqual(savedNames(host), ["Maren Stillwater", "Cora Vane"]);
+    assert.deepEqual(saved().treasureVault.map((entry) => entry.id), ["v1", "v2", "v3"]);
+    assert.deepEqual(await backups(), kept, "the undo keeps no copy of a save the newest backup holds");
   });
 });

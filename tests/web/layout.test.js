@@ -145,3 +145,77 @@ describe("client layout", () => {
     assert.deepEqual([...atStart].filter((file) => /from\s+["']jspdf["']/.test(read(file))), []);
   });
 });
+
+// The one write path: only the store writes the roster, the vault and the undo history.
+const STORE = "persistence/store.js";
+// The store's own writers, and the modules below it that do the writing it asks for.
+const WRITERS = Object.freeze({
+  "persistence/storage.js": ["saveCharacters", "saveTreasureVault", "saveImportedCharacters", "saveImportedVault", "writeRosterNow", "writeVaultNow"],
+  "persistence/history.js": ["saveHistory", "recordChange", "recordRepair"],
+  "persistence/pageStore.js": ["storeListJson"],
+});
+const BELOW_STORE = new Set([...Object.keys(WRITERS), "persistence/saveFile.js"]);
+const OWNED_KEYS = /(?:CHARACTERS_KEY|TREASURE_VAULT_KEY|HISTORY_KEY|vaelmoor_characters_v1|vaelmoor_treasure_vault_v1|vaelmoor_history_v1)/;
+
+function namedImports(text, fromFile, file) {
+  const names = [];
+  for (const match of text.matchAll(/(?:^|\n)\s*(?:import|export)\s*\{([^}]*)\}\s*from\s+["'](\.[^"']+)["']/g)) {
+    const target = path.posix.normalize(path.posix.join(path.posix.dirname(file), match[2]));
+    if (target === fromFile) names.push(...match[1].split(",").map((part) => part.trim().split(/\s+as\s+/)[0]).filter(Boolean));
+  }
+  return names;
+}
+
+// Each `commit({ … })` call's argument text.
+function commitCalls(text) {
+  const calls = [];
+  for (const match of text.matchAll(/\bcommit(?:ToStore)?\(\{/g)) {
+    let depth = 0;
+    let end = match.index + match[0].length - 1;
+    for (; end < text.length; end += 1) {
+      if (text[end] === "{") depth += 1;
+      else if (text[end] === "}" && --depth === 0) break;
+    }
+    calls.push(text.slice(match.index + match[0].length - 1, end + 1));
+  }
+  return calls;
+}
+
+function writePathProblems(files) {
+  const problems = [];
+  for (const [file, text] of Object.entries(files)) {
+    if (file === STORE || BELOW_STORE.has(file)) continue;
+    const code = withoutComments(text);
+    for (const [from, names] of Object.entries(WRITERS)) {
+      for (const name of namedImports(code, from, file)) if (names.includes(name)) problems.push(`${file} imports the writer ${name}`);
+    }
+    for (const match of code.matchAll(/\b(?:setItem|removeItem)\(\s*([^,)]+)/g)) {
+      if (OWNED_KEYS.test(match[1])) problems.push(`${file} writes ${match[1].trim()} itself`);
+    }
+    // A change of the vault that names no undo step could not be taken back.
+    for (const call of commitCalls(code)) {
+      if (/\bvault\b/.test(call) && !/\bchange\s*[:,}]/.test(call) && !/write:\s*false/.test(call)) problems.push(`${file} commits a vault change without its step: ${call.slice(0, 60)}`);
+    }
+  }
+  return problems;
+}
+
+describe("the one write path", () => {
+  test("no module but the store writes the roster, the vault or the history, and every vault change names its step", () => {
+    const files = Object.fromEntries(sourceFiles().map((file) => [file, read(file)]));
+    assert.deepEqual(writePathProblems(files), []);
+  });
+
+  test("the check catches a second write path and an unrecorded vault change", () => {
+    const planted = [
+      ["components/x/A.js", 'import { saveTreasureVault } from "../../persistence/storage.js";'],
+      ["persistence/x.js", 'import { recordChange as keep } from "./history.js";'],
+      ["components/x/B.js", "localStorage.setItem(TREASURE_VAULT_KEY, '[]');"],
+      ["persistence/y.js", 'globalThis.localStorage.setItem("vaelmoor_history_v1", text);'],
+      ["components/x/C.js", "commitToStore({ vault: next });"],
+      ["App.js", "commit({ roster, vault: [entry, ...storeVault()] });"],
+    ];
+    for (const [file, text] of planted) assert.equal(writePathProblems({ [file]: text }).length, 1, text);
+    assert.deepEqual(writePathProblems({ "App.js": 'commit({ vault: change.treasureVault, write: false }); commit({ vault, change: "x" });' }), []);
+  });
+});

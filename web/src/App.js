@@ -6,27 +6,31 @@ import {
   activeCharacterOf, applyCharacterUpdate, applyDerivedStats, deleteFromRoster, initialActiveId,
   pushRecentRoll, transferTreasure,
 } from "./rules/character/pipeline.js";
-import { announceVaultChanged } from "./persistence/backups.js";
-import {
-  REPAIR_CHANGE, createLabel, deleteLabel, describeUpdate, diffRosters, redo, treasureLabel, undo, withVault,
-} from "./rules/character/history.js";
-import { currentTitles, loadHistory, onHistoryChange, recordChangeAfterFrame, recordRepair, saveHistory } from "./persistence/history.js";
+import { REPAIR_CHANGE, createLabel, deleteLabel, describeUpdate, treasureLabel } from "./rules/character/history.js";
+import { currentTitles, onHistoryChange } from "./persistence/history.js";
+import { REPAIR, commit, openStore, selectCharacter, stepHistory, storeActiveId, storeRoster, storeVault, subscribe } from "./persistence/store.js";
 import { useUndoKeys } from "./components/app/HistoryButtons.js";
 import { appScreens, buildingScreens, emptyRosterView } from "./components/app/AppScreens.js";
 import { rolledBy } from "./rules/core/rollEntry.js";
 import { createRandomCharacter } from "./rules/character/randomCharacter.js";
 import { playDiceSound } from "./sound/diceSound.js";
 import { syncAutomaticFollowers } from "./rules/followers/automaticFollowers.js";
-import {
-  adoptOtherWindowChange, getActiveCharacterId, loadCharacters, loadTreasureVault, saveCharactersAfterFrame, saveTreasureVault,
-  setActiveCharacterId,
-} from "./persistence/storage.js";
+import { adoptOtherWindowChange, getActiveCharacterId, loadCharacters, setActiveCharacterId } from "./persistence/storage.js";
 
 const loadDerivedRoster = () => loadCharacters().map(applyDerivedStats);
 
+// The roster the page starts from goes into the store, which holds it from then on.
+// Its first write keeps the derived values, as every later one does.
+function openRoster() {
+  const roster = loadDerivedRoster();
+  openStore({ roster, activeId: initialActiveId(roster, getActiveCharacterId()) });
+  commit({ roster });
+  return roster;
+}
+
 export default function App() {
-  const [characters, setCharacters] = useState(loadDerivedRoster);
-  const [activeCharacterId, setActiveId] = useState(() => initialActiveId(characters, getActiveCharacterId()));
+  const [characters, setCharacters] = useState(openRoster);
+  const [activeCharacterId, setActiveId] = useState(storeActiveId);
   const [activeView, setActiveView] = useState("sheet");
   const [isConditionsOpen, setIsConditionsOpen] = useState(false);
   const [isDiceRollerOpen, setIsDiceRollerOpen] = useState(false);
@@ -40,59 +44,32 @@ export default function App() {
   const [creator, setCreator] = useState({ open: false, key: 0 });
   const [levelUp, setLevelUp] = useState({ open: false, key: 0 });
 
-  // A roster taken from another window is already stored; it is not written back.
-  const [sync] = useState(() => ({ adopted: null }));
-  useEffect(() => {
-    if (characters !== sync.adopted) saveCharactersAfterFrame(characters);
-  }, [characters]);
+  // The screens show what the store holds; every change reaches it through commit().
+  useEffect(() => subscribe(({ roster, activeId }) => {
+    setCharacters(roster);
+    setActiveId(activeId);
+  }), []);
   useEffect(() => {
     if (activeCharacterId) setActiveCharacterId(activeCharacterId);
   }, [activeCharacterId]);
 
-  // The roster as last committed: a handler that runs again before the next render (a roll that
-  // also awards Focus) builds on the change before it.
-  const [live] = useState(() => ({ roster: characters }));
-  live.roster = characters;
-  live.activeId = activeCharacterId;
   const [notice, setNotice] = useState(null);
-  const commitRoster = (roster) => {
-    live.roster = roster;
-    setCharacters(roster);
-  };
   const selectActive = (id) => {
-    live.activeId = id;
+    selectCharacter(id);
     setActiveId(id);
   };
-  // A change of the player's: committed like any other, and recorded for undo, with what it did
-  // to the vault when `vault` ({ before, after }) is given.
-  const commitChange = (roster, label, activeAfter = live.activeId, vault = null) => {
-    let change = diffRosters(live.roster, roster, live.activeId, activeAfter, label);
-    if (vault) change = withVault(change, vault.before, vault.after, label);
-    commitRoster(roster);
-    if (activeAfter !== live.activeId) selectActive(activeAfter);
-    recordChangeAfterFrame(change);
-  };
+  // A change of the player's, named for undo; the vault's part when `vault` is given.
+  const commitChange = (roster, label, activeAfter = storeActiveId(), vault) =>
+    commit({ roster, activeId: activeAfter, change: label, ...(vault ? { vault } : {}) });
   const [historyTitles, setHistoryTitles] = useState(currentTitles);
   useEffect(() => onHistoryChange(setHistoryTitles), []);
-  // Undo and redo put one side of a recorded change back through the same commit and save path.
-  const stepHistory = (direction) => {
-    const result = (direction === "undo" ? undo : redo)(loadHistory(), live.roster, live.activeId, loadTreasureVault);
-    if (!result) return;
-    saveHistory(result.history);
-    commitRoster(result.roster);
-    if (result.activeId !== live.activeId) selectActive(result.activeId);
-    if (result.vault) {
-      saveTreasureVault(result.vault);
-      announceVaultChanged();
-    }
-  };
   const restore = { isOpen: isRestoreOpen, open: () => setIsRestoreOpen(true), close: () => setIsRestoreOpen(false) };
   const print = { isOpen: isPrintOpen, open: () => setIsPrintOpen(true), close: () => setIsPrintOpen(false) };
   const history = { titles: historyTitles, onUndo: () => stepHistory("undo"), onRedo: () => stepHistory("redo") };
   useUndoKeys(history);
 
   const activeCharacter = activeCharacterOf(characters, activeCharacterId);
-  useEffect(() => followOtherWindows({ live, sync, commitRoster, setNotice }), []);
+  useEffect(() => followOtherWindows({ setNotice }), []);
 
   const {
     handleUpdateCharacter,
@@ -101,7 +78,7 @@ export default function App() {
     handleDeleteCharacter,
     reloadCharacters,
     handleTransferTreasure,
-  } = rosterActions({ live, commitRoster, commitChange, setActiveView });
+  } = rosterActions({ commitChange, setActiveView });
   const handleAddRoll = (roll) => setRecentRolls((rolls) => pushRecentRoll(rolls, rolledBy(roll, activeCharacter)));
   const handleTriggerExternalRoll = (trigger) => {
     setExternalRollTrigger(trigger);
@@ -122,10 +99,8 @@ export default function App() {
       setIsEquipmentOpen(false);
       setActiveView("treasure");
     },
-    addToVault: (entry) => {
-      saveTreasureVault([entry, ...loadTreasureVault()]);
-      announceVaultChanged();
-    },
+    // Part of the shop's step that took the item out of the inventory.
+    addToVault: (entry) => commit({ vault: [entry, ...storeVault()], change: "move to the Vault" }),
   };
   const closeDiceRoller = () => {
     setIsDiceRollerOpen(false);
@@ -149,7 +124,7 @@ export default function App() {
     activeCharacter, activeView, characters, closeDiceRoller, externalRollTrigger, handleAddRoll,
     handleCreateRandomCharacter, handleDeleteCharacter, handleTriggerExternalRoll,
     handleUpdateCharacter, isConditionsOpen, isDiceRollerOpen, openDiceRoller, recentRolls,
-    reloadCharacters, setActiveId, setActiveView, setExternalRollTrigger, setIsConditionsOpen,
+    reloadCharacters, setActiveId: selectActive, setActiveView, setExternalRollTrigger, setIsConditionsOpen,
     notice, setNotice, handleTransferTreasure,
     building,
     equipment,
@@ -161,34 +136,25 @@ export default function App() {
 
 }
 
-// Every change of the roster: the next roster is computed first, from the roster as last committed,
-// and only then committed (and the vault saved).
-function rosterActions({ live, commitRoster, commitChange, setActiveView }) {
+// Every change of the roster: the next roster is computed from the roster as last committed
+// (a handler that runs again before the next render builds on the change before it).
+function rosterActions({ commitChange, setActiveView }) {
   // `label` names the change for undo (derived from what changed when not given); REPAIR_CHANGE
   // marks a screen's own repair, folded into the change before it.
   const handleUpdateCharacter = (updated, label) => {
     // Rule functions answer null (cancelled) or undefined (not applicable): nothing to store.
     if (!updated || typeof updated !== "object") return;
-    const previous = live.roster.find((character) => character?.id === updated.id);
-    const result = applyCharacterUpdate(live.roster, loadTreasureVault, updated);
-    const vault = result.vaultChanged ? { before: loadTreasureVault(), after: result.vault } : null;
-    if (result.roster !== live.roster) {
-      const after = result.roster.find((character) => character?.id === updated.id);
-      if (label === REPAIR_CHANGE) {
-        commitRoster(result.roster);
-        recordRepair(previous, after);
-      } else {
-        commitChange(result.roster, typeof label === "string" && label ? label : describeUpdate(previous, after), undefined, vault);
-      }
-    }
-    if (result.vaultChanged) {
-      saveTreasureVault(result.vault);
-      announceVaultChanged();
-    }
+    const roster = storeRoster();
+    const previous = roster.find((character) => character?.id === updated.id);
+    const result = applyCharacterUpdate(roster, storeVault, updated);
+    if (result.roster === roster && !result.vaultChanged) return;
+    const after = result.roster.find((character) => character?.id === updated.id);
+    const change = label === REPAIR_CHANGE ? REPAIR : typeof label === "string" && label ? label : describeUpdate(previous, after);
+    commit({ roster: result.roster, change, ...(result.vaultChanged ? { vault: result.vault } : {}) });
   };
 
   const showNewCharacter = (character) => {
-    commitChange([character, ...live.roster], createLabel(character), character.id);
+    commitChange([character, ...storeRoster()], createLabel(character), character.id);
     setActiveView("sheet");
   };
   const handleCharacterCreated = (character) => showNewCharacter(syncAutomaticFollowers(character));
@@ -197,25 +163,25 @@ function rosterActions({ live, commitRoster, commitChange, setActiveView }) {
     showNewCharacter(createRandomCharacter());
   };
   const handleDeleteCharacter = (id) => {
-    const deleted = live.roster.find((character) => character?.id === id);
+    const roster = storeRoster();
+    const deleted = roster.find((character) => character?.id === id);
     if (!deleted) return;
-    const result = deleteFromRoster(live.roster, live.activeId, id, createRandomCharacter);
+    const result = deleteFromRoster(roster, storeActiveId(), id, createRandomCharacter);
     commitChange(result.roster, deleteLabel(deleted), result.activeId);
   };
-  // After an import has stored its characters: `label` names it for undo; `vaultBefore` is the
-  // vault before it, when it added treasures too.
-  const reloadCharacters = (label, vaultBefore) => {
-    const roster = loadDerivedRoster();
-    const vault = Array.isArray(vaultBefore) ? { before: vaultBefore, after: loadTreasureVault() } : null;
-    commitChange(roster, typeof label === "string" && label ? label : "import", roster[0]?.id ?? "", vault);
+  // After an import or a restore committed its characters: they get their derived values (part
+  // of the same undo step) and the first character becomes active.
+  const reloadCharacters = () => {
+    const roster = storeRoster().map(applyDerivedStats);
+    commit({ roster, activeId: roster[0]?.id ?? "", change: REPAIR });
   };
-  // The section takes the entry out of the vault next; undo puts both back.
+  // One step: the treasure leaves the vault and lands in the inventory; undo puts both back.
   const handleTransferTreasure = (entry, characterId) => {
-    const target = live.roster.find((character) => character?.id === characterId);
+    const roster = storeRoster();
+    const target = roster.find((character) => character?.id === characterId);
     if (!target) return;
-    const before = loadTreasureVault();
-    const after = before.filter((stored) => stored?.id !== entry?.id);
-    commitChange(transferTreasure(live.roster, entry, characterId), treasureLabel(target), undefined, { before, after });
+    const vault = storeVault().filter((stored) => stored?.id !== entry?.id);
+    commitChange(transferTreasure(roster, entry, characterId), treasureLabel(target), undefined, vault);
   };
   return {
     handleUpdateCharacter, handleCharacterCreated, handleCreateRandomCharacter,
@@ -223,21 +189,22 @@ function rosterActions({ live, commitRoster, commitChange, setActiveView }) {
   };
 }
 
-// Another window of the companion in this browser changed the stored roster or vault: take it
-// before the next change here, and say so when it touched the character on screen.
-function followOtherWindows({ live, sync, commitRoster, setNotice }) {
+// Another window of the companion in this browser changed the stored roster or vault: the store
+// takes it (already stored there, so not written back), and the player is told when it touched
+// the character on screen.
+function followOtherWindows({ setNotice }) {
   const onStorage = (event) => {
     const change = adoptOtherWindowChange(event.key);
     if (!change) return;
     if (change.treasureVault) {
-      announceVaultChanged();
+      commit({ vault: change.treasureVault, write: false });
       return;
     }
-    const shown = live.roster.find((character) => character.id === live.activeId);
-    const theirs = change.stored.find((character) => character?.id === live.activeId);
+    const activeId = storeActiveId();
+    const shown = storeRoster().find((character) => character?.id === activeId);
+    const theirs = change.stored.find((character) => character?.id === activeId);
     const roster = change.characters.map(applyDerivedStats);
-    sync.adopted = roster;
-    commitRoster(roster);
+    commit({ roster, activeId: roster.some((c) => c?.id === activeId) ? activeId : roster[0]?.id ?? "", write: false });
     if (!shown) return;
     if (!theirs) setNotice(DELETED_IN_OTHER_WINDOW);
     else if (JSON.stringify(theirs) !== JSON.stringify(shown)) setNotice(CHANGED_IN_OTHER_WINDOW);

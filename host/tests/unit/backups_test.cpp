@@ -106,26 +106,76 @@ TEST(RosterSize, CountsCharactersOfBothFormsAndNothingElse) {
   }
 }
 
-TEST(BackupDue, FollowsTheIntervalAndTheRosterShrinkRule) {
+TEST(VaultSize, CountsTheTopLevelVaultEntriesOnly) {
+  const struct {
+    std::string bytes;
+    std::optional<std::size_t> count;
+  } rows[] = {
+      {R"({"characters":[{"inventory":[1,2]}],"treasureVault":[]})", 0},
+      {R"({"treasureVault":[{"rollLog":[{"t":1},{"t":2}]},{"effects":["a","b"]},3],"characters":[1]})", 3},
+      {R"({"characters":[],"treasureVault":[1,2],"treasureVault":[1]})", 1},  // the last one counts
+      {R"({"characters":[{"treasureVault":[1,2,3]}]})", std::nullopt},  // not the top-level member
+      {R"([{"name":"Orrin"}])", std::nullopt},  // the old bare array has no vault
+      {R"({"characters":[],"treasureVault":[1,)", std::nullopt},  // cut short
+  };
+  for (const auto& row : rows) {
+    EXPECT_EQ(vaultSize(row.bytes), row.count) << row.bytes;
+    SaveScanner scanner;
+    for (std::size_t i = 0; i < row.bytes.size(); i += 2) scanner.feed(std::string_view(row.bytes).substr(i, 2));
+    if (scanner.finish() == SaveShape::Ok) EXPECT_EQ(std::optional<std::size_t>(scanner.vaultEntries()), row.count) << row.bytes;
+  }
+}
+
+TEST(BackupDue, FollowsTheIntervalAndTheShrinkRuleOfRosterAndVault) {
   const BackupSchedule schedule;
   const auto now = dec30(12);
+  const auto none = std::nullopt;
   const struct {
     std::optional<UtcSeconds> last;
-    std::optional<std::size_t> oldCount, newCount;
+    SaveCounts oldCounts, newCounts;
     bool due;
     const char* why;
   } rows[] = {
-      {std::nullopt, 3, 3, true, "no backup yet"},
-      {now - minutes(10), 3, 3, true, "ten minutes since the last"},
-      {now - minutes(9) - seconds(59), 3, 4, false, "less than ten minutes"},
-      {now - seconds(1), 3, 2, true, "fewer characters"},
-      {now, 1, 0, true, "fewer characters, same second"},
-      {now - seconds(1), std::nullopt, 0, false, "an unreadable old file cannot shrink"},
-      {now + hours(1), 3, 3, true, "the clock was set back"},
+      {std::nullopt, {3, 1}, {3, 1}, true, "no backup yet"},
+      {now - minutes(10), {3, 1}, {3, 1}, true, "ten minutes since the last"},
+      {now - minutes(9) - seconds(59), {3, 1}, {4, 2}, false, "less than ten minutes"},
+      {now - seconds(1), {3, 1}, {2, 1}, true, "fewer characters"},
+      {now, {1, 0}, {0, 0}, true, "fewer characters, same second"},
+      {now - seconds(1), {none, none}, {0, 0}, false, "an unreadable old file cannot shrink"},
+      {now + hours(1), {3, 1}, {3, 1}, true, "the clock was set back"},
+      {now - seconds(1), {3, 5}, {3, 0}, true, "the vault cleared"},
+      {now - seconds(1), {3, 5}, {4, 4}, true, "one vault entry fewer, a character more"},
+      {now - seconds(1), {3, none}, {3, 0}, false, "an old file without a vault cannot shrink"},
   };
   for (const auto& row : rows) {
-    EXPECT_EQ(backupDue(row.last, now, row.oldCount, row.newCount, schedule), row.due) << row.why;
+    EXPECT_EQ(backupDue(row.last, now, row.oldCounts, row.newCounts, schedule), row.due) << row.why;
   }
+}
+
+TEST(SameSave, TellsSavesApartByWhatTheyHoldNotByWhenTheyWereWritten) {
+  TempDir dir;
+  const auto a = dir.path() / "a.json", b = dir.path() / "b.json";
+  const std::string save = R"({"version":2,"characters":[{"id":"c1"}],"treasureVault":[],"activeCharacterId":"c1","savedAt":")";
+  const struct {
+    std::string first, second;
+    bool same;
+    const char* why;
+  } rows[] = {
+      {save + "2026-12-30T08:00:00.000Z\"}", save + "2026-12-30T09:30:00.123Z\"}", true, "only the moment differs"},
+      {save + "2026-12-30T08:00:00.000Z\"}\n", save + "2026-12-30T08:00:00.000Z\"}", false, "other bytes beside the moment (a line break)"},
+      {"{\n  \"characters\": [],\n  \"savedAt\": \"x\"\n}", "{\n  \"characters\": [],\n  \"savedAt\": \"later\"\n}", true, "indented"},
+      {save + "2026-12-30T08:00:00.000Z\"}", R"({"version":2,"characters":[{"id":"c2"}],"treasureVault":[],"activeCharacterId":"c1","savedAt":"2026-12-30T08:00:00.000Z"})", false, "another character"},
+      {R"({"savedAt":"1","characters":[]})", R"({"savedAt":"2","characters":[]})", false, "the moment not last: the bytes decide"},
+      {R"({"savedAt":"1","characters":[]})", R"({"savedAt":"1","characters":[]})", true, "the same bytes"},
+      {"{\"characters\":[]}", "{\"characters\":[1]}", false, "no moment, other bytes"},
+  };
+  for (const auto& row : rows) {
+    writeFile(a, row.first);
+    writeFile(b, row.second);
+    EXPECT_EQ(sameSave(a, b), row.same) << row.why;
+    EXPECT_EQ(sameSave(b, a), row.same) << row.why;
+  }
+  EXPECT_FALSE(sameSave(a, dir.path() / "missing.json"));
 }
 
 TEST(BackupRetention, KeepsTheNewestThirtyAndOnePerDayForThirtyDays) {
@@ -231,9 +281,17 @@ class BackupSequence : public ::testing::Test {
   }
   // What the save path does: keep a copy if due, replace the file, note its roster.
   void save(const std::string& bytes) {
-    backups->beforeReplace(rosterSize(bytes));
+    backups->beforeReplace({rosterSize(bytes), vaultSize(bytes)});
     writeFile(savePath, bytes);
-    backups->replaced(rosterSize(bytes));
+    backups->replaced({rosterSize(bytes), vaultSize(bytes)});
+  }
+  // A save as the page writes it: the moment it was written last.
+  static std::string pageSave(int characters, int vault, const std::string& at) {
+    std::string b = "{\"version\":2,\"characters\":[";
+    for (int i = 0; i < characters; ++i) b += std::string(i ? "," : "") + "{\"id\":\"c" + std::to_string(i) + "\"}";
+    b += "],\"treasureVault\":[";
+    for (int i = 0; i < vault; ++i) b += std::string(i ? "," : "") + "{\"id\":\"v" + std::to_string(i) + "\"}";
+    return b + "],\"activeCharacterId\":\"c0\",\"savedAt\":\"" + at + "\"}";
   }
   std::vector<std::string> names() {
     std::vector<std::string> out;
@@ -303,6 +361,27 @@ TEST_F(BackupSequence, KeepsTheReplacedFileWhenDue) {
   }
 }
 
+TEST_F(BackupSequence, ClearingTheVaultKeepsTheFileAndAnUndoDoesNotKeepTheSameSaveTwice) {
+  restart();
+  save(pageSave(3, 4, "08:00"));
+  now = dec30(8, 11);
+  save(pageSave(4, 4, "08:11"));  // ten minutes on: the first backup
+  ASSERT_EQ(names().size(), 1u);
+  now = dec30(8, 12);
+  save(pageSave(4, 0, "08:12"));  // Clear Vault: the full vault is kept
+  EXPECT_EQ(names().size(), 2u);
+  EXPECT_EQ(readFile(folder / "Vaelmoor App Save 2026-12-30T08-12-00Z.json"), pageSave(4, 4, "08:11"));
+  now = dec30(8, 13);
+  save(pageSave(4, 4, "08:13"));  // its undo: more entries, nothing kept
+  now = dec30(8, 14);
+  save(pageSave(4, 0, "08:14"));  // redo: the file holds the save the newest backup holds
+  EXPECT_EQ(names().size(), 2u);
+  now = dec30(8, 15);
+  save(pageSave(3, 0, "08:15"));  // a character fewer: kept, the file holds something new
+  EXPECT_EQ(names().size(), 3u);
+  EXPECT_EQ(readFile(folder / "Vaelmoor App Save 2026-12-30T08-15-00Z.json"), pageSave(4, 0, "08:14"));
+}
+
 TEST_F(BackupSequence, RotatesToTheNewestThirtyWhenTheRosterKeepsShrinking) {
   restart();
   for (int i = 0; i < 80; ++i) {
@@ -357,7 +436,7 @@ TEST_F(BackupSequence, KeepsADamagedFileOnceByteForByteBeforeItIsReplaced) {
 TEST_F(BackupSequence, ADamagedFileReplacedBeforeAnyReadIsKeptFirst) {
   restart();
   writeFile(savePath, "{\"characters\":[{\"name\":\"Orr");
-  EXPECT_EQ(backups->beforeReplace(1), "");
+  EXPECT_EQ(backups->beforeReplace({1, std::nullopt}), "");
   EXPECT_EQ(readFile(folder / "Vaelmoor App Save damaged 2026-12-30T08-00-00Z.json"),
             "{\"characters\":[{\"name\":\"Orr");
   // Where no copy can be made, the damaged file must stay: the save is refused.
@@ -365,7 +444,7 @@ TEST_F(BackupSequence, ADamagedFileReplacedBeforeAnyReadIsKeptFirst) {
   std::filesystem::remove_all(folder);
   writeFile(folder, "a file where the backups folder should be");
   EXPECT_FALSE(backups->keepIfDamaged().error.empty());
-  EXPECT_NE(backups->beforeReplace(1), "");
+  EXPECT_NE(backups->beforeReplace({1, std::nullopt}), "");
   EXPECT_EQ(readFile(savePath), "{\"characters\":[{\"name\":\"Orr");
 }
 

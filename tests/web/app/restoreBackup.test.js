@@ -62,17 +62,14 @@ describe("Restore from Backup", () => {
     assert.ok(app.row(NEWER).querySelector("button"));
   });
 
-  test("a full backup adds its characters and treasures under new ids, keeps everyone, and is undone by Undo", async (t) => {
+  test("a full backup's characters and treasures the roster lacks are taken back under their own ids, as one undo step", async (t) => {
     const app = await openRestore(t, host({ files: { [NEWER]: JSON.stringify(FULL_BACKUP, null, 2) } }));
     await app.click(app.row(NEWER).querySelector("button"));
     await app.idle();
     assert.equal(app.fetch.to(`/__backup?name=${encodeURIComponent(NEWER)}`).length, 1);
-    assert.deepEqual(app.asked, [["alert", "2 character(s) and 1 Vault item(s) added without replacing existing data."]]);
+    assert.deepEqual(app.asked, [["alert", "Restored: 2 characters added, 0 brought back, 0 replaced; 1 Vault item added. Nothing was doubled."]]);
     assert.equal(app.dialog(), null, "the dialog closed");
-    const roster = app.roster();
-    assert.deepEqual(roster.map((c) => c.name), ["Aria", "Dara", "Edda"]);
-    assert.equal(roster[0].id, "c1");
-    assert.ok(roster.slice(1).every((c) => !["old1", "old2"].includes(c.id)));
+    assert.deepEqual(app.roster().map((c) => [c.id, c.name]), [["old1", "Dara"], ["old2", "Edda"], ["c1", "Aria"]]);
     assert.equal(app.undoButton().title, "Undo: restore of 2 characters from a backup");
     assert.deepEqual(JSON.parse(app.snapshot()["vaelmoor_treasure_vault_v1"]).map((entry) => entry.name), ["Crown"]);
     await app.click(app.undoButton());
@@ -80,7 +77,7 @@ describe("Restore from Backup", () => {
     assert.deepEqual(JSON.parse(app.snapshot()["vaelmoor_treasure_vault_v1"]), []);
   });
 
-  test("a damaged backup offers the characters that can be read, adds them, and says how many could not be", async (t) => {
+  test("a damaged backup offers the characters that can be read, takes them back, and says how many could not be", async (t) => {
     const whole = JSON.stringify(FULL_BACKUP);
     const cut = whole.slice(0, whole.indexOf('"name":"Edda"'));
     const app = await openRestore(t, host({ files: { [BROKEN]: cut } }));
@@ -88,18 +85,17 @@ describe("Restore from Backup", () => {
     await app.click(app.row(BROKEN).querySelector("button"));
     await app.idle();
     assert.deepEqual(app.asked, [
-      ["alert", "1 character(s) and 0 Vault item(s) added without replacing existing data. 1 character of the damaged backup could not be read."],
+      ["alert", "Restored: 1 character added, 0 brought back, 0 replaced; 0 Vault items added. Nothing was doubled. 1 character of the damaged backup could not be read."],
     ]);
-    assert.deepEqual(app.roster().map((c) => c.name), ["Aria", "Dara"]);
+    assert.deepEqual(app.roster().map((c) => c.name), ["Dara", "Aria"]);
   });
 
-  test("a backup holding a bare list of characters adds them through the character import", async (t) => {
+  test("a backup holding a bare list of characters is taken back the same way", async (t) => {
     const app = await openRestore(t, host({ files: { [OLDER]: JSON.stringify([stored("x1", "Fenn")]) } }));
     await app.click(app.row(OLDER).querySelector("button"));
     await app.idle();
-    assert.deepEqual(app.asked, [["alert", "Character imported successfully!"]]);
+    assert.deepEqual(app.asked, [["alert", "Restored: 1 character added, 0 brought back, 0 replaced; 0 Vault items added. Nothing was doubled."]]);
     assert.deepEqual(app.roster().map((c) => c.name), ["Fenn", "Aria"]);
-    assert.match(app.shown(), /Fenn/);
   });
 
   test("no backups: the dialog says when one is made", async (t) => {
@@ -138,6 +134,134 @@ describe("Restore from Backup", () => {
       assert.deepEqual(app.asked, [["alert", message]]);
       assert.deepEqual(app.snapshot(), before);
       assert.ok(app.dialog(), "the dialog stays open for another choice");
+    });
+  }
+});
+
+describe("Restore from Backup never doubles", () => {
+  const VAULT = "vaelmoor_treasure_vault_v1";
+  const vaultOf = (app) => JSON.parse(app.snapshot()[VAULT]);
+  const ids = (list) => list.map((record) => record.id);
+  // The host serves the save file as it was (the backup it keeps before a shrink).
+  const serving = (files) => host({ list: { status: 200, body: { backups: [{ name: NEWER, savedAt: "2026-12-30T08:15:00Z", size: 10, characters: 3 }] } }, files });
+
+  test("three characters, one deleted, the newest backup restored: three again, none twice; Undo: two", async (t) => {
+    const files = {};
+    const app = await mountRoot(t, {
+      storage: {
+        [CHARACTERS_KEY]: JSON.stringify([stored("c1", "Aria"), stored("c2", "Bram"), stored("c3", "Cora")]),
+        [ACTIVE_KEY]: "c1",
+        [VAULT]: JSON.stringify([{ id: "v1", name: "Gem" }, { id: "v2", name: "Idol" }, { id: "v3", name: "Crown" }]),
+      },
+      dialogs: { confirm: [true] },
+      responder: (call) => serving(files)(call),
+    });
+    files[NEWER] = JSON.stringify(await app.lastAppSave());
+    await app.click(app.root.querySelector("button[aria-haspopup=menu]"));
+    await app.click(app.root.querySelectorAll('button[title="Delete character"]')[1]);
+    assert.deepEqual(ids(app.roster()), ["c1", "c3"]);
+
+    await app.click(app.button("Restore from Backup"));
+    await app.idle();
+    await app.click(app.root.querySelector("[data-dialog=restore-backup] li button"));
+    await app.idle();
+    assert.deepEqual(app.asked.at(-1), ["alert", "Restored: 0 characters added, 1 brought back, 0 replaced; 0 Vault items added. Nothing was doubled."]);
+    assert.deepEqual(ids(app.roster()), ["c1", "c2", "c3"]);
+    assert.deepEqual(ids(vaultOf(app)), ["v1", "v2", "v3"]);
+    assert.deepEqual(ids((await app.lastAppSave()).characters), ["c1", "c2", "c3"], "the save file too");
+
+    await app.click(app.undoButton());
+    assert.deepEqual(ids(app.roster()), ["c1", "c3"]);
+    assert.deepEqual(ids(vaultOf(app)), ["v1", "v2", "v3"]);
+  });
+
+  // Aria changed since the backup, which also holds Dara and an older Gem and a Ring.
+  const backup = {
+    version: 2,
+    characters: [stored("c1", "Aria", { focus: 3 }), stored("c9", "Dara")],
+    treasureVault: [{ id: "v1", name: "Gem", customName: "Old gem" }, { id: "v8", name: "Ring" }],
+    activeCharacterId: "c1",
+    savedAt: "2026-12-30T08:15:00Z",
+  };
+  const CHOICES = [
+    // answer, Aria's focus after, names in the roster, vault after (ids and shown names), undo steps
+    ["Replace those", 3, ["Aria", "Dara"], [["v1", "Old gem"], ["v8", "Ring"]], 1],
+    ["Keep mine, add the rest", 1, ["Aria", "Dara"], [["v1", "Gem"], ["v8", "Ring"]], 1],
+    ["Cancel", 1, ["Aria"], [["v1", "Gem"]], 0],
+  ];
+  for (const [answer, focus, names, vault, steps] of CHOICES) {
+    test(`a backup that would replace what the roster holds lists it and asks; "${answer}"`, async (t) => {
+      const app = await mountRoot(t, {
+        storage: {
+          [CHARACTERS_KEY]: JSON.stringify([stored("c1", "Aria")]),
+          [ACTIVE_KEY]: "c1",
+          [VAULT]: JSON.stringify([{ id: "v1", name: "Gem" }]),
+        },
+        responder: serving({ [NEWER]: JSON.stringify(backup) }),
+      });
+      const held = () => [CHARACTERS_KEY, VAULT, "vaelmoor_history_v1"].map((key) => app.snapshot()[key]);
+      const before = held();
+      await app.click(app.button("Restore from Backup"));
+      await app.idle();
+      await app.click(app.root.querySelector("[data-dialog=restore-backup] li button"));
+      await app.idle();
+      const choice = app.root.querySelector("[data-restore-choice]");
+      const group = (name) => choice.querySelector(`[data-restore-group="${name}"]`)?.textContent ?? null;
+      assert.match(group("add"), /Would add \(1\).*Dara/);
+      assert.match(group("replace"), /Would replace \(same character, other content\) \(1\).*Aria/);
+      assert.match(group("vault-add"), /Ring/);
+      assert.match(group("vault-replace"), /Gem/);
+      assert.equal(group("bring-back"), null);
+      assert.deepEqual(held(), before, "nothing changes before the answer");
+      await app.click([...choice.querySelectorAll("button")].find((b) => b.textContent === answer));
+      await app.idle();
+      const roster = app.roster();
+      assert.deepEqual(roster.map((c) => c.name).sort(), [...names].sort());
+      assert.equal(roster.find((c) => c.id === "c1").focus, focus);
+      assert.equal(new Set(ids(roster)).size, roster.length, "no id twice");
+      assert.deepEqual(vaultOf(app).map((entry) => [entry.id, entry.customName || entry.name]), vault);
+      const history = app.snapshot()["vaelmoor_history_v1"];
+      assert.equal(history ? JSON.parse(history).undo.length : 0, steps);
+      if (answer === "Cancel") assert.ok(app.root.querySelector("[data-dialog=restore-backup] li button"), "back to the list");
+    });
+  }
+});
+
+describe("Import All of a backup holding characters the roster has", () => {
+  const backup = {
+    version: 2,
+    characters: [stored("c1", "Aria", { focus: 3 }), stored("c3", "Cora")],
+    treasureVault: [{ id: "v1", name: "Gem", customName: "Old gem" }, { id: "v5", name: "Ring" }],
+    activeCharacterId: "c1",
+    savedAt: "2026-12-30T08:15:00Z",
+  };
+  const ANSWERS = [
+    // prompt answer, Aria's focus, ids in the roster, vault (id, shown name)
+    ["1", 3, ["c1", "c3", "c2"], [["v1", "Old gem"], ["v5", "Ring"]]],
+    ["2", 1, ["c1", "c3", "c2"], [["v1", "Gem"], ["v5", "Ring"]]],
+    ["3", 1, ["c1", "c2"], [["v1", "Gem"]]],
+    [null, 1, ["c1", "c2"], [["v1", "Gem"]]],
+  ];
+  for (const [answer, focus, ids, vault] of ANSWERS) {
+    test(`is merged by id, never doubled; answer ${answer}`, async (t) => {
+      const app = await mountRoot(t, {
+        storage: {
+          [CHARACTERS_KEY]: JSON.stringify([stored("c1", "Aria"), stored("c2", "Bram")]),
+          [ACTIVE_KEY]: "c1",
+          vaelmoor_treasure_vault_v1: JSON.stringify([{ id: "v1", name: "Gem" }]),
+        },
+        dialogs: { prompt: [answer] },
+      });
+      const input = app.root.querySelector("#vaelmoor-import-all");
+      Object.defineProperty(input, "files", { value: [{ name: "b.json", text: async () => JSON.stringify(backup) }], configurable: true });
+      input.dispatchEvent(new app.dom.window.Event("input", { bubbles: true }));
+      input.dispatchEvent(new app.dom.window.Event("change", { bubbles: true }));
+      await app.idle();
+      const question = app.asked.find(([kind]) => kind === "prompt");
+      assert.match(question[1], /nothing is doubled:\n1\. Replace those\n2\. Keep mine, add the rest\n3\. Cancel$/);
+      assert.deepEqual(app.roster().map((c) => c.id), ids);
+      assert.equal(app.roster()[0].focus, focus);
+      assert.deepEqual(JSON.parse(app.snapshot().vaelmoor_treasure_vault_v1).map((e) => [e.id, e.customName || e.name]), vault);
     });
   }
 });

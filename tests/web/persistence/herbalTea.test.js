@@ -3,7 +3,7 @@ import assert from "node:assert/strict";
 
 import { recordHerbalTeaBatch } from "../../../web/src/persistence/herbalTea.js";
 import { latestTeaBatch } from "../../../web/src/persistence/teaBatches.js";
-import { whenSaveFileSettled } from "../../../web/src/persistence/storage.js";
+import { flushPendingSaves, whenSaveFileSettled } from "../../../web/src/persistence/storage.js";
 import { VAULT_KEY, installPage } from "../helpers/page.js";
 
 const gem = { id: "v1", name: "Moonlit gem", itemType: "Valuable" };
@@ -17,6 +17,7 @@ describe("recording a brewed herbal tea", () => {
   it("keeps the batch, takes the brewer's teas out of the vault, keeps every other entry and tells the vault", () => {
     const page = installPage({ stored: { [VAULT_KEY]: JSON.stringify([gem, myTea, theirTea, oldShapeTea]) } });
     recordHerbalTeaBatch("char_1", 1234);
+    flushPendingSaves();
     assert.equal(latestTeaBatch("char_1"), "1234");
     assert.deepEqual(page.storedJson(VAULT_KEY), [gem, theirTea]);
     assert.deepEqual(page.events, ["vaelmoor-vault-changed"]);
@@ -35,10 +36,12 @@ describe("recording a brewed herbal tea", () => {
       const page = installPage({ stored: { [VAULT_KEY]: vault, tea_char_1: "99" } });
       if (failure) page.storage[failure] = true;
       assert.doesNotThrow(() => recordHerbalTeaBatch("char_1", 1234), name);
+      assert.doesNotThrow(() => flushPendingSaves(), name);
       page.storage.failReads = false;
       assert.equal(page.storage.getItem(VAULT_KEY), after, name);
       if (batch !== null) assert.equal(page.storage.getItem("tea_char_1"), batch, name);
-      assert.deepEqual(page.events, ["vaelmoor-vault-changed"], name);
+      // The vault is told only when a tea left it.
+      assert.deepEqual(page.events, failure === "failWrites" ? ["vaelmoor-vault-changed"] : [], name);
     }
   });
 });

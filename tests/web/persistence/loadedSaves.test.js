@@ -2,16 +2,15 @@ import { describe, it, beforeEach } from "node:test";
 import assert from "node:assert/strict";
 
 import {
-  flushPendingSaves, importCharacters, loadCharacters, loadTreasureVault, saveCharacters, saveCharactersAfterFrame, saveTreasureVault,
+  flushPendingSaves, importCharacters, loadCharacters, loadTreasureVault, saveCharacters, saveTreasureVault,
   setActiveCharacterId, whenSaveFileSettled,
 } from "../../../web/src/persistence/storage.js";
+import { commit } from "../../../web/src/persistence/store.js";
 import { salvageSave } from "../../../web/src/persistence/salvage.js";
 import { withUniqueIds } from "../../../web/src/persistence/recordIds.js";
 import { dismissLoadNotice, getLoadNotices } from "../../../web/src/persistence/loadNotices.js";
 import { CHARACTERS_KEY, VAULT_KEY, installPage, plainCharacter } from "../helpers/page.js";
 import { runBootPreload } from "../helpers/bootPreload.js";
-import { recordChangeAfterFrame } from "../../../web/src/persistence/history.js";
-import { diffRosters } from "../../../web/src/rules/character/history.js";
 
 const aria = plainCharacter("char_1_aria", "Aria");
 const bram = plainCharacter("char_2_bram", "Bram");
@@ -92,7 +91,7 @@ describe("a damaged save file in a fresh profile", () => {
       else assert.ok(notice.includes("nothing could be read"), notice);
 
       // The page's first save (its roster as drawn) reaches the file only when it was read from it.
-      saveCharactersAfterFrame(loaded);
+      commit({ roster: loaded });
       setActiveCharacterId(loaded[0].id);
       await whenSaveFileSettled();
       const saves = page.appSaves();
@@ -106,8 +105,8 @@ describe("a damaged save file in a fresh profile", () => {
         await whenSaveFileSettled();
         assert.deepEqual(page.appSaves(), []);
         const renamed = [{ ...loaded[0], name: "Wren" }];
-        recordChangeAfterFrame(diffRosters(loaded, renamed, loaded[0].id, loaded[0].id, "Rename"));
-        saveCharacters(renamed);
+        commit({ roster: renamed, change: "Rename" });
+        flushPendingSaves();
         await whenSaveFileSettled();
         assert.deepEqual(names(page.appSaves().at(-1).characters), ["Wren"]);
       }
@@ -144,7 +143,7 @@ describe("a save file larger than local storage can hold", () => {
     assert.deepEqual(loadTreasureVault(), [gem]);
     assert.equal(getLoadNotices().filter((notice) => notice.includes("could not keep its own copy")).length, 1);
 
-    saveCharactersAfterFrame(loaded);
+    commit({ roster: loaded });
     setActiveCharacterId(bram.id);
     await whenSaveFileSettled();
     for (const save of page.appSaves()) {

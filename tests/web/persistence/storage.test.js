@@ -12,9 +12,7 @@ import {
   normalizeCharacterEquipment,
   flushPendingSaves,
   saveCharacters,
-  saveCharactersAfterFrame,
   saveTreasureVault,
-  saveTreasureVaultAfterFrame,
   setActiveCharacterId,
   whenSaveFileSettled,
 } from "../../../web/src/persistence/storage.js";
@@ -367,58 +365,6 @@ describe("saving and the file mirror", () => {
     const texts = page.fetch.to("/__app_save").map((call) => call.text);
     assert.deepEqual(page.appSaves().map((save) => save.treasureVault), [[gem], [gem], [gem, { id: "t2", name: "Tarnished signet" }], []]);
     for (const text of texts) assert.ok(!text.includes("\n"), "the body is compact JSON");
-  });
-
-  it("a roster saved after the frame is written later, in order, each change with its own time", async () => {
-    const page = installPage();
-    const first = [aria];
-    const second = [aria, bram];
-
-    saveCharactersAfterFrame(first);
-    saveCharactersAfterFrame(second);
-    assert.equal(page.storage.getItem(CHARACTERS_KEY), null, "nothing is written before the frame");
-    await until(() => page.storage.getItem(CHARACTERS_KEY) !== null);
-    await whenSaveFileSettled();
-
-    const writes = page.appSaves();
-    assert.deepEqual(writes.map((body) => names(body.characters)), [["Aria"], ["Aria", "Bram"]]);
-    assert.ok(writes[0].savedAt <= writes[1].savedAt);
-    assert.deepEqual(names(page.storedJson(CHARACTERS_KEY)), ["Aria", "Bram"]);
-  });
-
-  it("vault and roster saves waiting for the frame are written in call order; a vault read sees the last one", async () => {
-    const page = installPage();
-    saveTreasureVaultAfterFrame([gem]);
-    saveCharactersAfterFrame([aria]);
-    saveTreasureVaultAfterFrame([]);
-    assert.equal(page.storage.getItem(VAULT_KEY), null, "nothing is written before the frame");
-    assert.deepEqual(loadTreasureVault(), []);
-    await whenSaveFileSettled();
-    assert.deepEqual(page.appSaves().map((body) => [names(body.characters), body.treasureVault.length]), [
-      [[], 1],
-      [["Aria"], 1],
-      [["Aria"], 0],
-    ]);
-    assert.deepEqual(page.storedJson(VAULT_KEY), []);
-  });
-
-  it("a waiting roster is written before anything else reads or writes", async () => {
-    const page = installPage();
-    saveCharactersAfterFrame([aria]);
-    saveTreasureVault([gem]);
-    saveCharactersAfterFrame([aria, bram]);
-    assert.deepEqual(names(loadCharacters()), ["Aria", "Bram"]);
-    await whenSaveFileSettled();
-    // The load writes what it read back too, as a load from local storage always does.
-    assert.deepEqual(page.appSaves().map((body) => [names(body.characters), body.treasureVault.length]), [
-      [["Aria"], 0],
-      [["Aria"], 1],
-      [["Aria", "Bram"], 1],
-      [["Aria", "Bram"], 1],
-    ]);
-    flushPendingSaves();
-    await whenSaveFileSettled();
-    assert.equal(page.appSaves().length, 4, "nothing is written twice");
   });
 
   it("a save file that cannot be written is reported with the host's reason, and marked pending until the latest change is in", async (t) => {

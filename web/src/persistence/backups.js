@@ -1,12 +1,8 @@
 // Backups and exports: the vault and full-backup files, adding characters and treasure from such
 // files (imports only ever add, under new ids), and writing exports into the saves folder.
-import {
-  getActiveCharacterId,
-  loadCharacters,
-  loadTreasureVault,
-  saveImportedCharacters,
-  saveImportedVault,
-} from "./storage.js";
+import { getActiveCharacterId, loadCharacters, loadTreasureVault } from "./storage.js";
+import { commit, storeActiveId, storeRoster, storeVault } from "./store.js";
+import { importLabel } from "../rules/character/history.js";
 import { randomBase36 } from "../rules/core/dice.js";
 import { chooseCharacterExportName } from "./exportNames.js";
 import { recordProblem } from "./repairs/fields.js";
@@ -14,7 +10,9 @@ import { isRecord } from "../rules/core/records.js";
 import { isKeptRecord } from "./recordIds.js";
 import { addLoadNotice, importSetAsideNotice } from "./loadNotices.js";
 
-export const VAULT_CHANGED_EVENT = "vaelmoor-vault-changed";
+export { VAULT_CHANGED_EVENT, announceVaultChanged } from "./vaultEvents.js";
+
+export const vaultImportLabel = (count) => `import of ${count} Vault item${count === 1 ? "" : "s"}`;
 
 const INVALID_VAULT = "Invalid Vault JSON file.";
 const INVALID_BACKUP = "Invalid full backup. Expected characters and treasureVault arrays.";
@@ -39,12 +37,6 @@ const CHARACTER_REFERENCE_KEYS = new Set([
 
 const deepCopy = (value) => JSON.parse(JSON.stringify(value));
 const importId = (prefix) => `${prefix}_${Date.now()}_${randomBase36(10)}`;
-
-// Tells an open treasure section that the vault changed.
-export function announceVaultChanged() {
-  const target = globalThis.window;
-  if (target && typeof target.dispatchEvent === "function") target.dispatchEvent(new Event(VAULT_CHANGED_EVENT));
-}
 
 export function vaultJson() {
   return JSON.stringify({ version: 1, treasureVault: loadTreasureVault(), exportedAt: new Date().toISOString() }, null, 2);
@@ -103,8 +95,8 @@ export function vaultFromJson(text, counter = { setAside: 0 }) {
 export function addVaultFromJson(text) {
   const counter = { setAside: 0 };
   const added = vaultFromJson(text, counter).map((entry) => ({ ...deepCopy(entry), id: importId("vault_import") }));
-  if (!saveImportedVault([...loadTreasureVault(), ...added])) throw new Error(VAULT_NOT_STORED);
-  announceVaultChanged();
+  const result = commit({ vault: [...storeVault(), ...added], change: vaultImportLabel(added.length), now: true });
+  if (!result.ok || result.vaultRefused) throw new Error(VAULT_NOT_STORED);
   tellSetAside(counter);
   return added.length;
 }
@@ -128,10 +120,8 @@ function repointCharacterReferences(value, newIds) {
   }
 }
 
-// Merges a full backup: its characters are appended to the roster and its treasures to the vault,
-// all under new ids. Returns the numbers added (and `treasureNotStored` when local storage took
-// the characters but refused the treasures); throws when nothing could be added.
-export function addAllFromJson(text) {
+/** The characters and treasures of a full-backup text, checked; throws with the sentence for the player. */
+export function backupFromJson(text) {
   const data = parseJson(text, INVALID_BACKUP);
   if (!isRecord(data) || !Array.isArray(data.characters) || !Array.isArray(data.treasureVault)) {
     throw new Error(INVALID_BACKUP);
@@ -142,26 +132,39 @@ export function addAllFromJson(text) {
   if (!incomingCharacters.every(isImportableCharacter)) throw new Error(INVALID_BACKUP_ENTRIES);
   const problem = incomingCharacters.map(recordProblem).find(Boolean);
   if (problem) throw new Error(problem);
+  return { characters: deepCopy(incomingCharacters), treasureVault: deepCopy(incomingVault), counter };
+}
 
+/** True when a backup holds a character the roster holds too (same id): it is merged by id. */
+export const sharesCharacters = (backup, roster = storeRoster()) => {
+  const held = new Set(roster.map((character) => character?.id).filter((id) => id !== undefined && id !== null));
+  return backup.characters.some((character) => held.has(character?.id));
+};
+
+// Merges a full backup: its characters are appended to the roster and its treasures to the vault,
+// all under new ids, as one undo step. Returns the numbers added (and `treasureNotStored` when
+// local storage took the characters but refused the treasures); throws when nothing could be added.
+export function addAllFromJson(text, backup = backupFromJson(text)) {
   const now = Date.now();
   const newIds = new Map();
-  const characters = deepCopy(incomingCharacters).map((character) => {
+  const characters = backup.characters.map((character) => {
     const id = importId("char_import");
     // An id held twice in the backup: its references stay with the first holder.
     const old = character.id === undefined || character.id === null ? null : String(character.id);
     if (old !== null && !newIds.has(old)) newIds.set(old, id);
     return { ...character, id, updatedAt: now };
   });
-  const treasures = deepCopy(incomingVault).map((entry) => ({ ...entry, id: importId("vault_import") }));
+  const treasures = backup.treasureVault.map((entry) => ({ ...entry, id: importId("vault_import") }));
   repointCharacterReferences(characters, newIds);
   repointCharacterReferences(treasures, newIds);
 
-  if (!saveImportedCharacters([...loadCharacters(), ...characters])) throw new Error(BACKUP_NOT_STORED);
-  if (!saveImportedVault([...loadTreasureVault(), ...treasures])) {
-    return { characters: characters.length, treasure: 0, treasureNotStored: treasures.length };
-  }
-  announceVaultChanged();
-  tellSetAside(counter);
+  const roster = [...storeRoster(), ...characters];
+  const result = commit({
+    roster, vault: [...storeVault(), ...treasures], activeId: roster[0]?.id ?? storeActiveId(), change: importLabel(characters.length), now: true,
+  });
+  if (!result.ok) throw new Error(BACKUP_NOT_STORED);
+  if (result.vaultRefused) return { characters: characters.length, treasure: 0, treasureNotStored: treasures.length };
+  tellSetAside(backup.counter);
   return { characters: characters.length, treasure: treasures.length };
 }
 

@@ -1,10 +1,11 @@
 // After a herbal tea is brewed: the brewer's latest batch is kept under "tea_" + the brewer's id,
-// the brewer's older teas leave the party vault, and an open treasure section is told. Neither
-// step may stop the brewing, so their failures are swallowed (the vault's is logged).
+// and the brewer's older teas leave the party vault through the store, as part of the brewing's
+// undo step. Neither may stop the brewing, so their failures are swallowed (the vault's is logged).
 import { isTeaBrewedBy } from "../rules/skills/crafted.js";
-import { announceVaultChanged } from "./backups.js";
-import { loadTreasureVault, saveTreasureVault } from "./storage.js";
+import { commit, storeVault } from "./store.js";
 import { TEA_KEY_PREFIX } from "./teaBatches.js";
+
+export const TEA_CLEANUP = "herbal tea clean-up";
 
 export function recordHerbalTeaBatch(creatorId, batchMs) {
   const brewer = String(creatorId ?? "");
@@ -15,16 +16,11 @@ export function recordHerbalTeaBatch(creatorId, batchMs) {
     // A refused storage only means an older tea stays drinkable.
   }
   try {
-    const vault = loadTreasureVault();
-    const kept = Array.isArray(vault) ? vault.filter((entry) => !isTeaBrewedBy(entry, brewer)) : [];
-    // Written only when a tea left it, so an unreadable vault is never overwritten.
-    if (Array.isArray(vault) && kept.length < vault.length) saveTreasureVault(kept);
+    const vault = storeVault();
+    const kept = vault.filter((entry) => !isTeaBrewedBy(entry, brewer));
+    // Committed only when a tea left it, so an unreadable vault is never overwritten.
+    if (kept.length < vault.length) commit({ vault: kept, change: TEA_CLEANUP, minor: true });
   } catch (error) {
     console.error("Herbal tea vault cleanup:", error);
-  }
-  try {
-    announceVaultChanged();
-  } catch {
-    // A listener's failure is not the brewer's.
   }
 }

@@ -3,8 +3,7 @@
 // of the companion share one history and each undoes the newest change of either; the text last
 // read or written here is kept parsed, so an unchanged history is not parsed again.
 import { emptyHistory, foldRepair, historyJson, historyTitles, parseHistory, push } from "../rules/character/history.js";
-import { afterNextFrame, localStore } from "./pageStore.js";
-import { releaseSaveFileHold } from "./saveFile.js";
+import { localStore, writePending } from "./pageStore.js";
 
 export const HISTORY_KEY = "vaelmoor_history_v1";
 export const UNREADABLE_HISTORY_PREFIX = "vaelmoor_history_v1_unreadable_";
@@ -29,7 +28,7 @@ function rescue(text) {
 let parsed = { text: null, history: null };
 
 export function loadHistory() {
-  flushWaitingChanges();
+  writePending();
   let text;
   try {
     text = localStore().getItem(HISTORY_KEY);
@@ -112,32 +111,10 @@ export const recordChange = (change, maxChars) => {
   if (change) saveHistory(push(loadHistory(), change, maxChars));
 };
 
-// The application root's changes wait for the frame that answers the click, as its roster saves
-// do: extending and storing a history of up to 2 MB costs far more than the render. Every reader
-// here, and the page going away, records the waiting ones first, in order.
-let waitingChanges = [];
-let flushScheduled = false;
-
-/** Records like recordChange, once the next frame is on screen. */
-export function recordChangeAfterFrame(change) {
-  if (!change) return;
-  // A change of the player's: the roster on screen is theirs now, and goes to the file.
-  releaseSaveFileHold();
-  waitingChanges.push(change);
-  if (flushScheduled) return;
-  flushScheduled = true;
-  afterNextFrame(flushWaitingChanges);
-}
-
+/** Writes the changes (and their steps) still waiting for their frame. */
 export function flushWaitingChanges() {
-  flushScheduled = false;
-  if (waitingChanges.length === 0) return;
-  const waiting = waitingChanges;
-  waitingChanges = [];
-  for (const change of waiting) recordChange(change);
+  writePending();
 }
-
-if (typeof globalThis.addEventListener === "function") globalThis.addEventListener("pagehide", flushWaitingChanges);
 
 /** Folds an automatic repair of one character into the newest change. */
 export const recordRepair = (before, after) => saveHistory(foldRepair(loadHistory(), before, after));

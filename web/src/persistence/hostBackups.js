@@ -1,16 +1,23 @@
-// The dated backups the program keeps of its save file: listing them and adding one back through
-// the import rules (a full-backup file adds its characters and treasures, a bare list of
-// characters adds those; nothing is replaced).
-import { addAllFromJson, backupVaultNotStored } from "./backups.js";
-import { importCharacters, loadTreasureVault } from "./storage.js";
+// The dated backups the program keeps of its save file: listing them and taking one back in,
+// matched by id, so nothing is ever doubled: what the roster and the vault lack is added (or
+// brought back), what they hold otherwise is replaced only when the player says so.
+import { backupFromJson } from "./backups.js";
+import { normalizeCharacterEquipment } from "./storage.js";
+import { commit, storeActiveId, storeRoster, storeVault } from "./store.js";
+import { loadHistory } from "./history.js";
 import { HOST_UNREACHABLE_REASON } from "./saveStatus.js";
 import { restoreLabel } from "../rules/character/history.js";
+import { applyDerivedStats } from "../rules/character/pipeline.js";
+import { applyBackupMerge, deletedCharacterIds, mergeMessage, mergeNeedsChoice, planBackupMerge } from "../rules/character/mergeBackup.js";
 import { salvageSave } from "./salvage.js";
 import { isRecord } from "../rules/core/records.js";
+import { uniqueCharacters, uniqueVaultEntries } from "./recordIds.js";
 
 export const RESTORE_TITLE = "Restore from Backup";
-export const RESTORE_BUTTON_TITLE = "Add the characters of one of the program's dated backups (adds without replacing existing characters)";
-export const RESTORE_INTRO = "Choose a backup to add its characters and Vault items. Nothing you have now is replaced.";
+export const RESTORE_BUTTON_TITLE = "Take back the characters and Vault items of one of the program's dated backups (nothing is doubled)";
+export const RESTORE_INTRO = "Choose a backup to take back its characters and Vault items. What you hold already is never doubled.";
+export const RESTORE_CHOICES = Object.freeze({ replace: "Replace those", keep: "Keep mine, add the rest", cancel: "Cancel" });
+export const NOTHING_TO_RESTORE = "This backup holds nothing that you do not hold already.";
 export const NO_BACKUPS = "No backups yet: the companion keeps one before it replaces the save file, at most every 10 minutes.";
 export const LOADING_BACKUPS = "Looking for backups…";
 export const UNREADABLE_BACKUP = "Unreadable: this backup cannot be imported.";
@@ -103,11 +110,8 @@ export function describeBackup(entry, locale) {
   return parts.filter(Boolean).join(" · ");
 }
 
-/**
- * Adds the named backup through the import rules. Answers { message, label, vaultBefore } (the
- * player's message, the undo label and, for a full backup, the vault before it); throws with the sentence for the player, having changed nothing.
- */
-export async function restoreBackup(name) {
+/** The named backup's text from the program; throws with the sentence for the player. */
+export async function fetchBackup(name) {
   let response;
   try {
     response = await globalThis.fetch(`/__backup?name=${encodeURIComponent(name)}`, { method: "GET" });
@@ -115,12 +119,23 @@ export async function restoreBackup(name) {
     throw new Error(restoreFailed(`${HOST_UNREACHABLE_REASON}.`));
   }
   if (!response.ok) throw new Error(restoreFailed(`${await reasonOf(response)}.`));
-  let text;
   try {
-    text = await response.text();
+    return await response.text();
   } catch {
     throw new Error(restoreFailed(READ_FAILED));
   }
+}
+
+// A backup's record as the roster holds it: repaired and with its derived values.
+const asHeld = (character) => applyDerivedStats(normalizeCharacterEquipment(character));
+
+/**
+ * What taking a backup's text in would do, before anything changes: { backup, plan, needsChoice }
+ * (the backup's characters and treasures, what each would add, bring back or replace, and whether
+ * the player must choose). A full backup or the old bare list of characters; throws with the
+ * sentence for the player.
+ */
+export function prepareRestore(text) {
   let parsed;
   try {
     parsed = JSON.parse(text);
@@ -135,19 +150,39 @@ export async function restoreBackup(name) {
     text = JSON.stringify({ version: 2, characters: salvaged.characters, treasureVault: salvaged.treasureVault });
     note = damagedRestoreNote(salvaged.lost);
   }
-  if (Array.isArray(parsed)) {
-    const added = importCharacters(text);
-    return { message: "Character imported successfully!", label: restoreLabel(added) };
-  }
-  const vaultBefore = loadTreasureVault();
-  let result;
+  let backup;
   try {
-    result = addAllFromJson(text);
+    backup = Array.isArray(parsed) ? backupFromJson(JSON.stringify({ characters: parsed, treasureVault: [] })) : backupFromJson(text);
   } catch (error) {
     throw new Error(restoreFailed(error.message));
   }
-  const message = result.treasureNotStored
-    ? backupVaultNotStored(result.characters, result.treasureNotStored)
-    : `${result.characters} character(s) and ${result.treasure} Vault item(s) added without replacing existing data.`;
-  return { message: message + note, label: restoreLabel(result.characters), vaultBefore };
+  // A backup that holds one id twice (or none) gives the later holders fresh ids: nothing is lost.
+  const held = {
+    backupCharacters: uniqueCharacters(backup.characters).records.map(asHeld),
+    backupVault: Array.isArray(parsed) ? [] : uniqueVaultEntries(backup.treasureVault).records,
+  };
+  const plan = planBackupMerge({
+    roster: storeRoster(), vault: storeVault(), ...held, deletedIds: deletedCharacterIds(loadHistory()),
+  });
+  return { backup: held, plan, needsChoice: mergeNeedsChoice(plan), note };
 }
+
+const restoredCount = (plan, replace) =>
+  plan.characters.add.length + plan.characters.bringBack.length + (replace ? plan.characters.replace.length : 0);
+
+/**
+ * Takes a prepared backup in as one undo step; `replace`: whether records held with other content
+ * take the backup's. Answers the player's message; throws with the sentence when storage refused it.
+ */
+export function applyRestore({ backup, plan, note = "" }, replace) {
+  const merged = applyBackupMerge({ roster: storeRoster(), vault: storeVault(), ...backup }, plan, replace);
+  const result = commit({
+    roster: merged.roster, vault: merged.vault, activeId: storeActiveId(), change: restoreLabel(restoredCount(plan, replace)), now: true,
+  });
+  if (!result.ok) throw new Error(restoreFailed(result.message ?? "this browser's storage refused the restored characters (it may be full). Nothing was changed."));
+  return mergeMessage(plan, replace) + note;
+}
+
+/** Whether a plan changes anything at all. */
+export const restoreChangesSomething = (plan, replace) =>
+  restoredCount(plan, replace) > 0 || plan.vault.add.length > 0 || (replace && plan.vault.replace.length > 0);

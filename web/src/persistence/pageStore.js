@@ -88,3 +88,15 @@ export function afterNextFrame(callback) {
   if (typeof globalThis.requestAnimationFrame === "function") globalThis.requestAnimationFrame(() => setTimeout(once, 0));
   setTimeout(once, FRAME_FALLBACK_MS);
 }
+
+// The store's one queue of writes waiting for their frame: every reader of storage writes it
+// first, so nothing reads an older list than the page shows.
+let pendingWriter = () => false;
+
+/** Registers the function that writes the waiting changes (answers whether there were any). */
+export function setPendingWriter(writer) {
+  pendingWriter = writer;
+}
+
+/** Writes the changes still waiting for their frame; true when there were some. */
+export const writePending = () => pendingWriter();

@@ -12,13 +12,15 @@ import {
   getActiveCharacterId,
   localStore,
   readStoredList,
-  afterNextFrame,
   storeListJson,
+  writePending,
 } from "./pageStore.js";
 import { reportStorageRefused, reportStorageWritten } from "./saveStatus.js";
 import { normalizeCharacterEquipment } from "./repairs.js";
 import { recordProblem } from "./repairs/fields.js";
 import { releaseHistorySpace } from "./history.js";
+import { commit, storeRoster } from "./store.js";
+import { importLabel } from "../rules/character/history.js";
 import {
   keepSetAsideText, keepUnreadableCharacters, releaseSaveFileHold, saveFileHeld, syncSaveFile, whenSaveFileSettled as whenFileWritesSettled,
 } from "./saveFile.js";
@@ -132,44 +134,19 @@ export const CHARACTERS_NOT_STORED =
   "Import failed: this browser's storage refused the imported character (it may be full). Nothing was added.";
 
 // ---------------------------------------------------------------------------------------------
-// Roster saves of the application root, and vault saves of the treasure view, wait until the
-// frame that answers the player's click has been drawn: with a large roster or vault,
-// serialising and posting it takes longer than the render. Nothing is dropped or merged: each
-// change is written, in order, with the time it was made. Every other reader and writer here,
-// and the page going away, writes the waiting ones first.
+// The store (store.js) keeps the roster and the vault in memory and writes them once the frame
+// that answers the player's click has been drawn; these are its writers. Every other reader and
+// writer here, and the page going away, writes the waiting changes first.
 
-let pendingSaves = [];
-let flushScheduled = false;
+/** Writes a roster the store committed (local storage, the mirror, the save file). */
+export const writeRosterNow = (list, savedAt = new Date().toISOString()) => writeCharacters(list, savedAt);
 
-function queueSave(save) {
-  pendingSaves.push(save);
-  if (flushScheduled) return;
-  flushScheduled = true;
-  afterNextFrame(flushPendingSaves);
-}
+/** Writes a vault the store committed. */
+export const writeVaultNow = (list) => writeVault(Array.isArray(list) ? list : []);
 
-/** Saves like saveCharacters, once the next frame is on screen; later loads see it at once. */
-export function saveCharactersAfterFrame(list) {
-  const mirror = appSaveMirror();
-  if (mirror) mirror.characters = list;
-  queueSave({ characters: list, savedAt: new Date().toISOString() });
-}
-
-/** Saves like saveTreasureVault, once the next frame is on screen; later loads see it at once. */
-export function saveTreasureVaultAfterFrame(list) {
-  queueSave({ vault: Array.isArray(list) ? list : [] });
-}
-
-/** Writes every roster and vault save still waiting for its frame. */
+/** Writes every change still waiting for its frame. */
 export function flushPendingSaves() {
-  flushScheduled = false;
-  if (pendingSaves.length === 0) return;
-  const waiting = pendingSaves;
-  pendingSaves = [];
-  for (const save of waiting) {
-    if (save.vault) writeVault(save.vault);
-    else writeCharacters(save.characters, save.savedAt);
-  }
+  writePending();
 }
 
 if (typeof globalThis.addEventListener === "function") {
@@ -188,10 +165,7 @@ if (typeof globalThis.addEventListener === "function") {
  */
 export function adoptOtherWindowChange(key) {
   if (key !== CHARACTERS_KEY && key !== TREASURE_VAULT_KEY) return null;
-  if (pendingSaves.length > 0) {
-    flushPendingSaves();
-    return null;
-  }
+  if (writePending()) return null;
   const list = readStoredList(key);
   const mirror = appSaveMirror();
   if (key === TREASURE_VAULT_KEY) {
@@ -351,7 +325,9 @@ export function importCharacters(text) {
   } catch {
     throw new Error(INVALID_CHARACTER_FILE);
   }
-  if (!saveImportedCharacters([...imported, ...loadCharacters()])) throw new Error(CHARACTERS_NOT_STORED);
+  // Through the store, as one undo step; written before the answer, or not at all.
+  const result = commit({ roster: [...imported, ...storeRoster()], activeId: imported[0].id, change: importLabel(imported.length), now: true });
+  if (!result.ok) throw new Error(CHARACTERS_NOT_STORED);
   setActiveCharacterId(imported[0].id);
   if (setAside > 0) addLoadNotice(importSetAsideNotice(setAside));
   return imported.length;

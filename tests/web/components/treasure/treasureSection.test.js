@@ -46,13 +46,17 @@ async function setup(t, { vault = [], characters = [aria, bram], tables = standI
   const asked = scriptDialogs(dom.window, dialogs);
   dom.window.localStorage.setItem(VAULT_KEY, JSON.stringify(vault));
   if (tables) dom.window.VaelmoorTables = tables;
-  const [react, { TreasureGeneratorSection }, storage, backups] = await importFresh(
+  const [react, { TreasureGeneratorSection }, storage, backups, store] = await importFresh(
     "react", "src/components/TreasureGeneratorSection.js", "src/persistence/storage.js", "src/persistence/backups.js",
+    "src/persistence/store.js",
   );
   const transfers = [];
-  react.__mount(dom.root, react.createElement(TreasureGeneratorSection, {
-    characters, activeCharacterId: "c1", onTransferTreasure: (entry, id) => transfers.push([entry.id, id]),
-  }));
+  // As the root does: the entry leaves the vault in the step that hands it over.
+  const onTransferTreasure = (entry, id) => {
+    transfers.push([entry.id, id]);
+    store.commit({ vault: store.storeVault().filter((kept) => kept.id !== entry.id), change: "treasure" });
+  };
+  react.__mount(dom.root, react.createElement(TreasureGeneratorSection, { characters, activeCharacterId: "c1", onTransferTreasure }));
   await flush();
   const root = dom.root;
   const button = (text) => [...root.querySelectorAll("button")].find((b) => b.textContent.trim() === text);

@@ -68,12 +68,12 @@ describe("undo and redo of each kind of change", () => {
     const crown = { id: "v3", name: "Crown" };
     const idol = { id: "v4", name: "Idol" };
     const change = withVault(diffRosters([aria], [{ ...aria, focus: 0 }], "c1", "c1", "Focus of Aria"), [gem, elixir, idol], [gem, idol, crown], "x");
-    assert.deepEqual(change.vault, { added: [crown], removed: [[1, elixir]] });
+    assert.deepEqual(change.vault, { added: [crown], removed: [[1, elixir]], addedAt: [2] });
     const history = reloaded(push(emptyHistory(), change));
     const later = { id: "v5", name: "Later" };
     const undone = undo(history, [{ ...aria, focus: 0 }], "c1", () => [gem, idol, crown, later]);
     assert.deepEqual(undone.vault, [gem, elixir, idol, later]);
-    assert.deepEqual(redo(undone.history, undone.roster, "c1", () => undone.vault).vault, [gem, idol, later, crown]);
+    assert.deepEqual(redo(undone.history, undone.roster, "c1", () => undone.vault).vault, [gem, idol, crown, later], "back in its place");
     assert.equal(undo(push(emptyHistory(), diffRosters([aria], [bram], "c1", "c2", "d")), [bram], "c2", () => [gem]).vault, undefined);
   });
 

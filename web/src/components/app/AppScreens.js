@@ -146,7 +146,7 @@ export function appScreens({
     onClearExternalTrigger: () => setExternalRollTrigger(null),
   }),
   ...building.screens,
-  h(RestoreBackupDialog, { isOpen: restore.isOpen, onClose: restore.close, onRestored: reloadCharacters }),
+  h(RestoreBackupDialog, { isOpen: restore.isOpen, onClose: restore.close }),
   // The sheet's print preview: its overlay is the one child of the root that prints.
   h(PdfPreview, { isOpen: print.isOpen, character: activeCharacter, onClose: print.close }),
 );

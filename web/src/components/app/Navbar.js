@@ -5,18 +5,37 @@ import { BookOpen, ChevronDown, Dices, Download, FileText, HeartPulse, RefreshCw
 import {
   addAllFromJson,
   addVaultFromJson,
+  backupFromJson,
   backupVaultNotStored,
   fullBackupJson,
   saveExportInSaves,
+  sharesCharacters,
   vaultJson,
 } from "../../persistence/backups.js";
 import { isDiceSoundMuted, setDiceSoundMuted } from "../../sound/diceSound.js";
-import { exportCharactersJson, importCharacters, loadTreasureVault } from "../../persistence/storage.js";
+import { exportCharactersJson, importCharacters } from "../../persistence/storage.js";
 import { dialogAttributes, useDialog } from "../shared/useDialog.js";
-import { confirmWith, tell } from "../../rules/core/ask.js";
-import { importLabel } from "../../rules/character/history.js";
+import { askNumbered, confirmWith, tell } from "../../rules/core/ask.js";
 import { HistoryButtons } from "./HistoryButtons.js";
-import { RESTORE_BUTTON_TITLE, RESTORE_TITLE } from "../../persistence/hostBackups.js";
+import {
+  NOTHING_TO_RESTORE, RESTORE_BUTTON_TITLE, RESTORE_CHOICES, RESTORE_TITLE, applyRestore, prepareRestore, restoreChangesSomething,
+} from "../../persistence/hostBackups.js";
+
+export const SHARED_BACKUP_QUESTION = "This backup holds characters you have already. Characters and Vault items are matched, so nothing is doubled:";
+
+// A full backup holding characters the roster has: merged by id, as a restore is; the player
+// chooses when some would be replaced. Answers the message, or null when cancelled.
+function mergeSharedBackup(text) {
+  const prepared = prepareRestore(text);
+  let replace = false;
+  if (prepared.needsChoice) {
+    const choice = askNumbered(SHARED_BACKUP_QUESTION, [RESTORE_CHOICES.replace, RESTORE_CHOICES.keep, RESTORE_CHOICES.cancel]);
+    if (choice === null || choice === RESTORE_CHOICES.cancel) return null;
+    replace = choice === RESTORE_CHOICES.replace;
+  }
+  if (!restoreChangesSomething(prepared.plan, replace)) return NOTHING_TO_RESTORE;
+  return applyRestore(prepared, replace);
+}
 
 export const PDF_BUTTON_TITLE = "Preview and Save the current character as PDF";
 export const READ_FAILED_MESSAGE = "Import failed: Could not read the selected file.";
@@ -189,7 +208,7 @@ function FileActions({ activeCharacter, onCharactersReload, onOpenRestore, open 
       return;
     }
     tell("Character imported successfully!");
-    onCharactersReload(importLabel(added));
+    onCharactersReload();
   };
   const importVault = async (event) => {
     const text = await takeChosenFile(event);
@@ -205,13 +224,18 @@ function FileActions({ activeCharacter, onCharactersReload, onOpenRestore, open 
     const text = await takeChosenFile(event);
     if (text === null) return;
     try {
-      const vaultBefore = loadTreasureVault();
-      const result = addAllFromJson(text);
-      onCharactersReload(importLabel(result.characters), vaultBefore);
+      const backup = backupFromJson(text);
+      if (sharesCharacters(backup)) {
+        const message = mergeSharedBackup(text);
+        if (message) tell(message);
+        return;
+      }
+      const result = addAllFromJson(text, backup);
+      onCharactersReload();
       if (result.treasureNotStored) tell(backupVaultNotStored(result.characters, result.treasureNotStored));
       else tell(`${result.characters} character(s) and ${result.treasure} Vault item(s) added without replacing existing data.`);
     } catch (error) {
-      tell(`Import failed: ${error.message}`);
+      tell(error.message.startsWith("Import failed") ? error.message : `Import failed: ${error.message}`);
     }
   };
 

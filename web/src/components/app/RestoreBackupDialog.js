@@ -1,9 +1,11 @@
 // "Restore from Backup": the program's dated backups of its save file, newest first; choosing a
-// readable one adds its characters (and treasures) through the import rules.
+// readable one takes back what the roster and the vault lack, and asks before it replaces what
+// they hold with other content.
 import { createElement as h, useEffect, useState } from "react";
 import { BUTTON, modalFrame, useModalBehaviour } from "../creator/ModalFrame.js";
 import {
-  LOADING_BACKUPS, NO_BACKUPS, RESTORE_INTRO, RESTORE_TITLE, UNREADABLE_BACKUP, describeBackup, listBackups, restoreBackup,
+  LOADING_BACKUPS, NOTHING_TO_RESTORE, NO_BACKUPS, RESTORE_CHOICES, RESTORE_INTRO, RESTORE_TITLE, UNREADABLE_BACKUP,
+  applyRestore, describeBackup, fetchBackup, listBackups, prepareRestore, restoreChangesSomething,
 } from "../../persistence/hostBackups.js";
 import { tell } from "../../rules/core/ask.js";
 
@@ -11,7 +13,7 @@ const DIALOG_ID = "restore-backup";
 const ROW = "flex w-full flex-col items-start gap-0.5 rounded-lg border border-stone-700 bg-stone-800/70 px-3 py-2 text-left text-sm text-stone-200 transition-colors hover:border-amber-600 disabled:cursor-wait disabled:opacity-60";
 const ROW_UNREADABLE = "flex w-full flex-col items-start gap-0.5 rounded-lg border border-red-900/70 bg-stone-950 px-3 py-2 text-left text-sm text-stone-400";
 
-/** Props: isOpen, onClose, onRestored (undo label, vault before), after the import stored its characters. */
+/** Props: isOpen, onClose, onRestored () once a restore was committed. */
 export function RestoreBackupDialog({ isOpen, onClose, onRestored }) {
   const [state, setState] = useState({ phase: "closed" });
   const [holder] = useState(() => ({ request: 0 }));
@@ -36,23 +38,49 @@ export function RestoreBackupDialog({ isOpen, onClose, onRestored }) {
   }, [state.phase]);
   if (!isOpen) return null;
 
+  const finish = (prepared, replace) => {
+    let message;
+    try {
+      message = applyRestore(prepared, replace);
+    } catch (error) {
+      setState({ ...state, phase: "list", busy: null, prepared: null });
+      tell(error.message);
+      return;
+    }
+    close();
+    tell(message);
+    onRestored?.();
+  };
   const choose = async (entry) => {
     setState({ ...state, busy: entry.name });
-    let result;
+    let prepared;
     try {
-      result = await restoreBackup(entry.name);
+      prepared = prepareRestore(await fetchBackup(entry.name));
     } catch (error) {
       setState({ ...state, busy: null });
       tell(error.message);
       return;
     }
-    close();
-    tell(result.message);
-    onRestored?.(result.label, result.vaultBefore);
+    if (prepared.needsChoice) {
+      setState({ ...state, busy: null, phase: "choose", prepared, chosen: entry.name });
+      return;
+    }
+    if (!restoreChangesSomething(prepared.plan, false)) {
+      setState({ ...state, busy: null });
+      tell(NOTHING_TO_RESTORE);
+      return;
+    }
+    finish(prepared, false);
   };
 
   let body;
-  if (state.phase === "error") {
+  if (state.phase === "choose") {
+    body = choiceBody(state, {
+      replace: () => finish(state.prepared, true),
+      keep: () => finish(state.prepared, false),
+      cancel: () => setState({ ...state, phase: "list", prepared: null }),
+    });
+  } else if (state.phase === "error") {
     body = h(
       "div",
       { className: "space-y-3" },
@@ -102,4 +130,38 @@ export function RestoreBackupDialog({ isOpen, onClose, onRestored }) {
     children: body,
     footer: h("button", { type: "button", className: BUTTON, onClick: close }, "Close"),
   });
+}
+
+const nameOf = (record) => record?.customName || record?.name || "Unnamed";
+
+function group(title, names, testId) {
+  if (names.length === 0) return null;
+  return h(
+    "div",
+    { "data-restore-group": testId },
+    h("p", { className: "text-sm font-semibold text-stone-200" }, `${title} (${names.length})`),
+    h("ul", { className: "ml-4 list-disc text-sm text-stone-300" }, names.map((name, index) => h("li", { key: `${index}-${name}` }, name))),
+  );
+}
+
+// What the chosen backup would add, bring back and replace, and the three answers.
+function choiceBody(state, answer) {
+  const { characters, vault } = state.prepared.plan;
+  return h(
+    "div",
+    { className: "space-y-3", "data-restore-choice": "" },
+    h("p", { className: "break-all text-sm text-stone-400" }, state.chosen),
+    group("Would add", characters.add.map(nameOf), "add"),
+    group("Would bring back (deleted since)", characters.bringBack.map(nameOf), "bring-back"),
+    group("Would replace (same character, other content)", characters.replace.map(([mine]) => nameOf(mine)), "replace"),
+    group("Vault items it would add", vault.add.map(nameOf), "vault-add"),
+    group("Vault items it would replace", vault.replace.map(([mine]) => nameOf(mine)), "vault-replace"),
+    h(
+      "div",
+      { className: "flex flex-wrap gap-2 pt-1" },
+      h("button", { type: "button", className: BUTTON, onClick: answer.replace }, RESTORE_CHOICES.replace),
+      h("button", { type: "button", className: BUTTON, onClick: answer.keep }, RESTORE_CHOICES.keep),
+      h("button", { type: "button", className: BUTTON, onClick: answer.cancel }, RESTORE_CHOICES.cancel),
+    ),
+  );
 }

@@ -1,8 +1,8 @@
 // The treasure view: rolls treasure with the treasure tables, makes treasure by hand, keeps every
 // treasure in the vault all characters share, and hands one to a character's inventory.
 import { createElement as h, useEffect, useState } from "react";
-import { loadTreasureVault, saveTreasureVaultAfterFrame } from "../../persistence/storage.js";
-import { VAULT_CHANGED_EVENT } from "../../persistence/backups.js";
+import { commit as commitToStore, storeVault } from "../../persistence/store.js";
+import { VAULT_CHANGED_EVENT } from "../../persistence/vaultEvents.js";
 import { confirmWith } from "../../rules/core/ask.js";
 import { listOf } from "../../rules/core/records.js";
 import {
@@ -25,10 +25,18 @@ export const TARGET_NEEDED = "Choose a character to receive the treasure.";
 const tablesOf = () => globalThis.window?.VaelmoorTables ?? null;
 const firstId = (vault) => listOf(vault)[0]?.id ?? "";
 const FRESH_RENAME = Object.freeze({ forId: null, text: "" });
+// The words for each vault change, read after "Undo: ".
+export const TREASURE_LABELS = Object.freeze({
+  roll: (entry) => `roll of ${treasureTitle(entry)}`,
+  handMade: (entry) => `hand-made ${treasureTitle(entry)}`,
+  rename: (entry) => `rename of ${treasureTitle(entry)}`,
+  remove: (entry) => `delete of ${treasureTitle(entry)} from the Vault`,
+  clear: "Clear Vault",
+});
 
 export function TreasureGeneratorSection({ characters, activeCharacterId, onTransferTreasure }) {
   const roster = listOf(characters);
-  const [vault, setVault] = useState(loadTreasureVault);
+  const [vault, setVault] = useState(storeVault);
   const [activeId, setActiveId] = useState(() => firstId(vault));
   const [settings, setSettings] = useState({ lootType: "Any", classFocus: "Any", style: true, rituals: false });
   const [rolling, setRolling] = useState(false);
@@ -46,7 +54,7 @@ export function TreasureGeneratorSection({ characters, activeCharacterId, onTran
     const target = globalThis.window;
     if (!target || typeof target.addEventListener !== "function") return undefined;
     const reload = () => {
-      const next = loadTreasureVault();
+      const next = storeVault();
       live.vault = next;
       setVault(next);
       setActiveId((id) => (listOf(next).some((entry) => entry?.id === id) ? id : firstId(next)));
@@ -64,14 +72,14 @@ export function TreasureGeneratorSection({ characters, activeCharacterId, onTran
     setActiveId(id);
     setRename(FRESH_RENAME);
   };
-  const commit = (next, nextActiveId) => {
-    live.vault = next;
-    setVault(next);
-    // Written once this click's frame is drawn; every reader of the vault writes it first.
-    saveTreasureVaultAfterFrame(next);
+  // Every change goes through the store as one undo step; its vault event shows it here.
+  const commit = (next, nextActiveId, label) => {
+    if (!commitToStore({ vault: next, change: label }).ok) return;
+    live.vault = storeVault();
+    setVault(live.vault);
     if (nextActiveId !== undefined) select(nextActiveId);
   };
-  const actions = treasureActions({ live, commit, resetRename: () => setRename(FRESH_RENAME), showToast, settings, setRolling, roster, targetId, onTransferTreasure, setForm, form });
+  const actions = treasureActions({ live, commit, resetRename: () => setRename(FRESH_RENAME), showToast, settings, setRolling, roster, targetId, onTransferTreasure, setForm, form, setVault, select });
   const muted = isDiceSoundMuted();
   const toggleSound = () => {
     setDiceSoundMuted(!muted);
@@ -137,7 +145,7 @@ function sectionHeader(muted, toggleSound, openForm) {
 
 // What the section's buttons do: each change of the vault goes through `commit`, which sets the
 // list and saves it (local storage and the save file).
-function treasureActions({ live, commit, resetRename, showToast, settings, setRolling, roster, targetId, onTransferTreasure, setForm, form }) {
+function treasureActions({ live, commit, resetRename, showToast, settings, setRolling, roster, targetId, onTransferTreasure, setForm, form, setVault, select }) {
   const roll = () => {
     if (live.rolling) return;
     const tables = tablesOf();
@@ -154,7 +162,7 @@ function treasureActions({ live, commit, resetRename, showToast, settings, setRo
         const entry = tables.generateTreasureItem(options);
         if (!entry || typeof entry !== "object" || Array.isArray(entry)) throw new Error("the tables gave no treasure");
         // The vault as it is now: an import or a shop move during the roll stays in it.
-        commit(withEntryInFront(live.vault, entry), entry.id);
+        commit(withEntryInFront(live.vault, entry), entry.id, TREASURE_LABELS.roll(entry));
         showToast("Treasure generated");
       } catch (error) {
         showToast(`Generation error: ${error?.message || error}`);
@@ -170,7 +178,7 @@ function treasureActions({ live, commit, resetRename, showToast, settings, setRo
       showToast(made.error);
       return false;
     }
-    commit(withEntryInFront(live.vault, made.entry), made.entry.id);
+    commit(withEntryInFront(live.vault, made.entry), made.entry.id, TREASURE_LABELS.handMade(made.entry));
     setForm({ open: false, key: form.key });
     showToast("Custom treasure added");
     return true;
@@ -182,14 +190,14 @@ function treasureActions({ live, commit, resetRename, showToast, settings, setRo
       showToast(String(text ?? "").trim() ? "That treasure is no longer in the vault." : "Enter an item name.");
       return;
     }
-    commit(next);
+    commit(next, undefined, TREASURE_LABELS.rename(entry));
     resetRename();
     showToast("Item renamed");
   };
   const remove = (entry) => {
     if (!entry || !confirmWith(`Delete "${treasureTitle(entry)}" from the Vault?`)) return;
     const next = withoutEntry(live.vault, entry.id);
-    commit(next, firstId(next));
+    commit(next, firstId(next), TREASURE_LABELS.remove(entry));
     showToast("Item deleted");
   };
   const move = (entry) => {
@@ -199,14 +207,16 @@ function treasureActions({ live, commit, resetRename, showToast, settings, setRo
       showToast(TARGET_NEEDED);
       return;
     }
+    // The root takes it out of the vault and into the inventory in one step.
     onTransferTreasure?.(entry, target.id);
-    const next = withoutEntry(live.vault, entry.id);
-    commit(next, firstId(next));
+    live.vault = storeVault();
+    setVault(live.vault);
+    select(firstId(live.vault));
     showToast(`Moved to ${target.name}'s inventory`);
   };
   const clear = () => {
     if (!confirmWith("Clear the entire Treasure Vault?")) return;
-    commit([], "");
+    commit([], "", TREASURE_LABELS.clear);
   };
   const copy = async (entry) => {
     if (!entry) return;

@@ -87,15 +87,29 @@ export function diffRosters(before, after, activeBefore, activeAfter, label) {
 }
 
 /**
- * What a change did to the vault: the entries it added and the ones it removed (with their
- * places), or null when it did neither. Entries are told apart by their ids.
+ * What a change did to the vault, or null when it did nothing: the entries it added (with their
+ * places after it, `addedAt`), the ones it removed (with their places before it) and the ones it
+ * changed in place (`changed`, [before, after]). Entries are told apart by their ids.
  */
 export function diffVaults(before, after) {
-  const beforeIds = new Set(before.map(idOf));
+  const beforeById = new Map(before.map((entry) => [idOf(entry), entry]));
   const afterIds = new Set(after.map(idOf));
-  const added = after.filter((entry) => !beforeIds.has(idOf(entry)));
+  const added = [];
+  const addedAt = [];
+  const changed = [];
+  after.forEach((entry, index) => {
+    const earlier = beforeById.get(idOf(entry));
+    if (earlier === undefined) {
+      added.push(entry);
+      addedAt.push(index);
+    } else if (!same(earlier, entry)) changed.push([earlier, entry]);
+  });
   const removed = before.map((entry, index) => [index, entry]).filter(([, entry]) => !afterIds.has(idOf(entry)));
-  return added.length || removed.length ? { added, removed } : null;
+  if (!added.length && !removed.length && !changed.length) return null;
+  const vault = { added, removed };
+  if (added.length) vault.addedAt = addedAt;
+  if (changed.length) vault.changed = changed;
+  return vault;
 }
 
 /** A change with the vault's part added (when the vault changed too). */
@@ -105,20 +119,28 @@ export function withVault(change, vaultBefore, vaultAfter, label) {
   return { ...(change ?? { label, chars: {} }), vault };
 }
 
-// The vault with one side of a change put back; entries other changes made stay where they are.
+// The vault with one side of a change put back, each entry at the place it had on that side;
+// entries other changes made stay where they are.
 function applyVaultSide(vault, change, side) {
-  const { added, removed } = change.vault;
+  const { added, removed, addedAt, changed = [] } = change.vault;
+  const has = (list, entry) => list.some((kept) => idOf(kept) === idOf(entry));
+  const insertAt = (list, index, entry) => list.splice(Math.min(index, list.length), 0, entry);
+  const sideOf = new Map(changed.map((pair) => [idOf(pair[0]), pair[side === 0 ? 0 : 1]]));
+  const withChanged = (list) => list.map((entry) => (sideOf.has(idOf(entry)) ? sideOf.get(idOf(entry)) : entry));
   if (side === 0) {
     const addedIds = new Set(added.map(idOf));
-    const next = vault.filter((entry) => !addedIds.has(idOf(entry)));
-    for (const [index, entry] of removed) {
-      if (!next.some((kept) => idOf(kept) === idOf(entry))) next.splice(Math.min(index, next.length), 0, entry);
-    }
+    const next = withChanged(vault.filter((entry) => !addedIds.has(idOf(entry))));
+    for (const [index, entry] of removed) if (!has(next, entry)) insertAt(next, index, entry);
     return next;
   }
   const removedIds = new Set(removed.map(([, entry]) => idOf(entry)));
-  const next = vault.filter((entry) => !removedIds.has(idOf(entry)));
-  for (const entry of added) if (!next.some((kept) => idOf(kept) === idOf(entry))) next.push(entry);
+  const next = withChanged(vault.filter((entry) => !removedIds.has(idOf(entry))));
+  added.forEach((entry, i) => {
+    if (has(next, entry)) return;
+    // A change recorded before places were kept appends, as it always did.
+    if (Array.isArray(addedAt)) insertAt(next, addedAt[i], entry);
+    else next.push(entry);
+  });
   return next;
 }
 
@@ -178,6 +200,22 @@ export function foldRepair(history, before, after) {
   if (!top || id === undefined) return history;
   const chars = { ...top.chars, [id]: [top.chars[id] ? top.chars[id][0] : before, after] };
   return { ...history, undo: [...history.undo.slice(0, -1), { ...top, chars }] };
+}
+
+/**
+ * Folds a later change (a screen's own repair, made after the player's change was recorded) into
+ * the newest one: its characters' after sides take the later records.
+ */
+export function foldChange(history, change) {
+  if (!change) return history;
+  let folded = history;
+  for (const [id, pair] of Object.entries(change.chars)) {
+    const top = folded.undo.at(-1);
+    if (!top) return history;
+    const chars = { ...top.chars, [id]: [top.chars[id] ? top.chars[id][0] : pair[0], pair[1]] };
+    folded = { ...folded, undo: [...folded.undo.slice(0, -1), { ...top, chars }] };
+  }
+  return folded;
 }
 
 // The roster with one side of a change put back: touched characters take that side's record (or
@@ -246,7 +284,11 @@ const isChange = (change) =>
   (change.active === undefined || (Array.isArray(change.active) && change.active.length === 2)) &&
   (change.vault === undefined || (change.vault !== null && typeof change.vault === "object" &&
     Array.isArray(change.vault.added) && Array.isArray(change.vault.removed) &&
-    change.vault.removed.every((pair) => Array.isArray(pair) && pair.length === 2 && Number.isInteger(pair[0]))));
+    change.vault.removed.every((pair) => Array.isArray(pair) && pair.length === 2 && Number.isInteger(pair[0])) &&
+    (change.vault.addedAt === undefined || (Array.isArray(change.vault.addedAt) && change.vault.addedAt.length === change.vault.added.length &&
+      change.vault.addedAt.every(Number.isInteger))) &&
+    (change.vault.changed === undefined || (Array.isArray(change.vault.changed) &&
+      change.vault.changed.every((pair) => Array.isArray(pair) && pair.length === 2)))));
 
 /** The history held in a JSON text, or null when the text is not one. */
 export function parseHistory(text) {
