@@ -8,6 +8,11 @@
 //     fsync of the same bytes in the same folder (the two taken turn about);
 //   - /__version median and p99 (each on a new connection) while 200 connections send their
 //     headers one line every 10 s and 200 more sit open without sending anything;
+//   - on a fresh copy, /__version p99 and 10 page loads in Chromium (app mounted, requests
+//     failed) while 128 save bodies trickle at 1 byte/s and 400 request heads crawl, every
+//     connection the host closes opened again at once;
+//   - on a fresh copy with a 32 MiB save, peak resident memory (VmHWM) while 128 clients ask
+//     for GET /__app_save and read nothing (--unread N for another count).
 //   - the median of a 1 MiB save alone and beside six /__backups listings that run without
 //     pause, with 30 backups of 32 MiB in saves/backups.
 // The executable is copied into a temporary folder, so its save file lands there. Linux only
@@ -20,8 +25,16 @@ import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import http from "node:http";
 import net from "node:net";
+import { launchChromium } from "../tests/e2e/support/browser.mjs";
 
-const exeArg = resolve(process.argv[2] || "build/vaelmoor-companion");
+const args = process.argv.slice(2);
+const unreadAt = args.indexOf("--unread");
+const UNREAD_GETS = unreadAt >= 0 ? Number(args.splice(unreadAt, 2)[1]) : 128;
+const exeArg = resolve(args[0] || "build/vaelmoor-companion");
+const TRICKLE_BODIES = 128;
+const TRICKLE_HEADS = 400;
+const TRICKLE_PROBES = 200;
+const PAGE_LOADS = 10;
 const STARTS = 7;
 const LATENCY_SAVES = 200;
 const FLOOD_SLOW = 200;
@@ -173,6 +186,105 @@ async function versionUnderFlood() {
   return { times, failed, closedByHost };
 }
 
+const hwmMiB = (pid) =>
+  Number(/VmHWM:\s+(\d+)/.exec(readFileSync(`/proc/${pid}/status`, "utf8"))[1]) / 1024;
+
+// Keeps `count` connections open whatever the host closes: each one is opened again at once
+// and `begin(socket)` starts its slow sending.
+function keepOpen(count, begin) {
+  const sockets = new Set();
+  let stopped = false;
+  let reopened = 0;
+  const open = () => {
+    if (stopped) return;
+    const s = net.connect(PORT, "127.0.0.1", () => begin(s));
+    s.on("error", () => {});
+    s.resume();
+    s.on("close", () => {
+      clearInterval(s.timer);
+      sockets.delete(s);
+      if (!stopped) { reopened++; setTimeout(open, 50); }
+    });
+    sockets.add(s);
+  };
+  for (let i = 0; i < count; i++) open();
+  return {
+    reopened: () => reopened,
+    end: () => { stopped = true; for (const s of sockets) s.destroy(); },
+  };
+}
+
+async function trickleCase() {
+  const { host } = await timeStart();
+  const bodies = keepOpen(TRICKLE_BODIES, (s) => {
+    s.write(`POST /__app_save HTTP/1.1\r\nHost: 127.0.0.1:${PORT}\r\nContent-Type: application/json\r\n` +
+            `Content-Length: 1048576\r\n\r\n{`);
+    s.timer = setInterval(() => { if (!s.destroyed) s.write(" "); }, 1000);
+  });
+  const heads = keepOpen(TRICKLE_HEADS, (s) => {
+    s.write(`GET /__version HTTP/1.1\r\nHost: 127.0.0.1:${PORT}\r\n`);
+    let n = 0;
+    s.timer = setInterval(() => { if (!s.destroyed) s.write(`X-Slow-${n++}: a\r\n`); }, 10000);
+  });
+  await sleep(5000);  // past the first seconds of every body
+  const times = [];
+  let failed = 0;
+  for (let i = 0; i < TRICKLE_PROBES; i++) {
+    const t = now();
+    try {
+      if (await request("GET", "/__version", null, { useAgent: false, timeout: PROBE_TIMEOUT_MS }) !== 200) failed++;
+    } catch { failed++; }
+    times.push(now() - t);
+  }
+  const browser = await launchChromium();
+  let mounted = 0;
+  let requestsFailed = 0;
+  let requests = 0;
+  try {
+    for (let i = 0; i < PAGE_LOADS; i++) {
+      const context = await browser.newContext();
+      const page = await context.newPage();
+      page.on("request", () => requests++);
+      page.on("requestfailed", () => requestsFailed++);
+      try {
+        await page.goto(`http://127.0.0.1:${PORT}/`, { timeout: 30000 });
+        await page.waitForFunction(() => document.getElementById("root")?.firstElementChild, null, { timeout: 30000 });
+        mounted++;
+      } catch { /* counted as not mounted */ }
+      await context.close();
+    }
+  } finally {
+    await browser.close();
+  }
+  const reopened = bodies.reopened() + heads.reopened();
+  bodies.end();
+  heads.end();
+  await stop(host);
+  return { times, failed, mounted, requests, requestsFailed, reopened };
+}
+
+async function unreadCase() {
+  const { host } = await timeStart();
+  const big = saveBody(32 << 20);
+  if (await request("POST", "/__app_save", big) !== 200) throw new Error("32 MiB save refused");
+  agent.destroy();
+  await sleep(500);
+  const before = hwmMiB(host.child.pid);
+  const sockets = [];
+  for (let i = 0; i < UNREAD_GETS; i++) {
+    const s = net.connect(PORT, "127.0.0.1");
+    s.on("error", () => {});
+    s.pause();  // never read: the reply waits in the host
+    s.write(`GET /__app_save HTTP/1.1\r\nHost: 127.0.0.1:${PORT}\r\n\r\n`);
+    sockets.push(s);
+  }
+  await sleep(5000);
+  const after = hwmMiB(host.child.pid);
+  sockets.forEach((s) => s.destroy());
+  await stop(host);
+  return { before, after };
+}
+
 // 1 MiB saves alone, then beside listings that run without pause; the backups are dated one
 // per day of the last 30 days, so that none of them is pruned meanwhile.
 async function saveBesideListings() {
@@ -251,6 +363,9 @@ try {
   await stop(host);
   const listings = await saveBesideListings();
 
+  const trickle = await trickleCase();
+  const unread = await unreadCase();
+
   const f = (x) => x.toFixed(2);
   const mib = (x) => `${x.toFixed(1)} MiB`;
   console.log(`start-up to first /__version: median ${f(median(starts))} ms (${STARTS} starts)`);
@@ -263,6 +378,13 @@ try {
   console.log(`/__version under ${FLOOD_SLOW} slow-header + ${FLOOD_IDLE} idle connections: ` +
               `median ${f(median(under.times))} ms, p99 ${f(quantile(under.times, 0.99))} ms, ` +
               `${under.failed} failed of ${under.times.length}; ${under.closedByHost} flood connections closed by the host`);
+  console.log(`/__version under ${TRICKLE_BODIES} trickling bodies + ${TRICKLE_HEADS} slow heads: ` +
+              `median ${f(median(trickle.times))} ms, p99 ${f(quantile(trickle.times, 0.99))} ms, ` +
+              `${trickle.failed} failed of ${trickle.times.length}; page loads mounted ${trickle.mounted} of ${PAGE_LOADS}, ` +
+              `${trickle.requestsFailed} of ${trickle.requests} page requests failed; ` +
+              `${trickle.reopened} attacking connections closed by the host (and reopened)`);
+  console.log(`peak resident memory (VmHWM) with a 32 MiB save: ${mib(unread.before)} before, ` +
+              `${mib(unread.after)} with ${UNREAD_GETS} unread GET /__app_save`);
   console.log(`POST /__app_save 1 MiB with ${LISTED_BACKUPS} backups of 32 MiB: alone median ` +
               `${f(median(listings.alone))} ms; beside ${LISTINGS} listings median ${f(median(listings.beside))} ms, ` +
               `max ${f(Math.max(...listings.beside))} ms (${(median(listings.beside) / median(listings.alone)).toFixed(2)}×); ` +

@@ -44,7 +44,17 @@ using boost::system::error_code;
 // and a worker.
 constexpr std::size_t kChunkBytes = 256 * 1024;
 constexpr std::size_t kPiecesInFlight = 4;
-constexpr auto kLingerTime = std::chrono::seconds(1);
+// File replies leave in pieces this large.
+constexpr std::size_t kSendBytes = 64 * 1024;
+// How often a body's rate is looked at, and how soon it is judged at all.
+constexpr auto kRateCheck = std::chrono::milliseconds(500);
+constexpr auto kRateJudgedAfter = std::chrono::milliseconds(200);
+// A reply whose current write has waited this long is one its client does not read.
+constexpr auto kStalledWrite = std::chrono::seconds(1);
+// How many connections of each kind are looked at when one must go.
+constexpr std::size_t kEvictionLook = 32;
+// The socket's own deadline behind the body's: the rate check answers first.
+constexpr auto kBodyBackstop = std::chrono::seconds(10);
 
 bool isKnownMethod(std::string_view m) {
   for (std::string_view known :
@@ -58,14 +68,33 @@ bool takesBody(std::string_view m) {
   return m == "POST" || m == "PUT" || m == "PATCH" || m == "DELETE";
 }
 
-// Only plain, declared lengths are read: chunked or encoded bodies are refused unread.
-BodyState bodyStateOf(const Request& req, std::uint64_t limit, std::uint64_t& length) {
+std::string_view trimmed(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+  return s;
+}
+
+// Declared lengths and plain chunks are read; encoded bodies (gzip...) are refused unread, and
+// so is a request that gives both a length and chunks (two framings: one of them lies).
+BodyState bodyStateOf(const Request& req, std::uint64_t limit, std::uint64_t& length,
+                      bool& chunked) {
   length = 0;
-  const bool encoded = req.has_header("Transfer-Encoding") || req.has_header("Content-Encoding");
+  chunked = false;
+  const auto codings = req.get_header_value_count("Transfer-Encoding");
+  const bool encoded = req.has_header("Content-Encoding");
   const auto lengths = req.get_header_value_count("Content-Length");
   const std::string text = req.get_header_value("Content-Length");
   if (!takesBody(req.method)) {
-    return encoded || (lengths > 0 && text != "0") ? BodyState::Ignored : BodyState::None;
+    return codings > 0 || encoded || (lengths > 0 && text != "0") ? BodyState::Ignored
+                                                                   : BodyState::None;
+  }
+  if (codings > 0) {
+    if (codings > 1 || lengths > 0 || encoded ||
+        !beast::iequals(trimmed(req.get_header_value("Transfer-Encoding")), "chunked")) {
+      return BodyState::Unreadable;
+    }
+    chunked = true;
+    return BodyState::Readable;
   }
   if (encoded || lengths > 1) return BodyState::Unreadable;
   if (lengths == 0) return BodyState::None;  // HTTP/1.1: no length, no chunks, no body
@@ -171,6 +200,7 @@ struct BodyPipe {
   bool refused = false;          // the reader refused a piece: the rest is only counted
   bool complete = false;         // every piece was read
   bool waitingForPiece = false;  // reading paused until a piece is free
+  bool abandoned = false;        // refused midway: the reader goes once no stage runs
 };
 
 }  // namespace
@@ -191,11 +221,16 @@ struct Server::Impl {
   Limits limits;
   Service* service = nullptr;
   std::atomic<std::size_t> open{0};
-  // The connections that may be closed to make room, longest there first: those waiting for
-  // (or reading) their next request head or lingering after their last reply; then those
-  // still reading a request body (a real one takes moments; one that trickles, long).
-  std::list<Connection*> waiting;
-  std::list<Connection*> receiving;
+  // The connections that may be closed to make room, longest there first (the order in
+  // which they go is admit's): sending a body below the minimum rate; idle after a reply
+  // (kept alive or lingering: the client has its answer); being answered by a client that
+  // does not read; sending a request head (the page's next request, perhaps); sending a body
+  // at a good rate. A connection whose answer is being made is in none of them.
+  std::list<Connection*> idle;
+  std::list<Connection*> slow;
+  std::list<Connection*> sending;  // replies on their way, the longest-waiting write first
+  std::list<Connection*> fresh;
+  std::list<Connection*> bodies;
   asio::io_context io{1};
   tcp::acceptor acceptor{io};
   asio::steady_timer retry{io};
@@ -214,7 +249,8 @@ class Connection : public std::enable_shared_from_this<Connection> {
       : server_(server),
         limits_(server.limits),
         stream_(std::move(socket)),
-        buffer_(server.limits.headBytes + 1024) {
+        buffer_(server.limits.headBytes + 1024),
+        timer_(stream_.get_executor()) {
     ++server_.open;
   }
   // Normally the last owner is the I/O thread; a worker can be when the peer went away in the
@@ -225,14 +261,39 @@ class Connection : public std::enable_shared_from_this<Connection> {
   }
 
   void start() {
-    enterList(server_.waiting);
+    enterList(server_.fresh);
     stream_.expires_after(limits_.headDeadline);
     readHead();
+  }
+
+  // A body arriving below the minimum rate, as judged at once (the rate check moves it to the
+  // slow list only every kRateCheck).
+  bool bodyBelowRate(std::chrono::steady_clock::time_point now) const {
+    if (!inBody_ || paused_) return false;
+    const auto elapsed = now - bodyStart_ - pausedTotal_;
+    if (elapsed < kRateJudgedAfter) return false;
+    return static_cast<double>(received_) <
+           std::chrono::duration<double>(elapsed).count() * static_cast<double>(limits_.minBodyRate);
+  }
+
+  // The client has sent bytes we have not read yet: its request is on its way to us (a
+  // kept-alive connection being reused, a new one whose head waits for the I/O thread).
+  bool bytesWaiting() {
+    error_code ec;
+    const std::size_t n = stream_.socket().available(ec);
+    return !ec && n > 0;
+  }
+
+  // A reply its client does not read: the current write has waited long.
+  bool replyStalled(std::chrono::steady_clock::time_point now) const {
+    return now - writeStart_ >= kStalledWrite;
   }
 
   // Closed to make room for a newer connection.
   void evict() {
     leaveList();
+    inBody_ = false;
+    timer_.cancel();
     error_code ignored;
     stream_.socket().shutdown(tcp::socket::shutdown_both, ignored);
     stream_.close();
@@ -256,11 +317,12 @@ class Connection : public std::enable_shared_from_this<Connection> {
   void awaitNext() {
     req_ = Request();
     res_ = Response();
-    enterList(server_.waiting);
     if (buffer_.size() > 0) {
+      enterList(server_.fresh);
       stream_.expires_after(limits_.headDeadline);
       return readHead();
     }
+    enterList(server_.idle);
     buffer_.shrink_to_fit();
     stream_.expires_after(limits_.idleTimeout);
     const std::size_t room = buffer_.max_size() - buffer_.size();
@@ -268,6 +330,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
                             [self = shared_from_this()](error_code ec, std::size_t n) {
                               if (ec) return self->leaveList();
                               self->buffer_.commit(n);
+                              self->enterList(self->server_.fresh);
                               self->stream_.expires_after(self->limits_.headDeadline);
                               self->readHead();
                             });
@@ -290,6 +353,10 @@ class Connection : public std::enable_shared_from_this<Connection> {
 
   void onHead(error_code ec) {
     leaveList();
+    chunked_ = false;
+    bodyEnded_ = false;
+    decoder_ = ChunkedDecoder();
+    decoded_ = 0;
     auto parser = std::move(parser_);
     BodyState state = BodyState::None;
     if (ec == bhttp::error::header_limit || ec == bhttp::error::buffer_overflow) {
@@ -324,7 +391,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
     req_.path = decodePath(std::string_view(req_.target).substr(0, req_.target.find('?')));
 
     std::uint64_t length = 0;
-    if (state == BodyState::None) state = bodyStateOf(req_, limits_.bodyLimit, length);
+    if (state == BodyState::None) state = bodyStateOf(req_, limits_.bodyLimit, length, chunked_);
     if (state == BodyState::Unreadable || state == BodyState::Ignored) close_ = true;
     const bool expectsContinue =
         beast::iequals(req_.get_header_value("Expect"), "100-continue");
@@ -338,19 +405,22 @@ class Connection : public std::enable_shared_from_this<Connection> {
     }
     if (reader_) {
       bodyLeft_ = state == BodyState::Readable ? length : 0;
-      if (bodyLeft_ > 0 && expectsContinue) return sendContinue();
+      if (state != BodyState::Readable) chunked_ = false;
+      if ((bodyLeft_ > 0 || chunked_) && expectsContinue) return sendContinue();
       return readBody();
     }
     const bool unread = state == BodyState::Readable || state == BodyState::Oversized;
-    if (unread) {
-      // Skipped to stay in step with the client, unless it waits for our go-ahead, the
-      // answer closes anyway, or the length is absurd.
-      if (expectsContinue || close_ || res_.get_header_value("Connection") == "close" ||
-          length > 2 * limits_.bodyLimit) {
+    if (unread && chunked_) {
+      close_ = true;  // chunks nobody takes: not worth decoding to stay in step
+    } else if (unread) {
+      // Read and dropped, so that the client, still sending, gets to read the answer (even
+      // when the connection closes after it); not when it waits for our go-ahead or the
+      // length is absurd. The rate and deadline of any body hold here too.
+      if (expectsContinue || length > 2 * limits_.bodyLimit) {
         close_ = true;
       } else {
         bodyLeft_ = length;
-        stream_.expires_after(limits_.bodyDeadline);
+        startBodyClock();
         return drain();
       }
     }
@@ -371,10 +441,10 @@ class Connection : public std::enable_shared_from_this<Connection> {
   // one worker lets the reader inspect it (a check of the bytes) while another hands it to the
   // reader's append (the disk). The stage that ends last answers.
   void readBody() {
-    enterList(server_.receiving);
     pipe_ = std::make_shared<BodyPipe>();
     unread_ = bodyLeft_;
-    stream_.expires_after(limits_.bodyDeadline);
+    startBodyClock();
+    if (chunked_) return readPiece();
     if (buffer_.size() > 0 && unread_ > 0) {
       const std::size_t n =
           static_cast<std::size_t>(std::min<std::uint64_t>(unread_, buffer_.size()));
@@ -394,32 +464,169 @@ class Connection : public std::enable_shared_from_this<Connection> {
     return piecePool().take();
   }
 
-  void readPiece() {
-    if (unread_ == 0) {
-      leaveList();
-      return handOver(Piece());  // no bytes: the end of the body
-    }
+  // True when reading must wait for a piece to come back from the workers (one of them calls
+  // readPiece again then); the wait is ours, not the client's, and does not count against it.
+  bool mustWaitForPiece() {
     {
       std::lock_guard lock(pipe_->mu);
       if (pipe_->inFlight >= kPiecesInFlight) {
-        pipe_->waitingForPiece = true;  // a worker calls readPiece again when one is free
-        return;
+        pipe_->waitingForPiece = true;
+        if (!paused_) pausedSince_ = Clock::now();
+        paused_ = true;
+        return true;
       }
     }
+    if (paused_) pausedTotal_ += Clock::now() - pausedSince_;
+    paused_ = false;
+    return false;
+  }
+
+  // The body is in, or will never be: its clock stops.
+  void bodyRead() {
+    inBody_ = false;
+    timer_.cancel();
+    leaveList();
+  }
+
+  void readPiece() {
+    if (bodyEnded_) return;
+    if (chunked_) return readChunked();
+    if (unread_ == 0) {
+      bodyRead();
+      return handOver(Piece());  // no bytes: the end of the body
+    }
+    if (mustWaitForPiece()) return;
     auto piece = std::make_shared<Piece>(takePiece());
     const std::size_t want =
         static_cast<std::size_t>(std::min<std::uint64_t>(unread_, kChunkBytes));
     // A whole piece per hand-over, not whatever the socket happens to hold.
     asio::async_read(stream_, asio::buffer(piece->bytes.get(), want),
                      [self = shared_from_this(), piece](error_code ec, std::size_t n) {
-                       // Peer gone or too slow: no answer. Off the server's lists here, on
-                       // the I/O thread: a worker may hold the connection a little longer.
-                       if (ec) return self->leaveList();
+                       self->received_ += n;
+                       if (self->bodyEnded_) return self->refuseSlowBody();
+                       // Peer gone: no answer. Off the server's lists here, on the I/O
+                       // thread: a worker may hold the connection a little longer.
+                       if (ec) return self->bodyRead();
                        self->unread_ -= n;
                        piece->size = n;
                        self->handOver(std::move(*piece));
                        self->readPiece();
                      });
+  }
+
+  // A chunked body: the raw bytes go through the decoder into pieces, which leave when full
+  // and at the end. What follows the last chunk stays in buffer_ for the next request.
+  void readChunked() {
+    for (;;) {
+      if (!current_.bytes) {
+        if (mustWaitForPiece()) return;
+        current_ = takePiece();
+        current_.size = 0;  // a piece from the pool keeps its last size
+      }
+      const auto in = buffer_.data();
+      std::size_t used = 0, wrote = 0;
+      const auto status = decoder_.feed(
+          std::string_view(static_cast<const char*>(in.data()), in.size()), used,
+          current_.bytes.get() + current_.size, kChunkBytes - current_.size, wrote);
+      buffer_.consume(used);
+      current_.size += wrote;
+      decoded_ += wrote;
+      if (status == ChunkedDecoder::Status::Bad) return refuseBodyMidway(BodyState::Unreadable);
+      if (decoded_ > limits_.bodyLimit) return refuseBodyMidway(BodyState::Oversized);
+      if (status == ChunkedDecoder::Status::Done) {
+        bodyRead();
+        if (current_.size > 0) handOver(std::move(current_));
+        current_ = Piece();
+        return handOver(Piece());
+      }
+      if (current_.size == kChunkBytes) {
+        handOver(std::move(current_));
+        current_ = Piece();
+        continue;
+      }
+      if (buffer_.size() == 0) break;
+    }
+    const std::size_t room = buffer_.max_size() - buffer_.size();
+    stream_.async_read_some(buffer_.prepare(std::min<std::size_t>(room, 16 * 1024)),
+                            [self = shared_from_this()](error_code ec, std::size_t n) {
+                              self->buffer_.commit(n);
+                              self->received_ += n;
+                              if (self->bodyEnded_) return self->refuseSlowBody();
+                              if (ec) return self->bodyRead();
+                              self->readChunked();
+                            });
+  }
+
+  // The body turned out too large or badly framed while it was read: the route's refusal, and
+  // the connection closes (the rest is not read). Pieces already with the workers finish there;
+  // the reader is dropped without an answer.
+  void refuseBodyMidway(BodyState state) {
+    bodyRead();
+    bodyEnded_ = true;
+    abandonReader();
+    res_ = Response();
+    server_.service->refuseBody(req_, state, res_);
+    close_ = true;
+    reply();
+  }
+
+  // The clock of the body's rate and deadline; looks at it every kRateCheck.
+  void startBodyClock() {
+    received_ = 0;
+    bodyStart_ = Clock::now();
+    pausedTotal_ = {};
+    paused_ = false;
+    inBody_ = true;
+    enterList(server_.bodies);
+    stream_.expires_after(limits_.bodyDeadline + kBodyBackstop);
+    awaitRateCheck();
+  }
+
+  void awaitRateCheck() {
+    timer_.expires_after(kRateCheck);
+    timer_.async_wait([self = shared_from_this()](error_code ec) {
+      if (ec || !self->inBody_) return;
+      self->checkRate();
+    });
+  }
+
+  void checkRate() {
+    const auto now = Clock::now();
+    auto elapsed = now - bodyStart_ - pausedTotal_;
+    if (paused_) elapsed -= now - pausedSince_;
+    const double seconds = std::chrono::duration<double>(elapsed).count();
+    const bool below = !paused_ && elapsed >= kRateJudgedAfter &&
+                       static_cast<double>(received_) < seconds * static_cast<double>(limits_.minBodyRate);
+    if (!paused_ && (elapsed >= limits_.bodyDeadline || (below && elapsed >= limits_.bodyGrace))) {
+      // The pending read ends with an error and answers 408.
+      inBody_ = false;
+      bodyEnded_ = true;
+      error_code ignored;
+      stream_.socket().cancel(ignored);
+      return;
+    }
+    enterList(below ? server_.slow : server_.bodies);
+    awaitRateCheck();
+  }
+
+  void refuseSlowBody() {
+    leaveList();
+    abandonReader();
+    refuse(408, "The request body came too slowly.");
+  }
+
+  // On the I/O thread, when the body will not be finished: the reader is dropped now, or by
+  // the last worker stage still busy with one of its pieces.
+  void abandonReader() {
+    current_ = Piece();
+    if (!pipe_) return;  // a body nobody takes
+    bool idle;
+    {
+      std::lock_guard lock(pipe_->mu);
+      pipe_->abandoned = true;
+      idle = !pipe_->checking && !pipe_->writing;
+    }
+    if (idle) reader_.reset();
   }
 
   void handOver(Piece piece) {
@@ -480,12 +687,13 @@ class Connection : public std::enable_shared_from_this<Connection> {
         auto& q = p.*queue;
         if (q.empty()) {
           p.*busy = false;
+          if (p.abandoned && !p.checking && !p.writing) break;
           if (!readyToAnswer()) return;
           break;
         }
         next = std::move(q.front());
         q.pop_front();
-        refused = p.refused;
+        refused = p.refused || p.abandoned;
       }
       const bool refuse =
           !refused && !work(std::string_view(next->piece.bytes.get(), next->piece.size));
@@ -497,6 +705,12 @@ class Connection : public std::enable_shared_from_this<Connection> {
       }
       if (resume) resumeReading();
     }
+    bool abandoned;
+    {
+      std::lock_guard lock(p.mu);
+      abandoned = p.abandoned;
+    }
+    if (abandoned) return reader_.reset();  // its temporary file goes with it
     answer();
   }
 
@@ -537,9 +751,8 @@ class Connection : public std::enable_shared_from_this<Connection> {
 
   // Reads and drops a body nobody takes.
   void drain() {
-    enterList(server_.receiving);
     if (bodyLeft_ == 0) {
-      leaveList();
+      bodyRead();
       chunk_ = {};
       return reply();
     }
@@ -555,14 +768,38 @@ class Connection : public std::enable_shared_from_this<Connection> {
         static_cast<std::size_t>(std::min<std::uint64_t>(bodyLeft_, chunk_.size()));
     stream_.async_read_some(asio::buffer(chunk_.data(), want),
                             [self = shared_from_this()](error_code ec, std::size_t n) {
-                              if (ec) return self->leaveList();
+                              self->received_ += n;
+                              if (self->bodyEnded_) {
+                                self->res_ = Response();
+                                return self->refuseSlowBody();
+                              }
+                              if (ec) return self->bodyRead();
                               self->bodyLeft_ -= n;
                               self->drain();
                             });
   }
 
+  static bool headersSafe(const Headers& headers) {
+    for (const auto& [name, value] : headers) {
+      if (name.empty() || name.find(':') != std::string::npos || !safeHeaderValue(name) ||
+          !safeHeaderValue(value)) {
+        return false;
+      }
+    }
+    return true;
+  }
+
   void reply() {
+    inBody_ = false;
+    timer_.cancel();
     server_.service->finalize(req_, res_);
+    // A value that could end the header early or be read as another place (CR, LF, a
+    // backslash) never goes out: the request is refused instead.
+    if (!headersSafe(res_.headers)) {
+      res_ = Response();
+      server_.service->serverError(400, "Bad request.", res_);
+      server_.service->finalize(req_, res_);
+    }
     Headers& h = res_.headers;
     if (h.count("Connection") && h.find("Connection")->second == "close") close_ = true;
     h.erase("Connection");
@@ -578,11 +815,15 @@ class Connection : public std::enable_shared_from_this<Connection> {
     if (noBody) {
       h.erase("Content-Length");
       res_.body.clear();
+      res_.source.reset();
     } else {
-      if (!h.count("Content-Length")) h.emplace("Content-Length", std::to_string(res_.body.size()));
-      if (!res_.body.empty() && !h.count("Content-Type")) h.emplace("Content-Type", "text/plain");
+      const std::uint64_t size = res_.source ? res_.source->size() : res_.body.size();
+      h.erase("Content-Length");
+      h.emplace("Content-Length", std::to_string(size));
+      if (size > 0 && !h.count("Content-Type")) h.emplace("Content-Type", "text/plain");
     }
     const bool head = req_.method == "HEAD";
+    if (head) res_.source.reset();
     if (head && !h.count("Accept-Ranges")) h.emplace("Accept-Ranges", "bytes");
 
     head_ = "HTTP/1.1 " + std::to_string(res_.status) + " ";
@@ -597,38 +838,108 @@ class Connection : public std::enable_shared_from_this<Connection> {
     head_ += "\r\n";
     const std::array<asio::const_buffer, 2> out{
         asio::buffer(head_), head ? asio::const_buffer() : asio::buffer(res_.body)};
+    // One deadline for the whole reply, however many pieces it takes.
     stream_.expires_after(limits_.replyDeadline);
+    sourceLeft_ = res_.source ? res_.source->size() : 0;
+    startWrite();
     asio::async_write(stream_, out, [self = shared_from_this()](error_code ec, std::size_t) {
+      self->leaveList();
       if (ec) return;
       self->head_.clear();
-      if (self->close_) return self->linger();
-      self->awaitNext();
+      self->sendSource();
     });
+  }
+
+  // The file reply, one piece at a time: memory stays one piece whatever the client's pace.
+  void sendSource() {
+    if (sourceLeft_ == 0) {
+      res_.source.reset();
+      sendBuffer_.reset();
+      if (close_) return linger();
+      return awaitNext();
+    }
+    if (!sendBuffer_) sendBuffer_ = std::make_unique<char[]>(kSendBytes);
+    const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(sourceLeft_, kSendBytes));
+    const std::size_t n = res_.source->read(sendBuffer_.get(), want);
+    if (n == 0) {
+      // The file ended early or could not be read: the length sent can no longer hold.
+      res_.source.reset();
+      return stream_.close();
+    }
+    sourceLeft_ -= n;
+    startWrite();
+    asio::async_write(stream_, asio::buffer(sendBuffer_.get(), n),
+                      [self = shared_from_this()](error_code ec, std::size_t) {
+                        self->leaveList();
+                        if (ec) return;
+                        self->sendSource();
+                      });
+  }
+
+  // A write on its way: at the back of the sending list, its clock started.
+  void startWrite() {
+    leaveList();
+    writeStart_ = Clock::now();
+    enterList(server_.sending);
   }
 
   // A close right after the reply could reset the connection before the client has read it
   // when unread bytes remain: stop sending, read what still comes for a moment, then close.
+  // The moment ends by a timer and by a byte count, whichever comes first, however fast the
+  // client sends.
   void linger() {
-    enterList(server_.waiting);  // answered: the first to go when room is needed
+    enterList(server_.idle);  // answered: the first to go when room is needed
     res_ = Response();
     error_code ignored;
     stream_.socket().shutdown(tcp::socket::shutdown_send, ignored);
     if (chunk_.empty()) chunk_.resize(4096);
-    stream_.expires_after(kLingerTime);
+    lingered_ = 0;
+    stream_.expires_after(limits_.lingerTime + kBodyBackstop);
+    timer_.expires_after(limits_.lingerTime);
+    timer_.async_wait([self = shared_from_this()](error_code ec) {
+      if (!ec) self->closeNow();
+    });
     lingerRead();
   }
   void lingerRead() {
     stream_.async_read_some(asio::buffer(chunk_.data(), chunk_.size()),
-                            [self = shared_from_this()](error_code ec, std::size_t) {
-                              if (ec) return self->stream_.close();
+                            [self = shared_from_this()](error_code ec, std::size_t n) {
+                              self->lingered_ += n;
+                              if (ec || self->lingered_ >= self->limits_.lingerBytes) {
+                                return self->closeNow();
+                              }
                               self->lingerRead();
                             });
   }
+  void closeNow() {
+    leaveList();
+    timer_.cancel();
+    stream_.close();
+  }
+
+  using Clock = std::chrono::steady_clock;
 
   Server::Impl& server_;
   const Limits& limits_;
   beast::tcp_stream stream_;
   beast::flat_buffer buffer_;
+  asio::steady_timer timer_;  // the body's rate check, then the linger
+  // The body's clock: bytes from the wire, and the time spent waiting for our own workers.
+  std::uint64_t received_ = 0;
+  Clock::time_point bodyStart_{};
+  Clock::duration pausedTotal_{};
+  Clock::time_point pausedSince_{};
+  bool paused_ = false;
+  bool inBody_ = false;
+  bool bodyEnded_ = false;  // refused while it was read: nothing more is read
+  bool chunked_ = false;
+  ChunkedDecoder decoder_;
+  Piece current_;  // the piece a chunked body is decoded into
+  std::uint64_t decoded_ = 0;
+  std::uint64_t sourceLeft_ = 0;
+  std::unique_ptr<char[]> sendBuffer_;
+  std::size_t lingered_ = 0;
+  Clock::time_point writeStart_{};
   std::unique_ptr<HeadParser> parser_;
   Request req_;
   Response res_;
@@ -663,15 +974,37 @@ void Server::Impl::accept() {
 
 void Server::Impl::admit(tcp::socket socket) {
   if (open >= limits.maxConnections) {
-    if (!waiting.empty()) {
-      waiting.front()->evict();
-    } else if (!receiving.empty()) {
-      receiving.front()->evict();
-    } else {
+    // A slow body (one the rate check has not yet moved counts too), then one idle after a
+    // reply, then a reply nobody reads, then the oldest head, then the oldest body; each time
+    // passing over a connection whose client has just sent us something (its request is
+    // there: closing it now would lose that request), as far as the first few of each kind.
+    const auto now = std::chrono::steady_clock::now();
+    Connection* victim = nullptr;
+    auto pick = [&](std::list<Connection*>& list, auto&& fits) {
+      std::size_t looked = 0;
+      for (auto it = list.begin(); !victim && it != list.end() && looked < kEvictionLook; ++it, ++looked) {
+        if (fits(**it) && !(*it)->bytesWaiting()) victim = *it;
+      }
+    };
+    auto any = [](Connection&) { return true; };
+    pick(slow, any);
+    pick(bodies, [&](Connection& c) { return c.bodyBelowRate(now); });
+    pick(idle, any);
+    pick(sending, [&](Connection& c) { return c.replyStalled(now); });
+    pick(fresh, any);
+    pick(bodies, any);
+    // All of those just sent something: the oldest goes all the same.
+    if (!victim) {
+      for (auto* list : {&slow, &idle, &fresh, &bodies}) {
+        if (!victim && !list->empty()) victim = list->front();
+      }
+    }
+    if (!victim) {
       error_code ignored;
       socket.close(ignored);  // every connection is being answered: no room for a moment
       return;
     }
+    victim->evict();
   }
   error_code ignored;
   socket.set_option(tcp::no_delay(true), ignored);

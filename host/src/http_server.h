@@ -1,10 +1,12 @@
 #pragma once
 // The host's HTTP/1.1 server on the loopback interface: one I/O thread for every connection,
 // two workers for handlers that touch the disk or look through a body. Every connection has
-// deadlines (request head, body, idle keep-alive, reply), the request head has size and count
-// limits, and the number of open connections is bounded: the connection that has waited
-// longest for its next request is closed first. Bodies reach the handler in pieces, never
-// whole.
+// deadlines (request head, body, idle keep-alive, reply), a body must keep a minimum rate, the
+// request head has size and count limits, and the number of open connections is bounded: to
+// make room, a connection whose body is too slow goes first, then one idle after its reply,
+// then one whose reply is not read, then one still sending its head, and only then one sending
+// a body at a good rate (never one whose next request is already there, while another can go).
+// Bodies reach the handler in pieces and file replies leave in pieces, never whole.
 //
 // The HTTP library lives in http_server.cpp alone; this header does not depend on it.
 
@@ -22,9 +24,9 @@ namespace vaelmoor::http {
 // How a request's body is framed, judged from the request head alone.
 enum class BodyState {
   None,        // no body at all
-  Readable,    // a plain Content-Length within the limit: the server reads it
+  Readable,    // a plain Content-Length within the limit, or chunked: the server reads it
   Oversized,   // a declared length over the limit: the server skips it, the handler refuses
-  Unreadable,  // chunked, encoded or an unparseable length: refused unread, connection closed
+  Unreadable,  // encoded, an unparseable length, or bad chunks: refused, connection closed
   Ignored,     // a body on a method that takes none (GET, HEAD, OPTIONS...): connection closed
 };
 
@@ -57,6 +59,8 @@ class Service {
   virtual void finalize(const Request& req, Response& res) = 0;
   // The server's own refusal of a request it could not take (bad request line, head too large).
   virtual void serverError(int status, std::string_view sentence, Response& res) = 0;
+  // The refusal of a body found Oversized or Unreadable only while it was read (chunks).
+  virtual void refuseBody(const Request& req, BodyState body, Response& res) = 0;
 };
 
 struct Limits {
@@ -64,6 +68,13 @@ struct Limits {
   std::chrono::milliseconds bodyDeadline{60000};  // the whole body
   std::chrono::milliseconds idleTimeout{5000};    // a kept-alive connection with no request
   std::chrono::milliseconds replyDeadline{60000};
+  // A body that has averaged less than minBodyRate bytes a second once bodyGrace has passed
+  // gets a 408 (time spent waiting for our own disk does not count).
+  std::uint64_t minBodyRate = 8 * 1024;
+  std::chrono::milliseconds bodyGrace{3000};
+  // After a refusal the connection reads on for a moment so the client sees the answer.
+  std::chrono::milliseconds lingerTime{1000};
+  std::size_t lingerBytes = 64 * 1024;
   std::size_t headBytes = 16 * 1024;
   std::size_t headFields = 100;
   std::size_t targetBytes = 8192;

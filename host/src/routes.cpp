@@ -4,6 +4,7 @@
 #include <exception>
 #include <string>
 
+#include "content_policy.h"
 #include "json_reply.h"
 #include "log.h"
 
@@ -22,16 +23,25 @@ bool hostAllowed(const http::Request& req, int port) {
   return false;
 }
 
+// Paths whose answers hold the player's data: another page may not read them either (a
+// foreign page's fetch carries its Origin).
+bool guardsReads(const std::string& path) { return path == "/__backups" || path == "/__backup"; }
+
 // The guard: returns true when it already answered.
 bool refusedByGuard(const http::Request& req, int port, http::Response& res) {
+  if (req.get_header_value_count("Host") > 1) {
+    errorReply(res, 400, "Bad request.");
+    return true;
+  }
   if (!hostAllowed(req, port)) {
     errorReply(res, 403, "Requests must be addressed to this computer's loopback address.");
     return true;
   }
-  if (req.method == "POST") {
+  if (req.method == "POST" || guardsReads(req.path)) {
     const std::string origin = req.get_header_value("Origin");
     if (!origin.empty() && origin != "http://" + req.get_header_value("Host")) {
-      errorReply(res, 403, "Cross-origin writes are not allowed.");
+      errorReply(res, 403, req.method == "POST" ? "Cross-origin writes are not allowed."
+                                                : "Cross-origin reads are not allowed.");
       return true;
     }
   }
@@ -96,6 +106,12 @@ class Logged final : public http::BodyReader {
 
 }  // namespace
 
+Routes::Routes(std::shared_ptr<App> app, const StaticTree& tree, int port)
+    : app_(std::move(app)), tree_(tree), port_(port) {
+  const EmbeddedFile* page = tree.file("index.html");
+  csp_ = contentSecurityPolicy(page ? page->bytes : std::string_view());
+}
+
 http::Limits serverLimits() {
   http::Limits limits;
   limits.bodyLimit = kBodyLimit;
@@ -127,9 +143,7 @@ std::unique_ptr<http::BodyReader> Routes::dispatch(const http::Request& req, boo
   try {
     if (const std::string canonical = canonicalPath(req.path);
         canonical != req.path && req.method != "CONNECT") {
-      const std::string query = rawQuery(req);
-      res.status = 301;
-      setHeader(res, "Location", query.empty() ? canonical : canonical + "?" + query);
+      localRedirect(req, res, canonical);
       return nullptr;
     }
     // Exact paths only: "/__version/" is not "/__version" and goes to the static tree.
@@ -177,14 +191,7 @@ std::unique_ptr<http::BodyReader> Routes::begin(const http::Request& req, http::
     body = BodyState::Unreadable;
   }
   if (body == BodyState::Oversized) {
-    // The server skips the body; the route's own refusal where it has one.
-    if (req.method == "POST" && req.path == "/__app_save") {
-      errorReply(res, 400, "Invalid save JSON.");
-    } else if (req.method == "POST" && req.path == "/__export") {
-      errorReply(res, 400, "Invalid export JSON.");
-    } else {
-      errorReply(res, 413, "The request body is larger than 32 MiB.");
-    }
+    refuseBody(req, body, res);  // the server skips the body
     return nullptr;
   }
   auto reader = dispatch(req, body != BodyState::Unreadable, res);
@@ -196,6 +203,9 @@ std::unique_ptr<http::BodyReader> Routes::begin(const http::Request& req, http::
 
 void Routes::finalize(const http::Request& req, http::Response& res) {
   setHeader(res, "X-Content-Type-Options", "nosniff");
+  // Every reply, so that no answer of ours can be framed or run what it was not built with.
+  setHeader(res, "Content-Security-Policy", csp_);
+  setHeader(res, "X-Frame-Options", "DENY");
   if (req.method == "GET" && !res.has_header("Cache-Control")) {
     res.set_header("Cache-Control", "no-store");
   }
@@ -204,6 +214,21 @@ void Routes::finalize(const http::Request& req, http::Response& res) {
 
 void Routes::serverError(int status, std::string_view sentence, http::Response& res) {
   errorReply(res, status, std::string(sentence));
+}
+
+// The route's own refusal of a body too large or unreadable, where it has one.
+void Routes::refuseBody(const http::Request& req, http::BodyState body, http::Response& res) {
+  const bool post = req.method == "POST";
+  const bool save = post && req.path == "/__app_save";
+  const bool exportPath = post && req.path == "/__export";
+  if (body == http::BodyState::Oversized) {
+    if (save) return errorReply(res, 413, "The save is too large (over 32 MiB).");
+    if (exportPath) return errorReply(res, 400, "Invalid export JSON.");
+    return errorReply(res, 413, "The request body is larger than 32 MiB.");
+  }
+  if (save) return errorReply(res, 400, "Invalid save JSON.");
+  if (exportPath) return errorReply(res, 400, "Invalid export JSON.");
+  errorReply(res, 400, "Bad request.");
 }
 
 }  // namespace vaelmoor

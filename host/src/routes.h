@@ -15,13 +15,14 @@ namespace vaelmoor {
 // The application side of the server for a service listening on 127.0.0.1:`port`.
 class Routes final : public http::Service {
  public:
-  Routes(std::shared_ptr<App> app, const StaticTree& tree, int port)
-      : app_(std::move(app)), tree_(tree), port_(port) {}
+  // The page's inline scripts and styles are allowed by their hashes, taken from the tree.
+  Routes(std::shared_ptr<App> app, const StaticTree& tree, int port);
 
   std::unique_ptr<http::BodyReader> begin(const http::Request& req, http::BodyState body,
                                           http::Response& res) override;
   void finalize(const http::Request& req, http::Response& res) override;
   void serverError(int status, std::string_view sentence, http::Response& res) override;
+  void refuseBody(const http::Request& req, http::BodyState body, http::Response& res) override;
 
  private:
   std::unique_ptr<http::BodyReader> dispatch(const http::Request& req, bool bodyReadable,
@@ -30,6 +31,7 @@ class Routes final : public http::Service {
   std::shared_ptr<App> app_;
   const StaticTree& tree_;
   int port_;
+  std::string csp_;
 };
 
 // The server settings of the product: deadlines, limits, connections.

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "export_request.h"
+#include "file_reply.h"
 #include "json_reply.h"
 #include "json_scan.h"
 #include "log.h"
@@ -16,18 +17,6 @@
 
 namespace vaelmoor {
 namespace {
-
-std::optional<std::string> readWholeFile(const std::filesystem::path& path) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  if (!in) return std::nullopt;
-  const auto size = static_cast<std::size_t>(in.tellg());
-  std::string data(size, '\0');
-  in.seekg(0);
-  if (!in.read(data.data(), static_cast<std::streamsize>(size))) return std::nullopt;
-  return data;
-}
 
 void notFound(http::Response& res) {
   res.status = 404;
@@ -71,22 +60,23 @@ class SaveFileReader final : public http::BodyReader {
   explicit SaveFileReader(std::shared_ptr<App> app) : app_(std::move(app)) {}
   void append(std::string_view) override {}
   void finish(http::Response& res) override {
-    std::optional<std::string> data;
+    std::shared_ptr<http::BodySource> file;
     DamagedSave damaged;
     {
+      // Opened under the lock, sent after it: a save renamed over it meanwhile leaves the
+      // open file as it was.
       std::lock_guard lock(app_->saveMu);
       damaged = app_->backups->keepIfDamaged();
-      data = readWholeFile(app_->savePath);
+      file = openFileSource(app_->savePath);
     }
-    if (!data) return notFound(res);
-    res.status = 200;
+    if (!file) return notFound(res);
     setHeader(res, "Cache-Control", "no-store");
     // The page salvages what it can and names the copy to the player.
     if (damaged.damaged) {
       setHeader(res, "X-Save-Damaged", damaged.keptAs.empty() ? "not-kept" : "kept");
       if (!damaged.keptAs.empty()) setHeader(res, "X-Save-Kept-As", damaged.keptAs);
     }
-    setBody(res, std::move(*data), "application/json; charset=utf-8");
+    fileReply(res, std::move(file), "application/json; charset=utf-8");
   }
 
  private:
@@ -203,16 +193,11 @@ class BackupFileReader final : public http::BodyReader {
   void append(std::string_view) override {}
   bool offWorkers() const override { return true; }
   void finish(http::Response& res) override {
-    std::error_code ec;
-    std::optional<std::string> data;
-    std::error_code sizeEc;
-    // Larger than any save: listed as too large, never read.
-    const bool tooLarge = std::filesystem::file_size(path_, sizeEc) > kLargestSave && !sizeEc;
-    if (!tooLarge && !std::filesystem::is_symlink(path_, ec)) data = readWholeFile(path_);
-    if (!data) return errorReply(res, 404, "No such backup.");
-    res.status = 200;
+    auto file = openFileSource(path_);  // never through a symbolic link
+    // Larger than any save: listed as too large, never sent.
+    if (!file || file->size() > kLargestSave) return errorReply(res, 404, "No such backup.");
     setHeader(res, "Cache-Control", "no-store");
-    setBody(res, std::move(*data), "application/json; charset=utf-8");
+    fileReply(res, std::move(file), "application/json; charset=utf-8");
   }
 
  private:

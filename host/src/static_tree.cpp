@@ -1,6 +1,8 @@
 #include "static_tree.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <random>
 
@@ -99,6 +101,23 @@ void textError(http::Response& res, int status, const std::string& text) {
   setBody(res, text + "\n", "text/plain; charset=utf-8");
 }
 
+// The embedded bytes as a body, sent from where they lie: no copy per reply.
+class EmbeddedSource final : public http::BodySource {
+ public:
+  explicit EmbeddedSource(std::string_view bytes) : bytes_(bytes) {}
+  std::uint64_t size() const override { return bytes_.size(); }
+  std::size_t read(char* into, std::size_t room) override {
+    const std::size_t n = std::min(room, bytes_.size() - at_);
+    std::memcpy(into, bytes_.data() + at_, n);
+    at_ += n;
+    return n;
+  }
+
+ private:
+  std::string_view bytes_;
+  std::size_t at_ = 0;
+};
+
 void serveContent(const http::Request& req, http::Response& res, const EmbeddedFile& file) {
   const std::string type = contentTypeFor(file.path, file.bytes);
   const auto size = static_cast<std::int64_t>(file.bytes.size());
@@ -119,7 +138,9 @@ void serveContent(const http::Request& req, http::Response& res, const EmbeddedF
   setHeader(res, "Accept-Ranges", "bytes");
   if (ranges.empty()) {
     res.status = 200;
-    setBody(res, std::string(file.bytes), type);
+    res.body.clear();
+    res.source = std::make_shared<EmbeddedSource>(file.bytes);
+    setHeader(res, "Content-Type", type);
   } else if (ranges.size() == 1) {
     res.status = 206;
     setHeader(res, "Content-Range", contentRange(ranges[0], size));
@@ -315,9 +336,13 @@ std::string rawQuery(const http::Request& req) {
 }
 
 void localRedirect(const http::Request& req, http::Response& res, const std::string& to) {
+  // `to` is decoded text: escaped again, so that no byte of it can end the header or turn the
+  // address into another site's ("/\\evil.example" is read as "//evil.example").
   const std::string query = rawQuery(req);
+  const std::string path = http::encodeForLocation(to, false);
   res.status = 301;
-  setHeader(res, "Location", query.empty() ? to : to + "?" + query);
+  setHeader(res, "Location",
+            query.empty() ? path : path + "?" + http::encodeForLocation(query, true));
 }
 
 void serveStatic(const StaticTree& tree, const http::Request& req, http::Response& res) {

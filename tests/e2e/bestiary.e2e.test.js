@@ -6,7 +6,7 @@ import { readFileSync } from "node:fs";
 import { join } from "node:path";
 import { createRequire } from "node:module";
 import { describe, test } from "node:test";
-import { screenshot, useCompanion } from "./support/fixture.mjs";
+import { addToolScript, screenshot, useCompanion } from "./support/fixture.mjs";
 import { nextDice, saveOf } from "./support/play.mjs";
 import { SAVE_FILE_NAME } from "./support/host.mjs";
 
@@ -39,7 +39,7 @@ const save = saveOf(sela);
 const AXE_SCRIPT = createRequire(import.meta.url).resolve("axe-core/axe.min.js");
 
 async function seriousFindings(page, label) {
-  await page.addScriptTag({ path: AXE_SCRIPT });
+  await addToolScript(page, AXE_SCRIPT);
   const results = await page.evaluate(async () => {
     const { violations } = await globalThis.axe.run(document, { resultTypes: ["violations"] });
     return violations

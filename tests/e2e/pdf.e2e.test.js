@@ -8,7 +8,7 @@ import { mkdirSync, readFileSync } from "node:fs";
 import { createRequire } from "node:module";
 import { join } from "node:path";
 import { describe, test } from "node:test";
-import { screenshot, useCompanion } from "./support/fixture.mjs";
+import { addToolScript, screenshot, useCompanion } from "./support/fixture.mjs";
 import { saveOf } from "./support/play.mjs";
 import { REPO_ROOT } from "./support/host.mjs";
 
@@ -108,7 +108,7 @@ describe("PDF sheet", () => {
       await page.setViewportSize(viewport);
       await page.waitForSelector('[aria-label="Current hit points"]');
       await openPreview(page, page.locator(`main button[title="${PDF_TITLE}"]`));
-      await page.addScriptTag({ path: AXE_SCRIPT });
+      await addToolScript(page, AXE_SCRIPT);
       const findings = await page.evaluate(async () => {
         const { violations } = await globalThis.axe.run(document.querySelector('[data-dialog="pdf-preview"]'), { resultTypes: ["violations"] });
         return violations.filter((v) => v.impact === "serious" || v.impact === "critical").map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(" ")).join(" | ")}`);

@@ -4,7 +4,7 @@
 import assert from "node:assert/strict";
 import { createRequire } from "node:module";
 import { describe, test } from "node:test";
-import { screenshot, useCompanion } from "./support/fixture.mjs";
+import { addToolScript, screenshot, useCompanion } from "./support/fixture.mjs";
 import { saveOf } from "./support/play.mjs";
 
 const open = useCompanion();
@@ -43,7 +43,7 @@ async function sheetAt(t, viewport) {
 }
 
 async function seriousFindings(page, label) {
-  await page.addScriptTag({ path: AXE_SCRIPT });
+  await addToolScript(page, AXE_SCRIPT);
   const results = await page.evaluate(async () => {
     const { violations } = await globalThis.axe.run(document, { resultTypes: ["violations"] });
     return violations

@@ -133,6 +133,8 @@ describe("skills on the sheet", () => {
     const parryRow = row(page, "fighter_parry_1730000000000");
     await parryRow.waitFor();
     assert.equal(await parryRow.getByText("Parry (Human)").count(), 0);
+    // A critical would earn the spent Focus straight back: the die misses (5 > STR 3), no reroll.
+    await nextDice(page, [5]);
     await parryRow.getByRole("button", { name: "Actions" }).click();
     const attack = page.getByRole("menuitem", { name: /Bare hands/ }).first();
     await attack.waitFor();

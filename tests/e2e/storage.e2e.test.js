@@ -15,18 +15,16 @@ const bram = { id: "char_1730000000001_c3d4", name: "Bram: Ironhide?", totalLeve
 const lantern = { id: "vault_1730000000002_e5f6", name: "Lantern of the Drowned Saint", itemType: "Wondrous" };
 
 // Runs one storage call sequence inside the page, through the module the app itself loads.
+// Handed over as source text that the test tool evaluates: the page's own policy forbids
+// building functions from strings.
 function inPage(page, action, argument) {
-  return page.evaluate(
-    async ({ source, argument: arg }) => {
-      const storage = await import("/app/utils/storage.js");
-      const backupTools = await import("/app/utils/backupTools.js");
-      const run = new Function("storage", "backupTools", "arg", `return (${source})(storage, backupTools, arg);`);
-      const result = await run(storage, backupTools, arg);
-      await storage.whenSaveFileSettled();
-      return result;
-    },
-    { source: action.toString(), argument },
-  );
+  return page.evaluate(`(async () => {
+    const storage = await import("/app/utils/storage.js");
+    const backupTools = await import("/app/utils/backupTools.js");
+    const result = await (${action.toString()})(storage, backupTools, ${argument === undefined ? "undefined" : JSON.stringify(argument)});
+    await storage.whenSaveFileSettled();
+    return result;
+  })()`);
 }
 
 async function openMounted(t, options) {

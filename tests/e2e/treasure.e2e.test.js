@@ -7,7 +7,7 @@ import { readFileSync } from "node:fs";
 import { createRequire } from "node:module";
 import { join } from "node:path";
 import { describe, test } from "node:test";
-import { screenshot, useCompanion } from "./support/fixture.mjs";
+import { addToolScript, screenshot, useCompanion } from "./support/fixture.mjs";
 import { saveOf } from "./support/play.mjs";
 import { SAVE_FILE_NAME } from "./support/host.mjs";
 
@@ -182,7 +182,7 @@ describe("treasure page on every screen", () => {
       await page.waitForSelector('[aria-label="Current hit points"]');
       await openVault(page);
       await button(page, "▸ 🎲 Roll Audit (1)").click();
-      await page.addScriptTag({ path: AXE_SCRIPT });
+      await addToolScript(page, AXE_SCRIPT);
       const audit = () =>
         page.evaluate(async () => {
           const { violations } = await globalThis.axe.run(document, { resultTypes: ["violations"] });

@@ -9,7 +9,12 @@ import { importFresh } from "./support/modules.mjs";
 
 const SRC = fileURLToPath(new URL("../../web/src/", import.meta.url));
 
-import { NAMED_PATHS } from "./support/namedPaths.mjs";
+import { NAMED_PATHS as NAMED_RULE_PATHS } from "./support/namedPaths.mjs";
+
+// The named table paths that also offer a rule beside their table. Like the rule paths they only
+// re-export; unlike them they are served from the module tree alone (no bundle entry of their own).
+const NAMED_TABLE_PATHS = ["data/bestiary.js", "data/classes.js", "data/specializations.js"];
+const NAMED_PATHS = [...NAMED_RULE_PATHS, ...NAMED_TABLE_PATHS];
 
 function sourceFiles(dir = SRC) {
   return readdirSync(dir).flatMap((name) => {
@@ -33,20 +38,31 @@ function statementsOf(text) {
     .filter(Boolean);
 }
 
-// A named table module may pass on the rules it used to hold, by a re-export only.
-function passesOn(file, target) {
-  const rel = path.posix.relative(path.posix.dirname(file), target);
-  const statement = new RegExp(`(?:^|\\n)\\s*export\\s*\\{[^}]*\\}\\s*from\\s*["']${rel.replace(/[.*+?^${}()|[\]\\]/g, "\\$&")}["']`);
-  const imported = new RegExp(`(?:^|\\n)\\s*import\\s[^;]*from\\s*["']${rel.replace(/[.*+?^${}()|[\]\\]/g, "\\$&")}["']`);
-  return statement.test(read(file)) && !imported.test(read(file));
-}
-
 function importsOf(file) {
   const found = [];
   for (const match of read(file).matchAll(/(?:^|\n)\s*(?:import|export)\s[^;]*?from\s+["'](\.[^"']+)["']/g)) {
     found.push(path.posix.normalize(path.posix.join(path.posix.dirname(file), match[1])));
   }
   return found;
+}
+
+// Every import loop of a graph (file → imported files), each as its path back to where it began.
+export function importLoops(graph) {
+  const state = new Map();
+  const stack = [];
+  const loops = [];
+  const visit = (file) => {
+    state.set(file, "open");
+    stack.push(file);
+    for (const target of graph.get(file) ?? []) {
+      if (state.get(target) === "open") loops.push([...stack.slice(stack.indexOf(target)), target].join(" → "));
+      else if (!state.has(target)) visit(target);
+    }
+    stack.pop();
+    state.set(file, "done");
+  };
+  for (const file of graph.keys()) if (!state.has(file)) visit(file);
+  return loops;
 }
 
 describe("client layout", () => {
@@ -68,9 +84,7 @@ describe("client layout", () => {
 
   test("each re-export hands out the very binding of the module it names", async () => {
     const problems = [];
-    // The named table modules that pass on rules they used to hold.
-    const passingOn = ["data/classes.js", "data/specializations.js"];
-    for (const file of [...NAMED_PATHS, ...passingOn]) {
+    for (const file of NAMED_PATHS) {
       const statements = [...read(file).matchAll(/export\s+(\*|\{[^}]*\})\s+from\s+["']([^"']+)["']/g)].map((match) => ({
         names: match[1],
         target: path.posix.normalize(path.posix.join(path.posix.dirname(file), match[2])),
@@ -123,12 +137,47 @@ describe("client layout", () => {
       for (const target of importsOf(file)) {
         const into = target.split("/")[0];
         if (into === "components" && top !== "components" && file !== "App.js") problems.push(`${file} imports ${target}`);
-        if (top === "data" && into !== "data" && !passesOn(file, target)) problems.push(`${file} imports ${target}`);
         if (top === "rules" && (into === "persistence" || into === "sound")) problems.push(`${file} imports ${target}`);
         if (into === "utils") problems.push(`${file} imports the re-export ${target}`);
       }
     }
     assert.deepEqual(problems, []);
+  });
+
+  test("rules/core is the bottom layer: it imports only itself and the tables", () => {
+    const problems = [];
+    for (const file of sourceFiles().filter((name) => name.startsWith("rules/core/"))) {
+      for (const target of importsOf(file)) {
+        if (!target.startsWith("rules/core/") && !target.startsWith("data/")) problems.push(`${file} imports ${target}`);
+      }
+    }
+    assert.deepEqual(problems, []);
+  });
+
+  test("the tables under data/ import only tables (the named paths there only re-export)", () => {
+    const named = new Set(NAMED_PATHS);
+    const problems = [];
+    for (const file of sourceFiles()) {
+      for (const target of importsOf(file)) {
+        if (file.startsWith("data/") && !named.has(file) && !target.startsWith("data/")) problems.push(`${file} imports ${target}`);
+      }
+    }
+    assert.deepEqual(problems, []);
+  });
+
+  test("the rules and the tables import each other in no loop", () => {
+    const cases = [
+      [{ a: ["b"], b: ["c"], c: [] }, []],
+      [{ a: ["b"], b: ["a"] }, ["a → b → a"]],
+      [{ a: ["b", "c"], b: ["c"], c: ["b"] }, ["b → c → b"]],
+    ];
+    for (const [edges, loops] of cases) {
+      assert.deepEqual(importLoops(new Map(Object.entries(edges))), loops, JSON.stringify(edges));
+    }
+    // Rules and tables import nothing above them, so every loop through them lies within them.
+    const below = sourceFiles().filter((file) => file.startsWith("rules/") || file.startsWith("data/"));
+    const graph = new Map(below.map((file) => [file, importsOf(file)]));
+    assert.deepEqual(importLoops(graph), []);
   });
 
   test("the PDF writer and jsPDF load only when a sheet is previewed, never with the page", () => {

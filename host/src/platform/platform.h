@@ -39,6 +39,10 @@ std::string makeDirs(const std::filesystem::path& dir);
 // Opens a file for appending, creating it if missing (mode 0644 on POSIX); null on failure.
 std::FILE* openForAppend(const std::filesystem::path& path);
 
+// Opens a regular file for reading, not through a symbolic link; null otherwise. Others may
+// still replace or delete it meanwhile (the reader keeps what it opened).
+std::FILE* openForRead(const std::filesystem::path& path);
+
 // From now on, fatal crashes (signals, unhandled exceptions) are reported into `log` as well.
 void installCrashOutput(std::FILE* log);
 

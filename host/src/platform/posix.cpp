@@ -182,6 +182,17 @@ std::FILE* openForAppend(const std::filesystem::path& path) {
   return file;
 }
 
+std::FILE* openForRead(const std::filesystem::path& path) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+  if (fd < 0) return nullptr;
+  struct stat st {};
+  std::FILE* file = nullptr;
+  // O_NONBLOCK: a FIFO in the way must not hang the open; a regular file ignores it.
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) file = ::fdopen(fd, "rb");
+  if (!file) ::close(fd);
+  return file;
+}
+
 void installCrashOutput(std::FILE* log) {
   crashLogFd = log ? fileno(log) : -1;
   // A small alternate stack so that a stack overflow on the main thread is still reported.

@@ -253,8 +253,8 @@ TEST(AppSave, AcceptsThirtyTwoMebibytesAndRefusesOneByteMore) {
 
   res = client->Post("/__app_save", body + " ", "application/json");
   ASSERT_TRUE(res);
-  EXPECT_EQ(res->status, 400);
-  EXPECT_EQ(res->body, "{\"error\":\"Invalid save JSON.\"}\n");
+  EXPECT_EQ(res->status, 413);
+  EXPECT_EQ(res->body, "{\"error\":\"The save is too large (over 32 MiB).\"}\n");
   EXPECT_EQ(std::filesystem::file_size(host.savePath()), body.size());
 }
 

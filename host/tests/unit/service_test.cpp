@@ -210,23 +210,21 @@ TEST_F(Service, RangesAreIgnoredWithIfRangeAndOnJsonReplies) {
   EXPECT_EQ(res->body, "{\"version\":\"2.9.91\"}\n");
 }
 
-// ---- request bodies: only plain, declared lengths within the limit are read ----
+// ---- request bodies: declared lengths and chunks within the limit are read ----
 
-TEST_F(Service, ChunkedOrEncodedBodiesAreRefusedUnread) {
-  const std::string chunked =
-      "POST /__app_save HTTP/1.1\r\n" + host() +
-      "Transfer-Encoding: chunked\r\n\r\n24\r\n{\"characters\":[],\"treasureVault\":[]}\r\n0\r\n\r\n";
-  std::string reply = rawExchange(port, chunked);
-  EXPECT_EQ(statusOf(reply), 400);
-  EXPECT_EQ(bodyOf(reply), "{\"error\":\"Invalid save JSON.\"}\n");
-  EXPECT_EQ(headerOf(reply, "Connection"), "close");
-  EXPECT_FALSE(std::filesystem::exists(app->savePath));
-
+TEST_F(Service, EncodedBodiesAreRefusedUnread) {
   const std::string encoded = "POST /__export HTTP/1.1\r\n" + host() +
                               "Content-Encoding: gzip\r\nContent-Length: 4\r\n\r\nabcd";
-  reply = rawExchange(port, encoded);
+  std::string reply = rawExchange(port, encoded);
   EXPECT_EQ(statusOf(reply), 400);
   EXPECT_EQ(bodyOf(reply), "{\"error\":\"Invalid export JSON.\"}\n");
+  EXPECT_EQ(headerOf(reply, "Connection"), "close");
+  // Two framings at once: one of them lies.
+  reply = rawExchange(port, "POST /__app_save HTTP/1.1\r\n" + host() +
+                                "Transfer-Encoding: chunked\r\nContent-Length: 5\r\n\r\n0\r\n\r\n");
+  EXPECT_EQ(statusOf(reply), 400);
+  EXPECT_EQ(headerOf(reply, "Connection"), "close");
+  EXPECT_FALSE(std::filesystem::exists(app->savePath));
 }
 
 TEST_F(Service, ABodyDeclaredOverTheLimitIsRefusedAtOnce) {
@@ -236,8 +234,8 @@ TEST_F(Service, ABodyDeclaredOverTheLimitIsRefusedAtOnce) {
   connection.send("POST /__app_save HTTP/1.1\r\n" + host() + "Content-Length: 33554433\r\n\r\n" +
                   std::string(33554433, ' '));
   const std::string reply = connection.readResponse();
-  EXPECT_EQ(statusOf(reply), 400);
-  EXPECT_EQ(bodyOf(reply), "{\"error\":\"Invalid save JSON.\"}\n");
+  EXPECT_EQ(statusOf(reply), 413);
+  EXPECT_EQ(bodyOf(reply), "{\"error\":\"The save is too large (over 32 MiB).\"}\n");
   connection.send("GET /__version HTTP/1.1\r\n" + host() + "\r\n");
   EXPECT_EQ(bodyOf(connection.readResponse()), "{\"version\":\"2.9.91\"}\n");
   EXPECT_LT(Clock::now() - start, 5s);
@@ -427,7 +425,7 @@ TEST_F(Tight, AnIdleConnectionIsClosedAfterTheKeepAliveTime) {
   EXPECT_LT(Clock::now() - start, 1500ms);
 }
 
-TEST_F(Tight, ABodyTooSlowToArriveIsDroppedAndNothingIsWritten) {
+TEST_F(Tight, ABodyTooSlowToArriveIsAnsweredAndDroppedAndNothingIsWritten) {
   test::RawConnection connection(port);
   std::string reply;
   const auto after = closedAfter(
@@ -435,8 +433,9 @@ TEST_F(Tight, ABodyTooSlowToArriveIsDroppedAndNothingIsWritten) {
       "POST /__app_save HTTP/1.1\r\n" + host() + "Content-Length: 100000\r\n\r\n{\"characters\":[",
       " ", &reply);
   EXPECT_GE(after, 600ms);
-  EXPECT_LT(after, 2000ms);
-  EXPECT_EQ(reply, "");
+  EXPECT_LT(after, 2500ms);
+  EXPECT_EQ(statusOf(reply), 408) << reply;
+  EXPECT_EQ(bodyOf(reply), "{\"error\":\"The request body came too slowly.\"}\n");
   std::this_thread::sleep_for(100ms);
   EXPECT_TRUE(std::filesystem::is_empty(dir.path()));  // no save, no temporary file
 }
@@ -449,6 +448,33 @@ class Crowded : public Service {
     return l;
   }
 };
+
+TEST_F(Crowded, AFreshConnectionOutlastsTricklingBodiesAndIdleOnes) {
+  // The page's connection, open but its request not yet sent (a browser opens its sockets
+  // ahead), beside uploads that trickle and connections idle after their answer.
+  std::vector<std::unique_ptr<test::RawConnection>> others;
+  for (int i = 0; i < 5; ++i) {
+    others.push_back(std::make_unique<test::RawConnection>(port));
+    others.back()->send("POST /__app_save HTTP/1.1\r\n" + host() +
+                        "Content-Length: 1000000\r\n\r\n{\"characters\":[");
+  }
+  test::RawConnection page(port);
+  std::this_thread::sleep_for(300ms);  // the uploads are slow by now; the page's socket is newer
+  for (int i = 0; i < 2; ++i) {
+    others.push_back(std::make_unique<test::RawConnection>(port));
+    others.back()->send("GET /data.bin HTTP/1.1\r\n" + host() + "\r\n");
+  }
+  // Each newcomer takes the place of a slow upload, never of the page's connection.
+  for (int i = 0; i < 4; ++i) {
+    const std::string reply =
+        rawExchange(port, "GET /__version HTTP/1.1\r\n" + host() + "Connection: close\r\n\r\n");
+    EXPECT_EQ(bodyOf(reply), "{\"version\":\"2.9.91\"}\n") << i;
+  }
+  EXPECT_FALSE(page.closedByServer(50ms));
+  page.send("GET /__version HTTP/1.1\r\n" + host() + "\r\n");
+  EXPECT_EQ(bodyOf(page.readResponse()), "{\"version\":\"2.9.91\"}\n");
+  EXPECT_TRUE(others[0]->closedByServer(500ms));
+}
 
 struct FloodCase {
   std::string name;

@@ -1,5 +1,6 @@
 // One fixture for the end-to-end tests: a host copy, a browser page on it, and the clean-up.
-import { mkdirSync } from "node:fs";
+import assert from "node:assert/strict";
+import { mkdirSync, readFileSync } from "node:fs";
 import { join } from "node:path";
 import { after, before } from "node:test";
 import { launchChromium } from "./browser.mjs";
@@ -13,6 +14,35 @@ export async function screenshot(page, name) {
   const path = join(ARTIFACTS_DIR, `${name}.png`);
   await page.screenshot({ path, fullPage: true });
   return path;
+}
+
+/**
+ * Runs a test tool's script file (the accessibility checker) in the page. Not through a
+ * <script> element: the page's policy refuses inline scripts, which is the point of it.
+ */
+export async function addToolScript(page, path) {
+  await page.evaluate(readFileSync(path, "utf8"));
+}
+
+const POLICY_TEXT = /Content Security Policy|Refused to (execute|apply|load|evaluate|connect|frame|create)/;
+
+/** Collects what the browser refused under the page's policy, from every page of `context`. */
+export async function watchPolicy(context, violations) {
+  await context.exposeBinding("__vaelmoorPolicyViolation", (_source, text) => violations.push(text));
+  await context.addInitScript(() => {
+    document.addEventListener("securitypolicyviolation", (event) => {
+      window.__vaelmoorPolicyViolation(`${event.violatedDirective}: ${event.blockedURI || "inline"} (${event.sourceFile}:${event.lineNumber})`);
+    });
+  });
+  const watch = (page) => {
+    page.on("console", (message) => {
+      if (message.type() === "error" && POLICY_TEXT.test(message.text())) violations.push(message.text());
+    });
+    page.on("pageerror", (error) => {
+      if (POLICY_TEXT.test(String(error?.message))) violations.push(String(error.message));
+    });
+  };
+  context.on("page", watch);
 }
 
 /**
@@ -34,11 +64,16 @@ export function useCompanion() {
   return async function open(t, { save, beforeOpen, navigate = true } = {}) {
     const host = await startHost({ save });
     let context;
+    // Every page runs under the host's Content-Security-Policy: an inline handler, an eval or a
+    // foreign load anywhere in the client fails the test that reached it.
+    const policyViolations = [];
     t.after(async () => {
       await context?.close().catch(() => {});
       await host.stop();
+      assert.deepEqual(policyViolations, [], "the page broke its Content-Security-Policy");
     });
     context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
+    await watchPolicy(context, policyViolations);
     const page = await context.newPage();
     const consoleMessages = [];
     const pageErrors = [];

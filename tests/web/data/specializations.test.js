@@ -8,11 +8,8 @@ import {
   findGadgetFunctionByName,
   gadgetFunctionsForSkill,
 } from "../../../web/src/data/gadgetFunctions.js";
-import {
-  REFINED_WIRING_DESCRIPTION,
-  VAELMOOR_SPECIALIZATIONS,
-  applyRefinedWiring,
-} from "../../../web/src/data/specializations.js";
+import { REFINED_WIRING_DESCRIPTION, VAELMOOR_SPECIALIZATIONS } from "../../../web/src/data/specializations.js";
+import { applyRefinedWiring } from "../../../web/src/rules/gadgets/refinedWiring.js";
 import { hasCriticalFocusFlag, hasRechargeFlag } from "../../../web/src/rules/skills/skillText.js";
 import { SPECIALIZATION_TABLE } from "../fixtures/specializationTable.js";
 

@@ -8,7 +8,7 @@ import {
   getAttributeModifiers,
   getEffectDefenseFloor,
   getMaxHpEffectModifier,
-} from "../../../web/src/rules/items/itemEffects.js";
+} from "../../../web/src/rules/core/itemEffects.js";
 import { inferItemClassification } from "../../../web/src/rules/items/itemClassification.js";
 import { treasureToInventoryItem } from "../../../web/src/rules/character/pipeline.js";
 import { makeCharacter } from "../fixtures/characters.js";

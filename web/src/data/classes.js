@@ -1,28 +1,5 @@
-// The eight classes and their skill templates. The Warlock's summoning and "Second calling" are
-// rules (rules/followers/evenfallSummons.js), offered here too for the callers that look them up
-// beside the class table.
-
-import { CLERIC } from "./classSkills/cleric.js";
-import { DIPLOMATIC } from "./classSkills/diplomatic.js";
-import { FIGHTER } from "./classSkills/fighter.js";
-import { MONK } from "./classSkills/monk.js";
-import { ROGUE } from "./classSkills/rogue.js";
-import { TINKER } from "./classSkills/tinker.js";
-import { WARLOCK } from "./classSkills/warlock.js";
-import { WIZARD } from "./classSkills/wizard.js";
-
-function deepFreeze(value) {
-  if (value && typeof value === "object" && !Object.isFrozen(value)) {
-    Object.freeze(value);
-    for (const member of Object.values(value)) deepFreeze(member);
-  }
-  return value;
-}
-
-/** The class table, in the order every screen lists the classes. Read-only. */
-export const VAELMOOR_CLASSES = deepFreeze([CLERIC, DIPLOMATIC, FIGHTER, MONK, ROGUE, TINKER, WARLOCK, WIZARD]);
-
-/** The class names in table order: the members of every `classLevels` record. */
-export const CLASS_NAMES = Object.freeze(VAELMOOR_CLASSES.map((entry) => entry.name));
-
+// Kept at this path for the modules and documents that name it: the class table (./classTable.js)
+// and the Warlock's summoning and "Second calling" that are offered beside it. Nothing in the
+// client imports this file, so the tables never import a rule.
+export * from "./classTable.js";
 export { summonEvenfallPet, useSecondCalling } from "../rules/followers/evenfallSummons.js";

@@ -12,7 +12,7 @@ import { quantityOf } from "../rules/items/carried.js";
 import { getFollowerAndSummonableStatBlocks } from "../rules/followers/statBlocks.js";
 import { TABLE_LABELS } from "../rules/character/backgroundDraft.js";
 import { BG_QUESTIONS } from "../data/background.js";
-import { CLASS_NAMES } from "../data/classes.js";
+import { CLASS_NAMES } from "../data/classTable.js";
 import { isRecord, listOf, maxFocusOf } from "../rules/core/records.js";
 import { playerItemNotes } from "../rules/character/pipeline.js";
 

@@ -5,7 +5,7 @@ import { createDom, installDomGlobals, scriptDialogs } from "../../support/dom.m
 import { importFresh } from "../../support/modules.mjs";
 import { classLevels, makeCharacter } from "../../fixtures/characters.js";
 import { flush, mountSheet } from "../../helpers/sheetPage.js";
-import { rollBadge } from "../../../../web/src/rules/core/diceRoller.js";
+import { rollBadge } from "../../../../web/src/rules/dice/diceRoller.js";
 
 const CLASS_LEVELS = { Cleric: 0, Diplomatic: 0, Fighter: 1, Monk: 0, Rogue: 0, Tinker: 0, Warlock: 0, Wizard: 0 };
 

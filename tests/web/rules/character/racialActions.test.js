@@ -3,7 +3,7 @@ import assert from "node:assert/strict";
 
 import { racialActionButton, useRacialAction } from "../../../../web/src/rules/character/racialActions.js";
 import { calculateDefense } from "../../../../web/src/rules/core/rulesEngine.js";
-import { getDisplayActiveEffectTexts } from "../../../../web/src/rules/items/itemEffects.js";
+import { getDisplayActiveEffectTexts } from "../../../../web/src/rules/core/itemEffects.js";
 import { withDialogs } from "../../helpers/dialogs.js";
 import { makeCharacter } from "../../fixtures/characters.js";
 

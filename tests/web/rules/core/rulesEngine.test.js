@@ -12,6 +12,7 @@ import {
   performAttributeTest,
   rollD66,
   rollSimpleDie,
+  storedMaxHp,
 } from "../../../../web/src/rules/core/rulesEngine.js";
 import { withRandomSource } from "../../../../web/src/rules/core/dice.js";
 import { makeCharacter } from "../../fixtures/characters.js";
@@ -226,6 +227,19 @@ describe("maximum hit points", () => {
         "Total = 99 HP",
       ].join("\n"),
     );
+  });
+
+  test("the stored maximum wins over the computed one; only a missing or broken one is computed", () => {
+    // hero() computes to 8 HP.
+    const cases = [
+      [{ maxHp: 14 }, 14],
+      [{ maxHp: 0 }, 0],
+      [{ maxHp: undefined }, 8],
+      [{ maxHp: null }, 8],
+      [{ maxHp: "14" }, 8],
+      [{ maxHp: Number.NaN }, 8],
+    ];
+    for (const [extra, hp] of cases) assert.equal(storedMaxHp(hero(extra)), hp, JSON.stringify(extra));
   });
 
   test("breakdown of a plain character has three lines; negative effects show their sign", () => {

@@ -1,9 +1,9 @@
 import { describe, test } from "node:test";
 import assert from "node:assert/strict";
 
-import { VAELMOOR_BESTIARY, convertMonsterToFollower } from "../../../../web/src/data/bestiary.js";
+import { VAELMOOR_BESTIARY } from "../../../../web/src/data/bestiaryTable.js";
 import {
-  addCustomFollower, changeFollowerHp, filterBestiary, recruitMonster, removeFollower, setFollowerNickname, useFollowerBond,
+  addCustomFollower, convertMonsterToFollower, changeFollowerHp, filterBestiary, recruitMonster, removeFollower, setFollowerNickname, useFollowerBond,
 } from "../../../../web/src/rules/followers/bestiary.js";
 import { featureTestRoll, parseLimitedFeature } from "../../../../web/src/rules/followers/bestiaryFeatures.js";
 import { necromancySilverAttacks } from "../../../../web/src/utils/necromancy.js";

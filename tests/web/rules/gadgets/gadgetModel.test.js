@@ -4,7 +4,7 @@ import assert from "node:assert/strict";
 import { applyDerivedStats } from "../../../../web/src/rules/character/pipeline.js";
 import { calculateDefense } from "../../../../web/src/rules/core/rulesEngine.js";
 import { withRandomSource } from "../../../../web/src/rules/core/dice.js";
-import { getActiveEffectTexts } from "../../../../web/src/rules/items/itemEffects.js";
+import { getActiveEffectTexts } from "../../../../web/src/rules/core/itemEffects.js";
 import { rollAttack } from "../../../../web/src/rules/items/attacks.js";
 import {
   buildGadget, designProblem, dismantleGadget, setFunctionMode, setGadgetDeployed, setGadgetWorn,

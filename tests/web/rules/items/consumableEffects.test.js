@@ -10,7 +10,7 @@ import {
   restoreActiveEffectText,
 } from "../../../../web/src/rules/items/consumableEffects.js";
 import { withRandomSource } from "../../../../web/src/rules/core/dice.js";
-import { getActiveEffectTexts } from "../../../../web/src/rules/items/itemEffects.js";
+import { getActiveEffectTexts } from "../../../../web/src/rules/core/itemEffects.js";
 
 describe("long rest", () => {
   test("ends consumable and rest-limited conditions and consumable effects, nothing else", () => {

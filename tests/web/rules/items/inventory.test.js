@@ -7,7 +7,7 @@ import {
 import { equipItem, setMainHand, setOffHand, unequipItem } from "../../../../web/src/rules/items/equipping.js";
 import { moveItemToVault } from "../../../../web/src/rules/items/vaultTransfer.js";
 import { calculateDefense } from "../../../../web/src/rules/core/rulesEngine.js";
-import { getActiveEffectTexts } from "../../../../web/src/rules/items/itemEffects.js";
+import { getActiveEffectTexts } from "../../../../web/src/rules/core/itemEffects.js";
 import { restoreEffectsFromReequippedItems } from "../../../../web/src/rules/items/equipmentEffectLifecycle.js";
 import { addTreasureToCharacter } from "../../../../web/src/rules/character/pipeline.js";
 import { createUnarmedAttack, findStandardItem } from "../../../../web/src/data/equipment.js";

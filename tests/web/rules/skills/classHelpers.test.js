@@ -12,7 +12,7 @@ import {
   blocksMonkAttackStyle,
   blocksMonkStyle,
   hasHarmoniousCrafts,
-} from "../../../../web/src/rules/skills/harmoniousCrafts.js";
+} from "../../../../web/src/rules/core/rulesEngine.js";
 import {
   isShadowboltAvailable,
   resolveDoomsayer,

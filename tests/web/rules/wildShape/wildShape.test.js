@@ -3,7 +3,7 @@ import assert from "node:assert/strict";
 
 import { applyDerivedStats } from "../../../../web/src/rules/character/pipeline.js";
 import { calculateDefense } from "../../../../web/src/rules/core/rulesEngine.js";
-import { getActiveEffectTexts, getEffectiveAttributes } from "../../../../web/src/rules/items/itemEffects.js";
+import { getActiveEffectTexts, getEffectiveAttributes } from "../../../../web/src/rules/core/itemEffects.js";
 import { displayedDefense } from "../../../../web/src/rules/sheet/defense.js";
 import { displayedAttacks } from "../../../../web/src/rules/items/attacks.js";
 import { actionDisabledReason } from "../../../../web/src/rules/skills/actions/disabled.js";

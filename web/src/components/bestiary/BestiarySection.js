@@ -1,7 +1,7 @@
 // The bestiary view: the character's followers and the complete bestiary, in two tabs.
 import { createElement as h, useState } from "react";
 import { BookOpen, Users } from "lucide-react";
-import { VAELMOOR_BESTIARY } from "../../data/bestiary.js";
+import { VAELMOOR_BESTIARY } from "../../data/bestiaryTable.js";
 import { listOf } from "../../rules/core/records.js";
 import { BestiaryTab } from "./BestiaryTab.js";
 import { FollowersTab } from "./FollowersTab.js";

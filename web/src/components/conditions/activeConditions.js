@@ -3,7 +3,7 @@ import { createElement as h } from "react";
 import { Dices, X } from "lucide-react";
 import { findCondition } from "../../data/conditions.js";
 import { endTestOptions, focusOption, isMarkedConsumable } from "../../rules/conditions/conditionRules.js";
-import { modeText, rollTone } from "../../rules/core/diceRoller.js";
+import { modeText, rollTone } from "../../rules/dice/diceRoller.js";
 import {
   CATEGORY_CHIP,
   FOCUS_BUTTON,

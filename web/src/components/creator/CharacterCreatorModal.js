@@ -4,7 +4,7 @@
 import { createElement as h, useState } from "react";
 import { Dices } from "lucide-react";
 import { ATTRIBUTE_CODES, ATTRIBUTE_FULL_NAMES } from "../../data/attributes.js";
-import { VAELMOOR_CLASSES } from "../../data/classes.js";
+import { VAELMOOR_CLASSES } from "../../data/classTable.js";
 import { ELEMENT_TYPES, GENASI_HERITAGES, SHAPECHANGER_ANIMALS, VAELMOOR_RACES, findRace } from "../../data/races.js";
 import {
   CREATOR_TEXTS, CREATOR_TITLE, STEP_TITLES, assignAttribute, buildCreatedCharacter, canAssign, chooseClass,

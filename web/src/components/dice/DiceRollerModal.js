@@ -21,7 +21,7 @@ import {
   selectTab,
   selectTn,
   tnScale,
-} from "../../rules/core/diceRoller.js";
+} from "../../rules/dice/diceRoller.js";
 import { useDialog } from "../shared/useDialog.js";
 import { history, newestRoll, rollingOverlay } from "./rollLog.js";
 import { tabPanel } from "./rollPanels.js";

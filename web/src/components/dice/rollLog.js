@@ -2,7 +2,7 @@
 // rolling overlay.
 import { createElement as h } from "react";
 import { Dices } from "lucide-react";
-import { historyEntries, modeStrip, rollBadge, rollTone } from "../../rules/core/diceRoller.js";
+import { historyEntries, modeStrip, rollBadge, rollTone } from "../../rules/dice/diceRoller.js";
 
 const CARD_CLASSES = {
   critical: "rounded-xl border-2 border-amber-400 bg-amber-950/60 p-4 shadow-lg shadow-amber-900/40",

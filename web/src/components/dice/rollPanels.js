@@ -1,6 +1,6 @@
 // The dice roller's tab panels: attribute tests, a test against a TN, 1d6 and d66.
 import { createElement as h } from "react";
-import { ATTRIBUTE_FULL_NAMES, attributeScores, modeText, tnScale } from "../../rules/core/diceRoller.js";
+import { ATTRIBUTE_FULL_NAMES, attributeScores, modeText, tnScale } from "../../rules/dice/diceRoller.js";
 import { RangeSlider } from "../shared/RangeSlider.js";
 
 const PRIMARY_BUTTON =

@@ -4,7 +4,7 @@
 import { createElement as h, useState } from "react";
 import { ArrowUpCircle, Award, Dices } from "lucide-react";
 import { ATTRIBUTE_CODES, ATTRIBUTE_FULL_NAMES } from "../../data/attributes.js";
-import { VAELMOOR_CLASSES } from "../../data/classes.js";
+import { VAELMOOR_CLASSES } from "../../data/classTable.js";
 import {
   LEVEL_UP_TEXTS, MAX_ATTRIBUTE, SPECIALIST_SKILL, applyAutoLevelUp, applyManualLevelUp, confirmLabel, isKnown,
   levelUpPlan, newClassGrantText, ownedSpecialization, skillBlurb, targetLevel,

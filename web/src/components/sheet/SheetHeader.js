@@ -1,7 +1,7 @@
 // The sheet's header: who the character is, and the rests and screen openers.
 import { createElement as h } from "react";
 import { ArrowUpCircle, Award, BookOpen, Bot, FileText, Moon, Sun, User, Wrench } from "lucide-react";
-import { VAELMOOR_CLASSES } from "../../data/classes.js";
+import { VAELMOOR_CLASSES } from "../../data/classTable.js";
 import { BUTTON, BUTTON_PRIMARY, Dialog } from "./ui.js";
 
 const CLASS_ORDER = VAELMOOR_CLASSES.map((record) => record.name);

@@ -3,7 +3,7 @@
 // range, a number given as text read as that number, a numeric name written as text, a stray
 // entry of a condition list dropped); a value without one is reported, so an import can refuse
 // the record with one sentence instead of storing what later changes would mangle.
-import { calculateMaxHp } from "../../rules/core/rulesEngine.js";
+import { calculateMaxHp, storedMaxHp } from "../../rules/core/rulesEngine.js";
 import { ATTRIBUTE_CODES } from "../../data/attributes.js";
 import { isRecord } from "../../rules/core/records.js";
 
@@ -74,9 +74,10 @@ function repairScores(scores, codes, [min, max]) {
   return next;
 }
 
+// A stored maximum written as text or with a fraction still counts; one below 1 does not.
 function hpBound(record) {
   const stored = numberFrom(record.maxHp);
-  return stored !== null && stored >= 1 ? Math.round(stored) : calculateMaxHp(record);
+  return storedMaxHp({ ...record, maxHp: stored !== null && stored >= 1 ? Math.round(stored) : undefined });
 }
 
 /**

@@ -1,6 +1,6 @@
 // Repairs of skill entries: texts, tags and Focus costs follow the current tables.
-import { VAELMOOR_CLASSES } from "../../data/classes.js";
-import { VAELMOOR_SPECIALIZATIONS } from "../../data/specializations.js";
+import { VAELMOOR_CLASSES } from "../../data/classTable.js";
+import { VAELMOOR_SPECIALIZATIONS } from "../../data/specializationTable.js";
 import { isRecord, listOf } from "../../rules/core/records.js";
 import { isAdaptablePick, withoutRacialMarks } from "../../rules/character/racialRules.js";
 

@@ -1,7 +1,7 @@
 // The step-by-step creator's rules: the standard array, the first-level skill choices with the
 // racial copies taken out, the refusals that keep a step open, and the finished record.
 import { ATTRIBUTE_CODES } from "../../data/attributes.js";
-import { CLASS_NAMES, VAELMOOR_CLASSES } from "../../data/classes.js";
+import { CLASS_NAMES, VAELMOOR_CLASSES } from "../../data/classTable.js";
 import { createStartingInventory, createUnarmedAttack } from "../../data/equipment.js";
 import { SHAPECHANGER_ANIMALS, findRace, isClassSkillCopy } from "../../data/races.js";
 import { calculateMaxHp } from "../core/rulesEngine.js";

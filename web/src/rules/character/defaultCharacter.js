@@ -1,6 +1,6 @@
 // The character a first start shows: Valerius the Bold, a Human Fighter with sword, studded
 // leather and a round shield.
-import { VAELMOOR_CLASSES } from "../../data/classes.js";
+import { VAELMOOR_CLASSES } from "../../data/classTable.js";
 import { findStandardItem } from "../../data/equipment.js";
 import { DEFAULT_LAYOUT, newCharacter } from "./newCharacter.js";
 import { skillEntryFromTemplate } from "../skills/skillEntry.js";

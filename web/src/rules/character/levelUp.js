@@ -2,10 +2,10 @@
 // (never one it already knows), the boosts at 3, 6 and 9, the one specialization and the hit
 // points. By the player's choices or all at random.
 import { ATTRIBUTE_CODES } from "../../data/attributes.js";
-import { CLASS_NAMES, VAELMOOR_CLASSES } from "../../data/classes.js";
+import { CLASS_NAMES, VAELMOOR_CLASSES } from "../../data/classTable.js";
 import { gadgetFunctionsForSkill } from "../../data/gadgetFunctions.js";
-import { findSpecialization } from "../../data/specializations.js";
-import { calculateMaxHp } from "../core/rulesEngine.js";
+import { findSpecialization } from "../../data/specializationTable.js";
+import { calculateMaxHp, storedMaxHp } from "../core/rulesEngine.js";
 import { randomBase36, randomFraction, randomInt } from "../core/dice.js";
 import { listOf } from "../core/records.js";
 import { classLevelsAfterAdvancing, eligibleSpecializations, specializationAbilitySkills } from "./specializations.js";
@@ -182,7 +182,7 @@ function advanced(character, { target, levelsAfter, attributes, newSkills, speci
     next.specialization = specialization.name;
     next.skills = [...skills, ...specializationAbilitySkills(specialization, skills, now)];
   }
-  const oldMax = Number.isFinite(character.maxHp) ? character.maxHp : calculateMaxHp(character);
+  const oldMax = storedMaxHp(character);
   const maxHp = calculateMaxHp(next);
   const oldHp = Number.isFinite(Number(character.currentHp)) ? Number(character.currentHp) : oldMax;
   next.maxHp = maxHp;

@@ -1,7 +1,7 @@
 // The one factory for a new first-level character: the default character, the random generator
 // and the creator name their choices (race, class, attributes, gear, skills, background) and get
 // a complete record, its starting gear bought, equipped and wired to its attacks.
-import { CLASS_NAMES } from "../../data/classes.js";
+import { CLASS_NAMES } from "../../data/classTable.js";
 import { createStartingInventory, createUnarmedAttack } from "../../data/equipment.js";
 import { calculateDefense, calculateMaxHp } from "../core/rulesEngine.js";
 

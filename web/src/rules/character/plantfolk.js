@@ -2,19 +2,9 @@
 // by hand; such a choice is remembered as an override until the condition is removed.
 import { listOf } from "../core/records.js";
 
-export const PLANTFOLK_IMMUNE_CONDITIONS = Object.freeze(["Intoxicated", "Poisoned"]);
-
-const PLANTFOLK_RACE = /^plant\s*folk$/i;
-
-/** True for the Plantfolk race, however it is spelled ("Plant folk", "PLANTFOLK", …). */
-export function isPlantfolk(character) {
-  return PLANTFOLK_RACE.test(String(character?.race ?? "").trim());
-}
-
-/** True when this character is immune to the named condition. */
-export function isPlantfolkImmuneCondition(character, conditionName) {
-  return isPlantfolk(character) && PLANTFOLK_IMMUNE_CONDITIONS.includes(conditionName);
-}
+// The immunity itself is read by the active effects, so it lives with them.
+import { PLANTFOLK_IMMUNE_CONDITIONS, isPlantfolk, isPlantfolkImmuneCondition } from "../core/itemEffects.js";
+export { PLANTFOLK_IMMUNE_CONDITIONS, isPlantfolk, isPlantfolkImmuneCondition };
 
 /** The question asked before an immune condition is applied by hand. */
 export function plantfolkImmunityQuestion(conditionName) {

@@ -2,7 +2,7 @@
 // with a character's race. Pure functions over plain records, except that the repair asks the
 // player through the page's prompt box when a choice is missing.
 
-import { VAELMOOR_CLASSES } from "../../data/classes.js";
+import { VAELMOOR_CLASSES } from "../../data/classTable.js";
 import {
   ELEMENT_TYPES,
   GENASI_ELEMENTS,

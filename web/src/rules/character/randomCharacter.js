@@ -2,7 +2,7 @@
 // starting gear already bought and equipped and a rolled background.
 
 import { generateAllBackgroundTables } from "./background.js";
-import { VAELMOOR_CLASSES } from "../../data/classes.js";
+import { VAELMOOR_CLASSES } from "../../data/classTable.js";
 import { STANDARD_ARMOR, STANDARD_WEAPONS } from "../../data/equipment.js";
 import { ATTRIBUTE_CODES } from "../../data/attributes.js";
 import { VAELMOOR_RACES } from "../../data/races.js";

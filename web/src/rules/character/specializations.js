@@ -1,5 +1,5 @@
 // Specialization rules: who may take which path, and the ability entries a path grants.
-import { VAELMOOR_SPECIALIZATIONS } from "../../data/specializations.js";
+import { VAELMOOR_SPECIALIZATIONS } from "../../data/specializationTable.js";
 
 /** True when every requirement (class → minimum level) holds for those class levels. */
 export function meetsSpecializationRequirements(specializationRecord, classLevels) {

@@ -5,8 +5,7 @@
 import { VAELMOOR_CONDITIONS } from "../../data/conditions.js";
 import { rollDie } from "./dice.js";
 import { dieRollEntry, newRollId, testRollEntry } from "./rollEntry.js";
-import { isGadgetItemActive } from "../gadgets/gadgetState.js";
-import { blocksMonkAttackStyle, blocksMonkStyle } from "../skills/harmoniousCrafts.js";
+import { isGadgetItemActive } from "./gadgetState.js";
 import {
   getEffectDefenseFloor,
   getEffectiveAttributes,
@@ -14,8 +13,8 @@ import {
   isInAnimalForm,
   isWildShapeActive,
   wildShapeFeatures,
-} from "../items/itemEffects.js";
-import { listOf } from "./records.js";
+} from "./itemEffects.js";
+import { listOf, ownsSkill } from "./records.js";
 import { confirmWith, tell } from "./ask.js";
 
 /** Conditions that count as harmful for rules such as Dodge. */
@@ -99,17 +98,20 @@ export function getMaxHpBreakdown(character) {
   if (effectModifier !== 0) lines.push(`Active item/effect bonuses = ${signedText(effectModifier)} HP`);
   const modification = hpModification(character);
   if (modification !== 0) lines.push(`HP modification = ${signedText(modification)} HP`);
-  const total = Number.isFinite(character?.maxHp) ? character.maxHp : calculateMaxHp(character);
-  lines.push(`Total = ${total} HP`);
+  lines.push(`Total = ${storedMaxHp(character)} HP`);
   return lines.join("\n");
+}
+
+/**
+ * The character's maximum HP: the stored number, or, while none is stored yet, the computed one.
+ * The one reader every rule uses, so a stored maximum (which the update pipeline keeps) wins.
+ */
+export function storedMaxHp(character) {
+  return Number.isFinite(character?.maxHp) ? character.maxHp : calculateMaxHp(character);
 }
 
 // ---------------------------------------------------------------------------
 // Unwavering: the last stand at 0 HP
-
-function storedMaxHp(character) {
-  return Number.isFinite(character?.maxHp) ? character.maxHp : calculateMaxHp(character);
-}
 
 /** Changes HP by delta, offering Unwavering on the drop to 0 or below. */
 export function adjustHpUnwavering(character, delta) {
@@ -215,6 +217,22 @@ function weaponAndFistExempts(character, held) {
   const offToken = character?.offHandAttackId;
   if (typeof offToken === "string" && offToken.includes("shield")) return false;
   return ONE_HANDED.has(weaponCategoryOf(held[0].attack));
+}
+
+// Mindforged "Harmonious crafts": tinker gadgets (items flagged `isGadget`, attacks flagged
+// `isGadgetAttack`) no longer break the Monk's unarmed style. Everything else worn or held still does.
+export function hasHarmoniousCrafts(character) {
+  return ownsSkill(character, "Harmonious crafts");
+}
+
+/** True when this worn item breaks the unarmed style. */
+export function blocksMonkStyle(character, item) {
+  return !(hasHarmoniousCrafts(character) && item?.isGadget === true);
+}
+
+/** True when this held attack breaks the unarmed style. */
+export function blocksMonkAttackStyle(character, attack) {
+  return !(hasHarmoniousCrafts(character) && attack?.isGadgetAttack === true);
 }
 
 function monkStyleBroken(character, activeItems) {

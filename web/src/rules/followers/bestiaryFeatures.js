@@ -1,5 +1,5 @@
 // Limited features of bestiary creatures ("2/day: ...", "1/day each: ...") and the tests they call for.
-import { VAELMOOR_CLASSES } from "../../data/classes.js";
+import { VAELMOOR_CLASSES } from "../../data/classTable.js";
 import { rollDie } from "../core/dice.js";
 import { testRollEntry } from "../core/rollEntry.js";
 import { listOf } from "../core/records.js";

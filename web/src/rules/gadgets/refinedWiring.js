@@ -1,7 +1,7 @@
 // "Refined wiring": the first use of an eligible Sneaky, Tricky or Utility function costs no
 // complexity; the price of adding a function and every gadget's total follow from that.
 import { GADGET_FUNCTIONS, findGadgetFunction, functionNameMatches } from "../../data/gadgetFunctions.js";
-import { REFINED_WIRING_DESCRIPTION } from "../../data/specializations.js";
+import { REFINED_WIRING_DESCRIPTION } from "../../data/specializationTable.js";
 import { listOf } from "../core/records.js";
 
 const REFINED_WIRING_SKILL_IDS = Object.freeze(["tinker_sneaky", "tinker_tricky", "tinker_utility"]);

@@ -6,6 +6,7 @@ import {
   findStandardItem,
 } from "../../data/equipment.js";
 import { isRecord } from "../core/records.js";
+import { isUsedUpWondrous, treasureEffectText } from "../core/itemEffects.js";
 import { wondrousObject } from "./wondrous.js";
 
 // First match wins; the text is the attack's name and special text in lower case.
@@ -110,19 +111,8 @@ function highestDefenseIn(text) {
   return highest;
 }
 
-const treasureEffectText = (treasure) =>
-  [...(Array.isArray(treasure.effects) ? treasure.effects : []), ...(Array.isArray(treasure.negativeEffects) ? treasure.negativeEffects : [])]
-    .filter((text) => typeof text === "string")
-    .join(" ");
-
-// A wondrous item used up over a few uses ("1 use", "8 uses", "2d6 uses"), or gone once drunk or
-// turned, is a consumable.
-const USED_UP = /\b(?:\d+|\dd6)\s+uses?\b|\bdrinking it\b|\bthen vanishes\b/i;
-
-/** Whether a wondrous treasure's own texts say it is used up. */
-export function isUsedUpWondrous(treasure) {
-  return isRecord(treasure) && lower(treasure.itemType) === "wondrous" && USED_UP.test(treasureEffectText(treasure));
-}
+// Whether a wondrous treasure is used up decides whether its effects apply, so it lives with them.
+export { isUsedUpWondrous };
 
 function treasureCategory(treasure, name) {
   const type = lower(treasure.itemType);
@@ -137,7 +127,7 @@ function treasureCategory(treasure, name) {
     // is still a ring.
     const object = wondrousObject(treasure);
     const category = object ? inferEquipmentCategory(object, "") : inferEquipmentCategory(name, effects);
-    return category === "Gear" && USED_UP.test(effects) ? "Consumable" : category;
+    return category === "Gear" && isUsedUpWondrous(treasure) ? "Consumable" : category;
   }
   return "Gear";
 }

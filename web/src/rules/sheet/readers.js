@@ -1,5 +1,5 @@
 // Small readers of the numbers the sheet shows, shared by its rules.
-import { calculateMaxHp } from "../core/rulesEngine.js";
+import { storedMaxHp } from "../core/rulesEngine.js";
 import { listOf } from "../core/records.js";
 
 export function numberOr(value, fallback) {
@@ -11,8 +11,4 @@ export function hasCondition(character, name) {
   return listOf(character?.activeConditions).includes(name);
 }
 
-
-
-export function storedMaxHp(character) {
-  return Number.isFinite(character?.maxHp) ? character.maxHp : calculateMaxHp(character);
-}
+export { storedMaxHp };

@@ -1,5 +1,5 @@
 // Choosing the one specialization from the sheet.
-import { findSpecialization } from "../../data/specializations.js";
+import { findSpecialization } from "../../data/specializationTable.js";
 import { eligibleSpecializations, specializationAbilitySkills } from "../character/specializations.js";
 import { listOf } from "../core/records.js";
 import { tell } from "../core/ask.js";

@@ -2,7 +2,7 @@
 // unlock gadget functions of the same names; the functions do the work once a
 // gadget carrying them is worn and deployed.
 
-import { MAGINEER_UNLOCK_TEXT } from "../../data/specializations.js";
+import { MAGINEER_UNLOCK_TEXT } from "../../data/specializationTable.js";
 import { characterGadgets, isGadgetWornAndDeployed } from "../gadgets/gadgetState.js";
 import { listOf } from "../core/records.js";
 

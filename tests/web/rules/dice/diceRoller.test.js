@@ -16,7 +16,7 @@ import {
   selectMode,
   selectTab,
   selectTn,
-} from "../../../../web/src/rules/core/diceRoller.js";
+} from "../../../../web/src/rules/dice/diceRoller.js";
 import { withRandomSource } from "../../../../web/src/rules/core/dice.js";
 import { makeCharacter } from "../../fixtures/characters.js";
 import { faces } from "../../helpers/dice.js";

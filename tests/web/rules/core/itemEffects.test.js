@@ -11,7 +11,7 @@ import {
   getMaxHpEffectModifier,
   HEAVY_ARMOR_SPELL_PENALTY,
   LIGHT_ARMOR_SPELL_PENALTY,
-} from "../../../../web/src/rules/items/itemEffects.js";
+} from "../../../../web/src/rules/core/itemEffects.js";
 import { makeCharacter } from "../../fixtures/characters.js";
 
 const ATTRS = { STR: 3, DEX: 3, CON: 3, INT: 3, WIS: 3, CHA: 3 };

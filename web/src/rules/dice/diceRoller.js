@@ -2,12 +2,12 @@
 // Focus a critical earns, and how a roll entry is presented (card tone, badge, the
 // advantage/disadvantage strip, the history). Pure apart from the dice.
 
-import { rollDie } from "./dice.js";
+import { rollDie } from "../core/dice.js";
 import { ATTRIBUTE_CODES, ATTRIBUTE_FULL_NAMES } from "../../data/attributes.js";
-import { getEffectiveAttributes } from "../items/itemEffects.js";
-import { calculateDefense, performAttributeTest, rollD66, rollSimpleDie } from "./rulesEngine.js";
-import { defenseRollEntry, defenseRollLabel, hasArmorAndShield } from "./defenseRoll.js";
-import { focusOf, listOf } from "./records.js";
+import { getEffectiveAttributes } from "../core/itemEffects.js";
+import { calculateDefense, performAttributeTest, rollD66, rollSimpleDie } from "../core/rulesEngine.js";
+import { defenseRollEntry, defenseRollLabel, hasArmorAndShield } from "../core/defenseRoll.js";
+import { focusOf, listOf } from "../core/records.js";
 import { testUnderConditions } from "../conditions/criticals.js";
 import { displayedDefense } from "../sheet/defense.js";
 export { hasArmorAndShield };

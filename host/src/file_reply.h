@@ -1,0 +1,20 @@
+#pragma once
+// Replies that send a file from disk: opened once, then read in pieces while the reply goes
+// out, so a client that reads slowly never makes the host hold the file whole.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "http_message.h"
+
+namespace vaelmoor {
+
+// The file as a reply body, or null when it is not a regular file that can be read.
+std::shared_ptr<http::BodySource> openFileSource(const std::filesystem::path& path);
+
+// 200 with the file as the body.
+void fileReply(http::Response& res, std::shared_ptr<http::BodySource> source,
+               const std::string& contentType);
+
+}  // namespace vaelmoor
