@@ -265,7 +265,8 @@ std::vector<BackupEntry> listBackups(const std::filesystem::path& folder, Backup
 namespace {
 
 // The byte range of the value of a last top-level "savedAt" member, found from the file's end
-// ("savedAt": "…" } with any blanks between); nothing when the file does not end so.
+// ("savedAt": "…" } with any blanks between), reaching back over an "activeCharacterId" member
+// just before it; nothing when the file does not end so.
 std::optional<std::pair<std::uint64_t, std::uint64_t>> savedAtRange(std::ifstream& in, std::uint64_t size) {
   constexpr std::uint64_t kTail = 256;
   const std::uint64_t from = size > kTail ? size - kTail : 0;
@@ -291,6 +292,29 @@ std::optional<std::pair<std::uint64_t, std::uint64_t>> savedAtRange(std::ifstrea
   skipBlanks();
   constexpr std::string_view kKey = "\"savedAt\"";
   if (i < kKey.size() || std::string_view(tail).substr(i - kKey.size(), kKey.size()) != kKey) return std::nullopt;
+  i -= kKey.size();
+  // Which character was open when the page saved tells no save apart either: an "activeCharacterId"
+  // member just before the moment is left out with it.
+  skipBlanks();
+  if (i > 0 && tail[i - 1] == ',') {
+    --i;
+    skipBlanks();
+    if (i > 0 && tail[i - 1] == '"') {
+      --i;
+      while (i > 0 && tail[i - 1] != '"' && tail[i - 1] != '\\') --i;
+      if (i > 0 && tail[i - 1] == '"') {
+        const std::size_t activeStart = --i;
+        skipBlanks();
+        constexpr std::string_view kActive = "\"activeCharacterId\"";
+        if (i > 0 && tail[--i] == ':') {
+          skipBlanks();
+          if (i >= kActive.size() && std::string_view(tail).substr(i - kActive.size(), kActive.size()) == kActive) {
+            return std::make_pair(from + activeStart, from + valueEnd);
+          }
+        }
+      }
+    }
+  }
   return std::make_pair(from + valueStart, from + valueEnd);
 }
 

@@ -163,6 +163,10 @@ TEST(SameSave, TellsSavesApartByWhatTheyHoldNotByWhenTheyWereWritten) {
   } rows[] = {
       {save + "2026-12-30T08:00:00.000Z\"}", save + "2026-12-30T09:30:00.123Z\"}", true, "only the moment differs"},
       {save + "2026-12-30T08:00:00.000Z\"}\n", save + "2026-12-30T08:00:00.000Z\"}", false, "other bytes beside the moment (a line break)"},
+      // Restored, then undone: the same roster saved with another character open.
+      {save + "2026-12-30T08:00:00.000Z\"}", R"({"version":2,"characters":[{"id":"c1"}],"treasureVault":[],"activeCharacterId":"char_17_b2","savedAt":"2026-12-30T09:00:00.000Z"})", true, "only the open character and the moment differ"},
+      {R"({"characters":[{"id":"c1"}],"activeCharacterId":"c1","savedAt":"1"})", R"({"characters":[{"id":"c2"}],"activeCharacterId":"c2","savedAt":"1"})", false, "another character, another open one"},
+      {R"({"activeCharacterId":"c1","characters":[],"savedAt":"1"})", R"({"activeCharacterId":"c2","characters":[],"savedAt":"1"})", false, "the open character not beside the moment: the bytes decide"},
       {"{\n  \"characters\": [],\n  \"savedAt\": \"x\"\n}", "{\n  \"characters\": [],\n  \"savedAt\": \"later\"\n}", true, "indented"},
       {save + "2026-12-30T08:00:00.000Z\"}", R"({"version":2,"characters":[{"id":"c2"}],"treasureVault":[],"activeCharacterId":"c1","savedAt":"2026-12-30T08:00:00.000Z"})", false, "another character"},
       {R"({"savedAt":"1","characters":[]})", R"({"savedAt":"2","characters":[]})", false, "the moment not last: the bytes decide"},
