@@ -14,3 +14,12 @@ test("the printed classes keep the class table's order, whatever the record's ke
     assert.equal(sheetData(makeCharacter({ classLevels })).identity.classes, expected, JSON.stringify(classLevels));
   }
 });
+
+test("the Held column shows only the hands the player chose, as the sheet and the shop do", async () => {
+  const { starter } = await import("./sheetFixtures.js");
+  const held = (character) => sheetData(character).attacks.filter((attack) => attack.hand).map((attack) => `${attack.name}: ${attack.hand}`);
+  const character = starter();
+  assert.deepEqual(held(character), []);
+  const sword = character.attacks.find((attack) => /Longsword/.test(attack.name));
+  assert.deepEqual(held({ ...character, mainHandAttackId: sword.id }), [`${sword.name}: Main hand`]);
+});

@@ -9,6 +9,7 @@ import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
 import { buildSheetPdf } from "../../../web/src/pdf/pdfDocument.js";
 import { addTreasureToCharacter, treasureToInventoryItem } from "../../../web/src/rules/character/pipeline.js";
+import { SHIELD_TOKEN_PREFIX } from "../../../web/src/rules/items/equipping.js";
 import { ACCENTED_NAME, OTHER_SCRIPTS_NAME, sheetFonts, starter, twoPageStarter, veteran } from "./sheetFixtures.js";
 
 // CI installs poppler-utils; without it these checks cannot run, and that is a failure.
@@ -38,10 +39,16 @@ describe("the PDF character sheet", () => {
   const pageCount = (file) => Number(/^Pages:\s+(\d+)/m.exec(execFileSync("pdfinfo", [file], { encoding: "utf8" }))[1]);
 
   const vet = veteran();
+  // The Held column follows the hands the player chose.
+  const inHand = (character) => ({
+    ...character,
+    mainHandAttackId: character.attacks.find((attack) => /Longsword/.test(attack.name)).id,
+    offHandAttackId: SHIELD_TOKEN_PREFIX + character.equippedItems.find((entry) => entry.category === "Shield").id,
+  });
   const cases = [
     {
-      name: "the first-start character under an accented name",
-      character: starter(),
+      name: "the first-start character under an accented name, sword and shield in hand",
+      character: inHand(starter()),
       // The background fits beside itself in two columns under the equipment: one page.
       pages: [1, 1],
       texts: [ACCENTED_NAME, "Level 1", "Human · Fighter Lv.1", "Player: Player 1", "HIT POINTS", "Max 9", "FOCUS", "DEFENSE",

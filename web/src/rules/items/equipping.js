@@ -136,21 +136,12 @@ export function wornShields(character) {
 
 /**
  * The hands as they stand: { main, off }, the attack id in the main hand and the attack id or
- * shield token in the off hand ("" for an empty hand). A record that never chose (the first-start
- * character comes with its sword and shield already on) holds its first equipped weapon and,
- * beside a one-handed one, its first worn shield, as equipping them would have done.
+ * shield token in the off hand ("" for an empty hand). A record that never chose holds nothing,
+ * as the sheet, the shop and the Defense rules read it.
  */
 export function handsOf(character) {
   const chosen = (value) => (typeof value === "string" ? value : "");
-  const hands = { main: chosen(character?.mainHandAttackId), off: chosen(character?.offHandAttackId) };
-  const neverChose = isRecord(character) && !("mainHandAttackId" in character) && !("offHandAttackId" in character);
-  if (!neverChose) return hands;
-  const weapon = equippedOf(character)
-    .map((entry) => (isRecord(entry) && entry.attackId ? heldWeapon(character, entry.attackId) : null))
-    .find(Boolean);
-  const main = weapon ? weapon.id : "";
-  const off = isTwoHanded(weapon) ? "" : wornShields(character)[0]?.token ?? "";
-  return { main, off };
+  return { main: chosen(character?.mainHandAttackId), off: chosen(character?.offHandAttackId) };
 }
 
 /** Puts an attack in the main hand ("" for none); a two-handed weapon frees the off hand. */
