@@ -40,19 +40,6 @@ std::string hostLine(const Host& host) {
   return "Host: 127.0.0.1:" + std::to_string(host.port()) + "\r\n";
 }
 
-int connectTo(int port) {
-  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_port = htons(static_cast<uint16_t>(port));
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
-    ::close(fd);
-    return -1;
-  }
-  return fd;
-}
-
 // `count` connections that send `opening`, then `drip` once a second, and are opened again
 // whenever the host closes one: the pressure never lets up.
 class Attack {

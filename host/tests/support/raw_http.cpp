@@ -36,6 +36,8 @@ std::size_t firstResponseLength(const std::string& data) {
   return total <= data.size() ? total : 0;
 }
 
+}  // namespace
+
 int connectTo(int port) {
   int fd = ::socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in addr{};
@@ -48,8 +50,6 @@ int connectTo(int port) {
   }
   return fd;
 }
-
-}  // namespace
 
 RawConnection::RawConnection(int port) : fd_(connectTo(port)) {}
 

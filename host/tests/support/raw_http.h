@@ -8,6 +8,9 @@
 
 namespace vaelmoor::test {
 
+// A socket connected to 127.0.0.1:port, or -1; the caller closes it.
+int connectTo(int port);
+
 // One connection, for exchanges that must follow each other on the same socket.
 class RawConnection {
  public:
