@@ -40,3 +40,41 @@ export function setFolderId(id) {
   forced = id === null || id === undefined ? null : isFolderId(id) ? id : forced;
   if (id === null || id === undefined) made = null;
 }
+
+// While the program serves another folder's save file, this page writes nothing to it: its copy
+// belongs to its own folder. The outside-change watcher decides, and the save file's writes ask
+// it first after the program was away (another folder's copy may have started on the same port).
+let otherFolder = null;
+let checker = null;
+
+/** Registers the check that asks the program which folder it serves (answers a promise). */
+export function setFolderChecker(check) {
+  checker = typeof check === "function" ? check : null;
+}
+
+/** Stops every write to the save file: the program serves another folder's file now. */
+export function holdWritesForOtherFolder(description = {}) {
+  otherFolder = { ...description };
+}
+
+/** The program serves this folder again: writes go on. */
+export function releaseOtherFolderHold() {
+  otherFolder = null;
+}
+
+export const writesHeldForOtherFolder = () => otherFolder !== null;
+
+/**
+ * Whether a write may go to the save file now. `afterOutage`: the program was away since the last
+ * write, so which folder it serves is asked first (the check under way, or a new one).
+ */
+export async function mayWriteToFile({ afterOutage = false } = {}) {
+  if (afterOutage && checker) {
+    try {
+      await checker();
+    } catch {
+      // A check that failed changes nothing: what was known before holds.
+    }
+  }
+  return otherFolder === null;
+}
