@@ -120,6 +120,36 @@ describe("Restore from Backup", () => {
     assert.deepEqual(app.roster().map((c) => [c.id, c.name]), [["c1", "Aria"], ["w1", "Wren"]]);
   });
 
+  test("another folder's changes kept in this browser are offered after the conflict copies and taken in by id, nothing doubled", async (t) => {
+    const HOME = "folder_1767000000001_home0000";
+    const COPY = "Vaelmoor App Save (Ana's conflicted copy 2026-12-30).json";
+    const list = { backups: [...LIST.backups, { name: COPY, savedAt: "2026-12-30T18:40:00Z", size: 4096, characters: 1, conflictCopy: true }] };
+    const rev = { count: 2, at: "2026-12-30T18:00:00.000Z" };
+    // The home folder's copy: Aria as this roster holds her, and Wren, changed there and never sent.
+    const kept = {
+      [`vaelmoor_folder_${HOME}`]: JSON.stringify({ version: 2, order: ["c1", "w1"], vault: [], activeId: "w1", path: "/home/ana/Vaelmoor", unsent: { characters: { w1: null }, vault: {} } }),
+      [`vaelmoor_folder_${HOME}_c_w1`]: JSON.stringify(stored("w1", "Wren")),
+    };
+    const app = await mountRoot(t, {
+      storage: { [CHARACTERS_KEY]: JSON.stringify([stored("c1", "Aria")]), [ACTIVE_KEY]: "c1", ...kept },
+      responder: host({ list: { status: 200, body: list } }),
+    });
+    const [aria] = (await app.lastAppSave()).characters;
+    app.root.ownerDocument.defaultView.localStorage.setItem(`vaelmoor_folder_${HOME}_c_c1`, JSON.stringify(aria));
+    await app.click(app.button("Restore from Backup"));
+    await app.idle();
+    const rows = [...app.root.querySelectorAll("[data-dialog=restore-backup] li")];
+    assert.deepEqual(rows.slice(0, 3).map((li) => (li.hasAttribute("data-conflict-copy") ? "conflict" : li.hasAttribute("data-kept-folder") ? "kept" : "backup")), ["conflict", "kept", "backup"]);
+    assert.equal(rows[1].textContent, "Changes kept in this browser for the folder /home/ana/Vaelmoor — not yet in its save file · 2 characters");
+    const backupReads = () => app.fetch.calls.filter((call) => call.url.startsWith("/__backup?")).length;
+    const readsBefore = backupReads();
+    await app.click(rows[1].querySelector("button"));
+    await app.idle();
+    assert.equal(backupReads(), readsBefore, "read from this browser, not from the program");
+    assert.deepEqual(app.asked, [["alert", "Restored: 1 character added, 0 brought back, 0 replaced; 0 Vault items added. Nothing was doubled."]]);
+    assert.deepEqual(app.roster().map((c) => [c.id, c.name]), [["c1", "Aria"], ["w1", "Wren"]]);
+  });
+
   test("no backups: the dialog says when one is made", async (t) => {
     const app = await openRestore(t, host({ list: { status: 200, body: { backups: [] } } }));
     assert.match(app.dialog().textContent, /No backups yet: the companion keeps one before it replaces the save file, at most every 10 minutes\./);

@@ -29,6 +29,12 @@ export function folderId() {
 /** Whether the save file the page booted with already carried its folder's identity. */
 export const fileHasFolderId = () => isFolderId(appSaveMirror()?.folderId);
 
+/**
+ * Whether the page started without a save file in its folder (a new folder): the boot page
+ * notes the stamp of every file it read.
+ */
+export const startedWithoutSaveFile = () => !globalThis.window?.__VAELMOOR_SAVE_STAMP__ && !appSaveMirror() && !globalThis.window?.__VAELMOOR_DAMAGED_SAVE__;
+
 /** The folder's path as the program told it (for the player to recognise a kept copy), or null. */
 export function folderPath() {
   const told = globalThis.window?.__VAELMOOR_SAVE_FOLDER__;

@@ -8,10 +8,35 @@ import {
   applyRestore, describeBackup, fetchBackup, listBackups, prepareRestore, restoreChangesSomething,
 } from "../../persistence/hostBackups.js";
 import { tell } from "../../rules/core/ask.js";
+import { describeFolderCopy, folderCopyBackupText, offeredFolderCopies } from "../../persistence/keptFolders.js";
+import { folderId, startedWithoutSaveFile } from "../../persistence/folderIdentity.js";
+
+function listLabel(entries) {
+  const kinds = [];
+  if (entries.some((entry) => entry.conflictCopy)) kinds.push("conflict copies");
+  if (entries.some((entry) => entry.keptFolder)) kinds.push("other folders' copies kept in this browser");
+  if (entries.some((entry) => !entry.conflictCopy && !entry.keptFolder)) kinds.push("backups, newest first");
+  const text = kinds.join(", then ");
+  return text.charAt(0).toUpperCase() + text.slice(1);
+}
+
+// Other folders' copies kept in this browser, as entries of the list (after the conflict copies).
+function withKeptFolders(backups) {
+  let kept = [];
+  try {
+    kept = offeredFolderCopies(folderId(), { startedWithoutSaveFile: startedWithoutSaveFile() });
+  } catch {
+    // A storage that cannot be read offers none.
+  }
+  const entries = kept.map((copy) => ({ name: `kept:${copy.folderId}`, keptFolder: copy.folderId, line: describeFolderCopy(copy) }));
+  const conflicts = backups.filter((entry) => entry.conflictCopy);
+  return [...conflicts, ...entries, ...backups.filter((entry) => !entry.conflictCopy)];
+}
 
 const DIALOG_ID = "restore-backup";
 const ROW = "flex w-full flex-col items-start gap-0.5 rounded-lg border border-stone-700 bg-stone-800/70 px-3 py-2 text-left text-sm text-stone-200 transition-colors hover:border-amber-600 disabled:cursor-wait disabled:opacity-60";
 const ROW_CONFLICT = ROW.replace("border-stone-700", "border-amber-800/80");
+const ROW_KEPT = ROW.replace("border-stone-700", "border-sky-800/80");
 const ROW_UNREADABLE = "flex w-full flex-col items-start gap-0.5 rounded-lg border border-red-900/70 bg-stone-950 px-3 py-2 text-left text-sm text-stone-400";
 
 /** Props: isOpen, onClose, onRestored () once a restore was committed. */
@@ -25,7 +50,7 @@ export function RestoreBackupDialog({ isOpen, onClose, onRestored }) {
     const request = ++holder.request;
     setState({ phase: "loading" });
     listBackups().then(
-      (backups) => request === holder.request && setState({ phase: "list", backups }),
+      (backups) => request === holder.request && setState({ phase: "list", backups: withKeptFolders(backups) }),
       (error) => request === holder.request && setState({ phase: "error", message: error.message }),
     );
   };
@@ -56,7 +81,7 @@ export function RestoreBackupDialog({ isOpen, onClose, onRestored }) {
     setState({ ...state, busy: entry.name });
     let prepared;
     try {
-      prepared = prepareRestore(await fetchBackup(entry.name));
+      prepared = prepareRestore(entry.keptFolder ? folderCopyBackupText(entry.keptFolder) : await fetchBackup(entry.name));
     } catch (error) {
       setState({ ...state, busy: null });
       tell(error.message);
@@ -101,13 +126,19 @@ export function RestoreBackupDialog({ isOpen, onClose, onRestored }) {
         "ul",
         {
           className: "space-y-1.5",
-          "aria-label": state.backups.some((entry) => entry.conflictCopy) ? "Conflict copies, then backups, newest first" : "Backups, newest first",
+          "aria-label": listLabel(state.backups),
         },
         state.backups.map((entry) =>
           h(
             "li",
-            { key: entry.name, "data-conflict-copy": entry.conflictCopy ? "" : undefined },
-            entry.unreadable
+            { key: entry.name, "data-conflict-copy": entry.conflictCopy ? "" : undefined, "data-kept-folder": entry.keptFolder ? "" : undefined },
+            entry.keptFolder
+              ? h(
+                  "button",
+                  { type: "button", className: ROW_KEPT, disabled: Boolean(state.busy), onClick: () => choose(entry) },
+                  h("span", { className: "break-words font-semibold text-stone-100" }, state.busy === entry.name ? "Adding…" : entry.line),
+                )
+              : entry.unreadable
               ? h(
                   "div",
                   { className: ROW_UNREADABLE, "data-unreadable": "" },
