@@ -35,3 +35,11 @@ export function chromiumPath() {
 export function launchChromium() {
   return chromium.launch({ executablePath: chromiumPath(), headless: true, args: CHROMIUM_ARGS });
 }
+
+/**
+ * A headless chromium on its own profile folder, kept across launches: one player's browser on
+ * one computer. Answers the browser context.
+ */
+export function launchProfile(userDataDir, { viewport = { width: 1280, height: 800 } } = {}) {
+  return chromium.launchPersistentContext(userDataDir, { executablePath: chromiumPath(), headless: true, args: CHROMIUM_ARGS, viewport });
+}
