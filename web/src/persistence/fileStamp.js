@@ -48,3 +48,15 @@ export function stampDiffers(stamp) {
 export function forgetFileStamp() {
   known = null;
 }
+
+// How many times this page took in the file as someone else wrote it. A save body built before
+// the latest of those is older than what the page holds now: it is never sent (the merge that
+// took the file in sends its own result).
+let takenIn = 0;
+
+/** Counts one outside change taken in. */
+export function noteFileTakenIn() {
+  takenIn += 1;
+}
+
+export const fileTakenInCount = () => takenIn;

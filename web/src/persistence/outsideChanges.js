@@ -4,7 +4,7 @@
 // wrote makes it read the file and merge it by id with what it holds, so no change of either side
 // is lost. A file of another folder is never merged, and this page stops writing to it.
 import { conflictNotice, mergeSaves } from "./mergeSaves.js";
-import { knownFileStamp, noteFileStamp, stampDiffers, stampFromHeaders, stampOf } from "./fileStamp.js";
+import { knownFileStamp, noteFileStamp, noteFileTakenIn, stampDiffers, stampFromHeaders, stampOf } from "./fileStamp.js";
 import {
   folderId as currentFolderId, folderPath as currentFolderPath, holdWritesForOtherFolder, isFolderId, releaseOtherFolderHold,
   writesHeldForOtherFolder,
@@ -112,7 +112,12 @@ export function createOutsideChangeWatcher(deps) {
     }
     if (!stamp || stamp.ok !== true) return OUTCOME.failed;
     const served = typeof stamp.folder === "string" && stamp.folder !== "" ? stamp.folder : null;
-    const here = folderPath();
+    let here = folderPath();
+    if (here === null && served !== null && globalThis.window) {
+      // A folder without a save file learns its place from the first answer.
+      globalThis.window.__VAELMOOR_SAVE_FOLDER__ = served;
+      here = served;
+    }
     const elsewhere = served !== null && here !== null && served !== here;
     if (stamp.exists !== true) {
       // No file: this folder's next write makes it; another folder's is never given this copy.
@@ -162,7 +167,9 @@ export function createOutsideChangeWatcher(deps) {
     damagedStamp = null;
     noteFileStamp(readStamp);
 
+    // Bodies built before this are older than the merge: only the merge's result is sent.
     const held = local();
+    noteFileTakenIn();
     const records = fileRecords(save);
     const result = mergeSaves({
       local: { characters: held.characters, vault: held.vault },

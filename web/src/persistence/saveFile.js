@@ -1,7 +1,9 @@
 // The portable save file beside the executable, mirrored after every write, and the keeping of
 // unreadable character text before anything replaces it.
 import { tell } from "../rules/core/ask.js";
-import { HOST_UNREACHABLE_REASON, reportFileProblem, reportFileWritten } from "./saveStatus.js";
+import { HOST_UNREACHABLE_REASON, OTHER_FOLDER_REASON, reportFileProblem, reportFileWritten } from "./saveStatus.js";
+import { fileTakenInCount, noteFileStamp } from "./fileStamp.js";
+import { mayWriteToFile } from "./folderIdentity.js";
 import {
   CHARACTERS_KEY,
   SAVE_FILE_NAME,
@@ -30,12 +32,15 @@ export const HOST_ANSWERED_EVENT = "vaelmoor-host-answered";
 let waitingBody = null;
 let listeningOn = null;
 
+// Set while the program was away: the next write first asks which folder it serves now.
+let programWasAway = false;
+
 function resendAfterOutage() {
   // A write still on its way carries the same changes or newer ones.
   if (!waitingBody || settled !== requested) return;
-  const body = waitingBody;
+  const { body, builtAt } = waitingBody;
   waitingBody = null;
-  queuePost(body);
+  queuePost(body, builtAt);
 }
 
 function listenForHost() {
@@ -45,10 +50,10 @@ function listenForHost() {
   target.addEventListener(HOST_ANSWERED_EVENT, resendAfterOutage);
 }
 
-function queuePost(body) {
+function queuePost(body, builtAt = fileTakenInCount()) {
   const number = ++requested;
   fileQueue = fileQueue
-    .then(() => postSave(body, number))
+    .then(() => postSave(body, number, builtAt))
     .catch((error) => console.warn(`Could not update ${SAVE_FILE_NAME}`, error))
     .finally(() => {
       settled = number;
@@ -81,7 +86,17 @@ async function replyReason(response) {
   return `the program answered with status ${response.status}`;
 }
 
-async function postSave(body, number) {
+async function postSave(body, number, builtAt) {
+  if (!(await mayWriteToFile({ afterOutage: programWasAway }))) {
+    // Another folder's program answers: this folder's copy waits for its own.
+    reportFileProblem(OTHER_FOLDER_REASON);
+    waitingBody = { body, builtAt };
+    listenForHost();
+    return;
+  }
+  // The file changed outside since this body was built, and the page took that in: the merge
+  // sends what the page holds now.
+  if (builtAt !== fileTakenInCount()) return;
   let response;
   try {
     response = await globalThis.fetch("/__app_save", {
@@ -92,14 +107,22 @@ async function postSave(body, number) {
   } catch (error) {
     console.warn(`Could not update ${SAVE_FILE_NAME}`, error);
     reportFileProblem(HOST_UNREACHABLE_REASON);
-    waitingBody = body;
+    waitingBody = { body, builtAt };
+    programWasAway = true;
     listenForHost();
     return;
   }
   waitingBody = null;
+  programWasAway = false;
   if (!response.ok) {
     reportFileProblem(await replyReason(response));
     return;
+  }
+  try {
+    // The stamp of the file as written: the page's own write is no outside change.
+    noteFileStamp(await response.json());
+  } catch {
+    // An answer without a stamp: the next look at the file reads it once.
   }
   if (number === requested) clearPending();
   reportFileWritten();

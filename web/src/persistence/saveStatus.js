@@ -25,6 +25,7 @@ export const reportStorageWritten = () => update({ ...status, storageRefused: fa
 export const reportStorageRefused = () => update({ ...status, storageRefused: true });
 
 export const UNKNOWN_REASON = "the program gave no reason";
+export const OTHER_FOLDER_REASON = "the program now serves the save file of another folder";
 export const HOST_UNREACHABLE_REASON = "the program is not running or cannot be reached";
 
 /** What the banner says for a status, or null when everything is kept as it should be. */
