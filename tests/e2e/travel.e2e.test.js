@@ -43,6 +43,7 @@ const saveOf = (folderId, ...characters) => ({
 });
 
 const HP = '[aria-label="Current hit points"]';
+const DEFAULT_NAME = "Valerius the Bold";
 const HEARTBEATS = 12_000; // two heartbeats and the reading after them
 const hitPoints = (page) => page.locator(`${HP} span`).first().textContent().then(Number);
 const loseOne = (page) => page.click('button[title="Lose 1 HP"]');
@@ -216,9 +217,23 @@ describe("two folders of different identity served in turn to one browser", () =
     await player.page.locator('[data-dialog="restore-backup"]').waitFor({ state: "detached" });
     await fileHolds(stick.dir, ["Aria Vell:7", "Cora Wynd:9"]);
 
-    // The home folder, started again, takes its own pending changes; the stick's Cora never.
-    await stick.stop();
+    // A new folder without a save file starts with a new character and says where the others are.
+    await stick.stop({ keepFolder: true });
+    const fresh = await startHost({});
+    t.after(() => fresh.stop());
+    await player.page.reload();
+    await player.page.waitForSelector(HP);
+    assert.deepEqual(await rosterNames(player.page), [DEFAULT_NAME]);
+    const [freshNotice] = await notices(player.page);
+    assert.match(freshNotice, /no save file yet, so it starts with a new character\. The characters of 2 other save folders \(.*\) are kept in this browser: you can take them in from "Restore from Backup"\./);
+    await openRestore(player.page);
+    await player.page.locator('[data-dialog="restore-backup"] li[data-kept-folder]').first().waitFor();
+    assert.equal(await player.page.locator('[data-dialog="restore-backup"] li[data-kept-folder]').count(), 2);
+    await fresh.stop();
+    rmSync(stick.dir, { recursive: true, force: true });
     stick = null;
+
+    // The home folder, started again, takes its own pending changes; the stick's Cora never.
     const homeAgain = await startHost({ folder: home.dir });
     t.after(() => homeAgain.stop());
     await player.page.reload();
@@ -231,12 +246,15 @@ describe("two folders of different identity served in turn to one browser", () =
 
 describe("a save file rewritten outside the companion while it runs", () => {
   test("the page shows it within two heartbeats", async (t) => {
-    const host = await startHost({ save: saveOf(HOME, ARIA) });
+    const host = await startHost({ save: { ...saveOf(HOME, ARIA), folderId: undefined } });
     t.after(() => host.stop());
     const { page } = await computer(t, host.url);
     assert.equal(await hitPoints(page), 9);
+    // A file without its folder's identity gets one with the page's first write.
+    const identity = await waitFor("the save file carrying its folder's identity", () => readSave(host.dir).folderId);
+    assert.match(identity, /^[A-Za-z0-9_-]{8,64}$/);
 
-    const rewritten = saveOf(HOME, { ...ARIA, currentHp: 4, revision: { count: 5, at: "2026-12-30T11:00:00.000Z" } }, BRAM);
+    const rewritten = saveOf(identity, { ...ARIA, currentHp: 4, revision: { count: 5, at: "2026-12-30T11:00:00.000Z" } }, BRAM);
     const temporary = join(host.dir, ".outside-writer.tmp");
     writeFileSync(temporary, JSON.stringify(rewritten));
     renameSync(temporary, join(host.dir, SAVE_FILE_NAME));
