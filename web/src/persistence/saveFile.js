@@ -2,21 +2,13 @@
 // unreadable character text before anything replaces it.
 import { tell } from "../rules/core/ask.js";
 import { HOST_UNREACHABLE_REASON, reportFileProblem, reportFileWritten } from "./saveStatus.js";
-import {
-  CHARACTERS_KEY,
-  SAVE_FILE_NAME,
-  SAVE_FILE_PENDING_KEY,
-  TREASURE_VAULT_KEY,
-  UNREADABLE_CHARACTERS_PREFIX,
-  getActiveCharacterId,
-  localStore,
-  storedListJson,
-} from "./pageStore.js";
+import { SAVE_FILE_NAME, UNREADABLE_CHARACTERS_PREFIX, localStore } from "./pageStore.js";
+import { recordText } from "./localCopy.js";
 
 // ---------------------------------------------------------------------------------------------
 // The portable save file: one promise queue per page, each POST of the full save starting only
 // after the previous one settled. Every reply is read: the player is told while the file cannot
-// be written, and the pending mark stays until the latest change has reached the file.
+// be written, and a body the file took is confirmed to its sender.
 
 let fileQueue = Promise.resolve();
 let requested = 0;
@@ -33,9 +25,9 @@ let listeningOn = null;
 function resendAfterOutage() {
   // A write still on its way carries the same changes or newer ones.
   if (!waitingBody || settled !== requested) return;
-  const body = waitingBody;
+  const { body, confirmed } = waitingBody;
   waitingBody = null;
-  queuePost(body);
+  queuePost(body, confirmed);
 }
 
 function listenForHost() {
@@ -45,30 +37,14 @@ function listenForHost() {
   target.addEventListener(HOST_ANSWERED_EVENT, resendAfterOutage);
 }
 
-function queuePost(body) {
+function queuePost(body, confirmed) {
   const number = ++requested;
   fileQueue = fileQueue
-    .then(() => postSave(body, number))
+    .then(() => postSave(body, confirmed))
     .catch((error) => console.warn(`Could not update ${SAVE_FILE_NAME}`, error))
     .finally(() => {
       settled = number;
     });
-}
-
-function markPending(savedAt) {
-  try {
-    localStore().setItem(SAVE_FILE_PENDING_KEY, savedAt);
-  } catch {
-    // A full storage cannot hold the mark either; the change itself is in the file's queue.
-  }
-}
-
-function clearPending() {
-  try {
-    localStore().removeItem(SAVE_FILE_PENDING_KEY);
-  } catch {
-    // Nothing to clear where nothing could be stored.
-  }
 }
 
 async function replyReason(response) {
@@ -81,7 +57,7 @@ async function replyReason(response) {
   return `the program answered with status ${response.status}`;
 }
 
-async function postSave(body, number) {
+async function postSave(body, confirmed) {
   let response;
   try {
     response = await globalThis.fetch("/__app_save", {
@@ -92,7 +68,7 @@ async function postSave(body, number) {
   } catch (error) {
     console.warn(`Could not update ${SAVE_FILE_NAME}`, error);
     reportFileProblem(HOST_UNREACHABLE_REASON);
-    waitingBody = body;
+    waitingBody = { body, confirmed };
     listenForHost();
     return;
   }
@@ -101,18 +77,44 @@ async function postSave(body, number) {
     reportFileProblem(await replyReason(response));
     return;
   }
-  if (number === requested) clearPending();
+  let reply = null;
+  try {
+    reply = await response.json();
+  } catch {
+    // An answer without members still says the file took the body.
+  }
+  confirmed?.(reply);
   reportFileWritten();
 }
 
+const activeMember = (activeCharacterId) =>
+  activeCharacterId === undefined ? "" : `,"activeCharacterId":${JSON.stringify(activeCharacterId)}`;
+const folderMember = (folderId) => (folderId === undefined || folderId === null ? "" : `,"folderId":${JSON.stringify(folderId)}`);
+
 /**
  * The save body, built from the lists' JSON texts: the very text JSON.stringify gives for
- * { version: 2, characters, treasureVault, activeCharacterId, savedAt }, without serialising a
- * large roster a second time.
+ * { version: 2, characters, treasureVault, activeCharacterId, savedAt, folderId }.
  */
-export function saveBodyText(charactersJson, vaultJson, activeCharacterId, savedAt) {
-  const active = activeCharacterId === undefined ? "" : `,"activeCharacterId":${JSON.stringify(activeCharacterId)}`;
-  return `{"version":2,"characters":${charactersJson},"treasureVault":${vaultJson}${active},"savedAt":${JSON.stringify(savedAt)}}`;
+export function saveBodyText(charactersJson, vaultJson, activeCharacterId, savedAt, folderId) {
+  return `{"version":2,"characters":${charactersJson},"treasureVault":${vaultJson}${activeMember(activeCharacterId)},` +
+    `"savedAt":${JSON.stringify(savedAt)}${folderMember(folderId)}}`;
+}
+
+// The same text in parts, each record's text as made once for its object: a click that changed
+// one character among hundreds serialises that one.
+function saveBodyParts(characters, vault, activeCharacterId, savedAt, folderId) {
+  const parts = ['{"version":2,"characters":['];
+  const list = (records) => {
+    records.forEach((record, index) => {
+      if (index > 0) parts.push(",");
+      parts.push(recordText(record));
+    });
+  };
+  list(characters);
+  parts.push('],"treasureVault":[');
+  list(vault);
+  parts.push(`]${activeMember(activeCharacterId)},"savedAt":${JSON.stringify(savedAt)}${folderMember(folderId)}}`);
+  return parts;
 }
 
 // While the page shows a roster it did not load (nothing could be read from a damaged file), the
@@ -122,7 +124,7 @@ let held = null;
 
 /** Holds the file's writes until the player's first change. */
 export function holdSaveFileUntilChanged() {
-  held = { vaultJson: null };
+  held = { vault: null };
 }
 
 export function releaseSaveFileHold() {
@@ -131,35 +133,32 @@ export function releaseSaveFileHold() {
 
 export const saveFileHeld = () => held !== null;
 
-function stillHeld(vaultJson) {
+const sameRecords = (a, b) => a.length === b.length && a.every((record, index) => record === b[index] || recordText(record) === recordText(b[index]));
+
+function stillHeld(vault) {
   if (!held) return false;
-  if (held.vaultJson === null) held.vaultJson = vaultJson;
-  if (held.vaultJson === vaultJson) return true;
+  if (held.vault === null) held.vault = vault;
+  if (sameRecords(held.vault, vault)) return true;
   held = null;
   return false;
 }
 
 /**
- * Queues one POST of the full save. A list not given is read from local storage; `texts` may
- * carry a given list's JSON already made (`charactersJson`, `vaultJson`) and the moment the
- * write was asked for (`savedAt`).
+ * Queues one POST of the full save: `characters`, `vault` (lists of records), `activeId`,
+ * `savedAt`, `folderId`. `confirmed(reply)` runs once the file took this very body.
  */
-export function syncSaveFile(characters, treasureVault, texts = {}) {
+export function sendSave({ characters, vault, activeId, savedAt = new Date().toISOString(), folderId, confirmed }) {
   let body;
   try {
-    const charactersJson = characters != null ? texts.charactersJson ?? JSON.stringify(characters) : storedListJson(CHARACTERS_KEY);
-    const vaultJson = treasureVault != null ? texts.vaultJson ?? JSON.stringify(treasureVault) : storedListJson(TREASURE_VAULT_KEY);
-    if (stillHeld(vaultJson)) return;
-    // A Blob hands the text to the network once; a string body is copied again on every POST,
-    // which costs a large roster's save tens of milliseconds on the click that caused it.
-    const text = saveBodyText(charactersJson, vaultJson, getActiveCharacterId(), texts.savedAt ?? new Date().toISOString());
-    body = new Blob([text], { type: "application/json" });
+    const vaultList = Array.isArray(vault) ? vault : [];
+    if (stillHeld(vaultList)) return;
+    // A Blob hands the parts to the network once, joined there and not on the click.
+    body = new Blob(saveBodyParts(Array.isArray(characters) ? characters : [], vaultList, activeId ?? null, savedAt, folderId), { type: "application/json" });
   } catch (error) {
     console.error("Could not prepare file save", error);
     return;
   }
-  markPending(texts.savedAt ?? new Date().toISOString());
-  queuePost(body);
+  queuePost(body, confirmed);
 }
 
 // Settles once every file write requested so far has settled.
