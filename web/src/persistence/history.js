@@ -22,8 +22,9 @@ const tellListeners = () => {
 
 // Per storage and folder: the names' text last read or written, and each step's text and change.
 const rings = new WeakMap();
+const noStorage = {};
 function ringFor(folder) {
-  const store = localStore();
+  const store = localStore() ?? noStorage;
   let byFolder = rings.get(store);
   if (!byFolder) {
     byFolder = new Map();

@@ -30,8 +30,9 @@ export function recordText(record) {
 // What this page knows to be stored, per storage and folder: the record under each id, and the
 // index's texts, so an unchanged index or list is not written again.
 const known = new WeakMap();
+const noStorage = {};
 function knownFor(folder) {
-  const store = localStore();
+  const store = localStore() ?? noStorage;
   let byFolder = known.get(store);
   if (!byFolder) {
     byFolder = new Map();
