@@ -4,7 +4,7 @@ import assert from "node:assert/strict";
 import { createDom, installDomGlobals, scriptDialogs } from "../support/dom.mjs";
 import { importFresh, settle } from "../support/modules.mjs";
 import { createRecordedFetch } from "./recordedFetch.js";
-import { TEST_FOLDER, readCopy, seedCopy } from "./localLayout.js";
+import { TEST_FOLDER, readCopy, seedCopy, withoutRevisions } from "./localLayout.js";
 
 // `session` holds session storage entries the page starts with (as a reload in the same tab
 // finds them); `sessionEntries()` answers the page's own.
@@ -62,7 +62,8 @@ export async function mountApp(t, { characters, dialogs = {}, session = {} } = {
   // What is stored once the roster saves waiting for the next frame have been written.
   const storedRoster = () => {
     storage.flushPendingSaves();
-    return readCopy(dom.window.localStorage, TEST_FOLDER)?.characters ?? null;
+    const characters = readCopy(dom.window.localStorage, TEST_FOLDER)?.characters;
+    return characters ? withoutRevisions(characters) : null;
   };
   const alerts = () => asked.filter(([kind]) => kind === "alert").map(([, message]) => message);
   const confirms = () => asked.filter(([kind]) => kind === "confirm").map(([, message]) => message);

@@ -5,7 +5,7 @@ import assert from "node:assert/strict";
 import { createDom, installDomGlobals, scriptDialogs } from "../support/dom.mjs";
 import { importFresh, settle } from "../support/modules.mjs";
 import { createRecordedFetch } from "./recordedFetch.js";
-import { TEST_FOLDER, readCopy } from "./localLayout.js";
+import { TEST_FOLDER, readCopy, withoutRevisions } from "./localLayout.js";
 
 // The whole-list keys of earlier versions: a storage holding them is moved into the folder's copy.
 export const CHARACTERS_KEY = "vaelmoor_characters_v1";
@@ -65,7 +65,8 @@ export async function mountRoot(t, { storage = {}, dialogs = {}, responder, file
     return all;
   };
   const copy = () => readCopy(snapshot(), TEST_FOLDER);
-  const roster = () => copy().characters;
+  // The stored roster as the player made it (the revisions the store stamps left out).
+  const roster = () => withoutRevisions(copy().characters);
   const lastAppSave = async () => {
     await storageModule.whenSaveFileSettled();
     return fetch.to("/__app_save").at(-1)?.body;
