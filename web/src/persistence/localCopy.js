@@ -159,7 +159,8 @@ function storeRecords(list, map, keyOf, written) {
     const text = recordText(record);
     if (before === undefined || texts.get(before) !== text) {
       const key = keyOf(id);
-      written?.push([key, before === undefined ? null : texts.get(before), id, before]);
+      // What the key held, read from storage: this page may not have known it.
+      written?.push([key, store.getItem(key), id, before]);
       store.setItem(key, text);
     }
     map.set(id, record);
