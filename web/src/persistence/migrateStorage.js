@@ -69,8 +69,10 @@ export function migrateStorage(folder, { path = null } = {}) {
       // The earlier history key is kept below instead.
     }
   }
-  // Unreadable roster text stays under its key until the caller has kept it aside.
-  for (const key of LEGACY_KEYS) if (!(key === CHARACTERS_KEY && characters.unreadable !== undefined)) store.removeItem(key);
+  // Unreadable roster text stays under its key until the caller has kept it aside; an unreadable
+  // vault stays where it is, for whoever can read it.
+  const kept = (key) => (key === CHARACTERS_KEY && characters.unreadable !== undefined) || (key === TREASURE_VAULT_KEY && vault.unreadable !== undefined);
+  for (const key of LEGACY_KEYS) if (!kept(key)) store.removeItem(key);
   return { migrated: true, unreadableCharacters: characters.unreadable, setAside };
 }
 
