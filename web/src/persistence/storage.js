@@ -239,13 +239,17 @@ function confirmedUpTo(state, seq, characters, vault) {
 
 function sendToFile(state, savedAt = new Date().toISOString()) {
   const { characters, vault, activeId, folder, seq } = state;
+  const storage = localStore();
   const mirror = appSaveMirror();
   if (mirror) {
     mirror.characters = characters;
     mirror.treasureVault = vault;
     mirror.activeCharacterId = activeId;
   }
-  sendSave({ characters, vault, activeId, savedAt, folderId: folder, confirmed: () => confirmedUpTo(state, seq, characters, vault) });
+  sendSave({ characters, vault, activeId, savedAt, folderId: folder, confirmed: () => {
+    // A page whose storage was replaced meanwhile (a test's next page) leaves it alone.
+    if (localStore() === storage) confirmedUpTo(state, seq, characters, vault);
+  } });
 }
 
 /**
