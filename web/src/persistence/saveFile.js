@@ -100,14 +100,27 @@ export function saveBodyText(charactersJson, vaultJson, activeCharacterId, saved
     `"savedAt":${JSON.stringify(savedAt)}${folderMember(folderId)}}`;
 }
 
-// The same text in parts, each record's text as made once for its object: a click that changed
-// one character among hundreds serialises that one.
+// Each record's text as a Blob of its own, made once per record object: a body of Blobs refers
+// to their bytes instead of encoding every unchanged record's text again.
+const recordBlobs = new WeakMap();
+function recordBlob(record) {
+  if (record === null || typeof record !== "object" || typeof Blob !== "function") return recordText(record);
+  let blob = recordBlobs.get(record);
+  if (blob === undefined) {
+    blob = new Blob([recordText(record)]);
+    recordBlobs.set(record, blob);
+  }
+  return blob;
+}
+
+// The same text in parts, each record's as made once for its object: a click that changed one
+// character among hundreds serialises and encodes that one.
 function saveBodyParts(characters, vault, activeCharacterId, savedAt, folderId) {
   const parts = ['{"version":2,"characters":['];
   const list = (records) => {
     records.forEach((record, index) => {
       if (index > 0) parts.push(",");
-      parts.push(recordText(record));
+      parts.push(recordBlob(record));
     });
   };
   list(characters);
