@@ -16,6 +16,7 @@ import { bareInputCosts, keySequence, keystrokeCosts, keystrokeLines, reactCosts
 import { serveRuntime } from "./support/runtime.mjs";
 import { ms, summary, topFunctions, verdict } from "./support/stats.mjs";
 import { actCosts, centre, hotFunctions } from "./support/clicks.mjs";
+import { meterWrites, resetWrites, writesLine, writesPer } from "./support/writes.mjs";
 
 const { values: options } = parseArgs({
   options: {
@@ -34,6 +35,7 @@ const KEYS = Number(options.keys);
 const CLICKS = Number(options.clicks);
 const ROSTER = Number(options.roster);
 const WARMUP_RENDERS = 20;
+const HISTORY_STEPS = 100;
 const TARGET_P95_MS = 4;
 const TYPING_TARGET_RATIO = 3;
 const ROSTER_TARGET_RATIO = 2;
@@ -191,6 +193,7 @@ async function openSheet(browser, save, viewport) {
   // The page's own questions (none are expected) must not stall the loop.
   page.on("dialog", (dialog) => dialog.accept(dialog.defaultValue()).catch(() => {}));
   await serveRuntime(page, options.runtime);
+  await meterWrites(page);
   await page.goto(host.url);
   await page.waitForSelector('[aria-label="Focus pip 5"]');
   await page.waitForTimeout(300);
@@ -202,15 +205,20 @@ async function rosterClicks(browser, characters) {
   const bytes = Buffer.byteLength(JSON.stringify(save));
   const sheet = await openSheet(browser, save, VIEWPORT);
   try {
-    await sheet.page.evaluate(pipToFrame, [10, CLICK_GAP_MS]);
+    // A full undo history first: every measured click pushes out its oldest step.
+    await sheet.page.evaluate(pipToFrame, [HISTORY_STEPS, 40]);
+    await sheet.page.waitForTimeout(CLICK_GAP_MS);
     const samples = await sheet.page.evaluate(pipToFrame, [CLICKS, CLICK_GAP_MS]);
     // Main-thread time of a real mouse click, the writes queued for after its frame included.
     const spots = [await centre(sheet.page, '[aria-label="Focus pip 5"]'), await centre(sheet.page, '[aria-label="Focus pip 2"]')];
     const click = (i) => sheet.page.mouse.click(spots[i % 2].x, spots[i % 2].y);
     const wait = () => sheet.page.waitForTimeout(CLICK_GAP_MS);
-    const tasks = await actCosts(sheet.page, CLICKS, click, wait);
+    await resetWrites(sheet.page);
+    const tasks = await actCosts(sheet.page, CLICKS, click, wait, 0);
+    await sheet.page.waitForTimeout(CLICK_GAP_MS);
+    const writes = await writesPer(sheet.page, CLICKS);
     const hot = options.profile ? await hotFunctions(sheet.page, 40, click, wait, 12) : [];
-    return { samples, tasks, bytes, hot };
+    return { samples, tasks, bytes, hot, writes };
   } finally {
     await sheet.close();
   }
@@ -324,13 +332,19 @@ async function rosterFigures(browser) {
     console.log(`  ${ROSTER} against 1: ${ratio.toFixed(2)}x (target <= ${ROSTER_TARGET_RATIO}x: ${verdict(ratio <= ROSTER_TARGET_RATIO)})`);
     const bare = await bareButtonClicks(browser);
     const base = summary(bare.task).median;
-    console.log(`Focus pip mouse click, main-thread TaskDuration per click until its after-frame writes are done (${CLICKS} clicks each)`);
+    console.log(`Focus pip mouse click, main-thread TaskDuration per click until its after-frame writes are done (${CLICKS} clicks each, after ${HISTORY_STEPS} clicks that fill the undo history)`);
     for (const [label, result] of [["bare button", bare], ["1 character", one.tasks], [`${ROSTER} characters`, many.tasks]]) {
       const task = summary(result.task);
       const part = (name) => ms(summary(result[name]).median);
       console.log(`  ${label.padEnd(16)} median ${ms(task.median)}, p95 ${ms(task.p95)} (script ${part("script")}, style ${part("style")}, ` +
         `layout ${part("layout")}); ${(task.median / base).toFixed(2)}x the bare button`);
     }
+    const clickRatio = summary(many.tasks.task).median / summary(one.tasks.task).median;
+    const oneRatio = summary(one.tasks.task).median / base;
+    console.log(`  targets: 1 character <= 3x the bare button: ${verdict(oneRatio <= 3)}; ${ROSTER} characters <= 1.3x the 1-character click ` +
+      `(${clickRatio.toFixed(2)}x): ${verdict(clickRatio <= 1.3)}`);
+    console.log(`Writes of a Focus pip mouse click with a full ${HISTORY_STEPS}-step undo history`);
+    for (const [label, result] of [["1 character", one], [`${ROSTER} characters`, many]]) console.log(`  ${label.padEnd(16)} ${writesLine(result.writes)}`);
     for (const [label, result] of [["1 character", one], [`${ROSTER} characters`, many]]) {
       if (result.hot.length === 0) continue;
       console.log(`  hottest functions of a click with ${label} (self time, the after-frame writes included):`);

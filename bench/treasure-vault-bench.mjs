@@ -13,6 +13,7 @@ import { startHost } from "../tests/e2e/support/host.mjs";
 import { bareInputCosts, keySequence, keystrokeCosts } from "./support/keystrokes.mjs";
 import { actCosts as clickCosts, centre, hotFunctions } from "./support/clicks.mjs";
 import { serveRuntime } from "./support/runtime.mjs";
+import { meterWrites, resetWrites, writesLine, writesPer } from "./support/writes.mjs";
 import { ms, summary, verdict } from "./support/stats.mjs";
 
 const TARGET_RATIO = 3;
@@ -66,6 +67,7 @@ async function vaultClicks(browser, size, clicks, runtime) {
   try {
     const page = await context.newPage();
     await serveRuntime(page, runtime);
+    await meterWrites(page);
     await page.goto(host.url);
     await page.getByRole("button", { name: "Treasure Vault", exact: true }).click();
     await page.waitForSelector('[data-vault-entry="bench_1"]');
@@ -76,8 +78,8 @@ async function vaultClicks(browser, size, clicks, runtime) {
     const shape = await page.evaluate(() => ({
       elements: document.getElementById("root").getElementsByTagName("*").length,
       rows: document.querySelectorAll("[data-vault-entry]").length,
-      bytes: localStorage.getItem("vaelmoor_treasure_vault_v1").length,
     }));
+    shape.bytes = JSON.stringify(vault).length;
     // A rename by its button: the field holds another name before each click.
     const field = page.getByLabel("Rename treasure");
     // The button moves with the title's height, so it is found anew before each click.
@@ -86,7 +88,10 @@ async function vaultClicks(browser, size, clicks, runtime) {
     const rename = await clickCosts(page, renameCount, () => page.mouse.click(renameSpot.x, renameSpot.y), async (i) => {
       await field.fill(`Bench name ${i}`);
       renameSpot = await centre(page, 'button[type="submit"]:text("Rename")');
+      if (i === 6) await resetWrites(page); // after the warm-up renames
     });
+    await page.waitForTimeout(300);
+    const writes = await writesPer(page, renameCount);
     const renamed = await page.locator(".treasure-title").textContent();
     // Where a rename's time goes: a few more, under the sampling profiler (kept apart from the figures).
     const hot = await hotFunctions(page, 10, () => page.mouse.click(renameSpot.x, renameSpot.y), async (i) => {
@@ -102,7 +107,7 @@ async function vaultClicks(browser, size, clicks, runtime) {
     await page.keyboard.press("Escape");
     if (!renamed.startsWith("Bench name")) throw new Error(`the rename clicks did not rename (title "${renamed}")`);
     const beforeFrame = await page.evaluate(workBeforeFrame, renameCount);
-    return { select, rename, renameKeys, formKeys, beforeFrame, shape, hot };
+    return { select, rename, renameKeys, formKeys, beforeFrame, shape, hot, writes };
   } finally {
     await context.close();
     await host.stop();
@@ -163,6 +168,10 @@ export async function vaultClickBench({ clicks = 40, size = 500, runtime } = {})
     console.log(`  ${line(`key in the rename field, vault of ${size}`, large.renameKeys, base)}`);
     console.log(`  ${line("key in the hand-made form, vault of 5", small.formKeys, base)}`);
     console.log(`  ${line(`key in the hand-made form, vault of ${size}`, large.formKeys, base)}`);
+    const renameRatio = summary(large.rename.task).median / base;
+    console.log(`  renaming in a vault of ${size}: ${renameRatio.toFixed(2)}x the bare input (target <= ${TARGET_RATIO}x: ${verdict(renameRatio <= TARGET_RATIO)})`);
+    console.log(`Writes of a rename (the typing of the new name included)`);
+    for (const [label, result] of [["vault of 5", small], [`vault of ${size}`, large]]) console.log(`  ${label.padEnd(16)} ${writesLine(result.writes)}`);
     console.log(`Work of one click before its frame (in the page: handler, render, effects, style and layout; the vault's save waits for after the frame)`);
     for (const [label, result] of [["vault of 5", small], [`vault of ${size}`, large]]) {
       const pick = summary(result.beforeFrame.pick);

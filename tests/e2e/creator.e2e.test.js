@@ -6,6 +6,7 @@ import assert from "node:assert/strict";
 import { describe, test } from "node:test";
 import { screenshot, useCompanion } from "./support/fixture.mjs";
 import { openSheet } from "./support/play.mjs";
+import { storedCopy, waitForCopy } from "./support/localCopy.mjs";
 
 const open = useCompanion();
 
@@ -13,11 +14,7 @@ const play = (t) => openSheet(open, t);
 
 const button = (scope, name) => scope.getByRole("button", { name, exact: true });
 // The stored roster once the saves waiting for the next frame are written.
-const roster = (page) =>
-  page.evaluate(async () => {
-    (await import("/app/utils/storage.js")).flushPendingSaves();
-    return JSON.parse(localStorage.getItem("vaelmoor_characters_v1"));
-  });
+const roster = async (page) => (await storedCopy(page)).characters;
 const fileWritesSettled = (page) => page.evaluate(async () => (await import("/app/utils/storage.js")).whenSaveFileSettled());
 const enabledIn = (dialog, group) => dialog.locator(`[aria-label="${group}"] > div:last-child button:not([disabled])`);
 

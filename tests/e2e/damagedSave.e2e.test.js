@@ -6,6 +6,7 @@ import { test } from "node:test";
 import { screenshot, useCompanion } from "./support/fixture.mjs";
 import { SAVE_FILE_NAME } from "./support/host.mjs";
 import { saveOf } from "./support/play.mjs";
+import { storedCopy, waitForCopy } from "./support/localCopy.mjs";
 
 const open = useCompanion();
 
@@ -31,7 +32,7 @@ test("a truncated save file is kept byte for byte, its first character salvaged 
   await screenshot(page, "damaged-save-notice");
 
   // The file written afterwards holds the salvaged character, and no second copy was made.
-  await page.waitForFunction(() => !localStorage.getItem("vaelmoor_save_file_pending"));
+  await waitForCopy(page, (copy) => Object.keys(copy.unsent.characters).length === 0);
   await page.waitForTimeout(300);
   const written = JSON.parse(readFileSync(join(host.dir, SAVE_FILE_NAME), "utf8"));
   assert.deepEqual(written.characters.map((character) => character.name), ["Aria Thornwood"]);

@@ -8,6 +8,7 @@ import { describe, test } from "node:test";
 import { screenshot, useCompanion } from "./support/fixture.mjs";
 import { nextDice, openSheet, saveOf } from "./support/play.mjs";
 import { SAVE_FILE_NAME } from "./support/host.mjs";
+import { storedCopy } from "./support/localCopy.mjs";
 
 const open = useCompanion();
 
@@ -54,7 +55,7 @@ const ware = (page, name) => shop(page).locator(`li[data-ware="${name}"]`);
 const carried = (page, name) => shop(page).locator(`li[data-item="${name}"]`);
 const defense = (page) => page.locator('[aria-label="Defense"] span').first().textContent().then(Number);
 const purse = (page) => shop(page).getByLabel("Coins in purse").textContent().then((text) => Number(text.replace(/\D/g, "")));
-const stored = (page, key) => page.evaluate((k) => JSON.parse(localStorage.getItem(k)), key);
+const storedVault = async (page) => (await storedCopy(page)).vault;
 const fileWritesSettled = (page) =>
   page.evaluate(async () => (await import("/app/utils/storage.js")).whenSaveFileSettled());
 
@@ -113,7 +114,7 @@ describe("equipment", () => {
     await button(carried(page, "Rope (50 ft.)"), "Move to Vault").click();
     await shop(page).getByText("Rope (50 ft.) is now in the party vault.").waitFor();
     assert.equal(await carried(page, "Rope (50 ft.)").count(), 0);
-    const vault = await stored(page, "vaelmoor_treasure_vault_v1");
+    const vault = await storedVault(page);
     assert.equal(vault.length, 1);
     assert.match(vault[0].id, /^vault_from_inventory_/);
     assert.equal(vault[0].name, "Rope (50 ft.)");
@@ -131,7 +132,7 @@ describe("equipment", () => {
     await openShop(page);
     assert.equal(await purse(page), 77);
     await carried(page, "Round shield").getByText("Off hand", { exact: true }).waitFor();
-    assert.equal((await stored(page, "vaelmoor_treasure_vault_v1"))[0].id, vault[0].id);
+    assert.equal((await storedVault(page))[0].id, vault[0].id);
 
     // Taking the shield off gives its Defense back.
     await button(carried(page, "Round shield"), "Unequip").click();

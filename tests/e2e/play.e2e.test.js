@@ -8,6 +8,7 @@ import { describe, test } from "node:test";
 import { screenshot, useCompanion } from "./support/fixture.mjs";
 import { nextDice, openSheet, saveOf } from "./support/play.mjs";
 import { SAVE_FILE_NAME } from "./support/host.mjs";
+import { storedCopy, waitForCopy } from "./support/localCopy.mjs";
 
 const open = useCompanion();
 
@@ -64,12 +65,8 @@ const focus = (page) => bigNumber(page, "Current Focus");
 const shownOnSheet = (page, text) => page.locator("main").getByText(text, { exact: true }).first().waitFor();
 const button = (page, name) => page.getByRole("button", { name, exact: true });
 // The stored roster once the saves waiting for the next frame are written.
-const roster = (page) =>
-  page.evaluate(async () => {
-    (await import("/app/utils/storage.js")).flushPendingSaves();
-    return JSON.parse(localStorage.getItem("vaelmoor_characters_v1"));
-  });
-const activeId = (page) => page.evaluate(() => localStorage.getItem("vaelmoor_active_char_id"));
+const roster = async (page) => (await storedCopy(page)).characters;
+const activeId = async (page) => (await storedCopy(page)).activeId;
 
 // Waits until every write to the host's save file has landed.
 const fileWritesSettled = (page) =>
@@ -203,7 +200,7 @@ describe("playing a character", () => {
 
     await page.click('[aria-label="Focus pip 3"]');
     // The click is answered on the next frame and stored after it.
-    await page.waitForFunction(() => JSON.parse(localStorage.getItem("vaelmoor_characters_v1"))[0].focus === 3);
+    await waitForCopy(page, (copy) => copy.characters[0].focus === 3);
     assert.equal(await focus(page), 3, "a pip is a manual setting and may raise Focus");
   });
 
@@ -242,10 +239,7 @@ describe("playing a character", () => {
     await page.click("header button[aria-haspopup=menu]");
     await page.click('button[title="Delete character"]');
     await waitForDialog(session, /^confirm: Are you sure you want to delete Valerius the Bold\? Since this is your last character/);
-    await page.waitForFunction(
-      (oldId) => JSON.parse(localStorage.getItem("vaelmoor_characters_v1"))[0].id !== oldId,
-      valerius.id,
-    );
+    await waitForCopy(page, (copy) => copy.characters[0].id !== valerius.id);
     const after = await roster(page);
     assert.equal(after.length, 1);
     assert.notEqual(after[0].name, "Valerius the Bold");
@@ -264,11 +258,11 @@ describe("playing a character", () => {
     await page.mouse.move(at(6) - 2, y);
     await page.mouse.down();
     for (let step = 1; step <= 5; step += 1) await page.mouse.move(at(6) - ((at(6) - at(2)) * step) / 10, y);
-    await page.waitForFunction(() => JSON.parse(localStorage.getItem("vaelmoor_characters_v1"))[0].maxFocus === 4);
+    await waitForCopy(page, (copy) => copy.characters[0].maxFocus === 4);
     assert.ok(await page.locator('[aria-label="Focus pip 5"]').isDisabled(), "the sheet follows while the button is still down");
     for (let step = 6; step <= 10; step += 1) await page.mouse.move(at(6) - ((at(6) - at(2)) * step) / 10, y);
     await page.mouse.up();
-    await page.waitForFunction(() => JSON.parse(localStorage.getItem("vaelmoor_characters_v1"))[0].maxFocus === 2);
+    await waitForCopy(page, (copy) => copy.characters[0].maxFocus === 2);
     assert.equal(await slider.inputValue(), "2");
     assert.ok(await page.locator('[aria-label="Focus pip 3"]').isDisabled(), "pips above the maximum are disabled");
   });

@@ -22,35 +22,32 @@ const aria = { id: "char_1730000000000_a1b2", name: "Aria Thornwood", level: 3 }
 const bram = { id: "char_1730000000001_c3d4", name: "Bram Ironhide", level: 1 };
 const lantern = { id: "vault_1730000000002_e5f6", name: "Lantern of the Drowned Saint" };
 
+// The preload only reads the file into the page's mirror: local storage is the page's own to
+// merge with it, and stays as the earlier session left it in every case.
 const cases = [
   {
-    name: "object form: characters, active id and vault all come from the file",
+    name: "object form: the whole file is the mirror",
     save: { version: 2, characters: [aria, bram], activeCharacterId: bram.id, treasureVault: [lantern], savedAt: "2026-01-01T00:00:00.000Z" },
-    storage: { [KEYS.characters]: JSON.stringify([aria, bram]), [KEYS.active]: bram.id, [KEYS.vault]: JSON.stringify([lantern]) },
     global: { version: 2, characters: [aria, bram], activeCharacterId: bram.id, treasureVault: [lantern], savedAt: "2026-01-01T00:00:00.000Z" },
   },
   {
     name: "bare-array form: only the characters are taken",
     save: [aria],
-    storage: { ...EARLIER, [KEYS.characters]: JSON.stringify([aria]) },
     global: { characters: [aria] },
   },
   {
-    name: "empty characters with a vault: stored characters stay, the vault is emptied",
+    name: "empty characters with a vault",
     save: { version: 2, characters: [], activeCharacterId: "", treasureVault: [] },
-    storage: { ...EARLIER, [KEYS.vault]: "[]" },
     global: { version: 2, characters: [], activeCharacterId: "", treasureVault: [] },
   },
   {
-    name: "no save file: local storage is kept",
+    name: "no save file: no mirror",
     save: undefined,
-    storage: EARLIER,
     global: undefined,
   },
   {
-    name: "a corrupt save file is reported and changes nothing",
+    name: "a corrupt save file is reported and left to the page",
     save: '{"version": 2, "characters": [',
-    storage: EARLIER,
     global: undefined,
     warning: true,
   },
@@ -78,11 +75,11 @@ function seedAndSnapshot(context, page) {
 }
 
 describe("portable save preload", () => {
-  for (const { name, save, storage, global, warning } of cases) {
+  for (const { name, save, global, warning } of cases) {
     test(name, async (t) => {
       const { page, consoleMessages } = await open(t, { save, beforeOpen: seedAndSnapshot });
       await page.waitForFunction(() => window.__storageAtBoot !== undefined);
-      assert.deepEqual(await page.evaluate(() => window.__storageAtBoot), storage);
+      assert.deepEqual(await page.evaluate(() => window.__storageAtBoot), EARLIER, "the preload wrote nothing to local storage");
       const seen = await page.evaluate(() => window.__saveAtBoot);
       assert.deepEqual(seen === "absent" ? undefined : JSON.parse(seen), global);
       const warned = consoleMessages.some((m) => m.type === "warning" && m.text.startsWith("Portable save file could not be loaded"));

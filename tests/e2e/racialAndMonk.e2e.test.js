@@ -5,6 +5,7 @@ import assert from "node:assert/strict";
 import { describe, test } from "node:test";
 import { screenshot, useCompanion } from "./support/fixture.mjs";
 import { openSheet, saveOf } from "./support/play.mjs";
+import { storedCopy, waitForCopy } from "./support/localCopy.mjs";
 
 const open = useCompanion();
 
@@ -24,11 +25,7 @@ const sheetOf = (t, character) => openSheet(open, t, { save: saveOf(character) }
 const focus = (page) => page.locator('[aria-label="Current Focus"] span').first().textContent().then(Number);
 const defense = (page) => page.locator('[aria-label="Defense"] span').first().textContent().then(Number);
 const skillRow = (page, name) => page.locator("li[data-skill-id]", { hasText: name });
-const stored = (page) =>
-  page.evaluate(async () => {
-    (await import("/app/utils/storage.js")).flushPendingSaves();
-    return JSON.parse(localStorage.getItem("vaelmoor_characters_v1"))[0];
-  });
+const stored = async (page) => (await storedCopy(page)).characters[0];
 
 async function bothSizes(page, name) {
   await page.setViewportSize({ width: 1400, height: 900 });

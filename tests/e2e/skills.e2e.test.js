@@ -6,6 +6,7 @@ import assert from "node:assert/strict";
 import { describe, test } from "node:test";
 import { screenshot, useCompanion } from "./support/fixture.mjs";
 import { nextDice, openSheet, saveOf } from "./support/play.mjs";
+import { storedCopy, waitForCopy } from "./support/localCopy.mjs";
 
 const open = useCompanion();
 
@@ -31,8 +32,7 @@ const skill = (id, name, className, typeTags, description, extra = {}) =>
 const play = (t, character) => openSheet(open, t, { save: saveOf(character) });
 
 const row = (page, id) => page.locator(`li[data-skill-id="${id}"]`);
-const stored = (page, id) =>
-  page.evaluate((charId) => JSON.parse(localStorage.getItem("vaelmoor_characters_v1")).find((c) => c.id === charId), id);
+const stored = async (page, id) => (await storedCopy(page)).characters.find((c) => c.id === id);
 // The faces given, then the page's own generator; roll ids take a fraction too.
 
 describe("skills on the sheet", () => {
@@ -46,8 +46,7 @@ describe("skills on the sheet", () => {
     });
     const { page } = await play(t, warlock);
     await row(page, "warlock_summon_imp_1").getByRole("checkbox").click();
-    await page.waitForFunction(() =>
-      JSON.parse(localStorage.getItem("vaelmoor_characters_v1"))[0].followers.some((f) => f.baseName === "Evenfall Imp"));
+    await waitForCopy(page, (copy) => copy.characters[0].followers.some((f) => f.baseName === "Evenfall Imp"));
 
     await row(page, "warlock_sacrifice_1").getByRole("button", { name: "Actions" }).click();
     await row(page, "warlock_sacrifice_1").getByRole("menuitem", { name: "Use" }).click();
@@ -78,7 +77,7 @@ describe("skills on the sheet", () => {
     await page.setViewportSize({ width: 1400, height: 900 });
     await nextDice(page, [2, 3]);
     await page.keyboard.press("Enter");
-    await page.waitForFunction(() => JSON.parse(localStorage.getItem("vaelmoor_characters_v1"))[0].skills[0].exhausted === true);
+    await waitForCopy(page, (copy) => copy.characters[0].skills[0].exhausted === true);
     const after = await stored(page, warlock.id);
     assert.deepEqual([after.currentHp, after.focus, after.activeConditions.includes("Pained")], [4, 5, true]);
     await masochism.getByRole("checkbox", { name: "Mark Masochism ready" }).waitFor();
@@ -96,8 +95,7 @@ describe("skills on the sheet", () => {
     });
     const { page, dialogs } = await play(t, monk);
     await row(page, "monk_meditation_1").getByRole("checkbox").click();
-    await page.waitForFunction(() =>
-      JSON.parse(localStorage.getItem("vaelmoor_characters_v1"))[0].skills.find((s) => s.name === "Iron body").exhausted === false);
+    await waitForCopy(page, (copy) => copy.characters[0].skills.find((s) => s.name === "Iron body").exhausted === false);
     assert.match(dialogs[0], /^prompt: Meditation:\n1\. Recharge one exhausted Monk skill/);
     assert.match(dialogs[1], /^prompt: Choose a Monk skill to recharge:\n1\. Iron body$/);
     const after = await stored(page, monk.id);
@@ -146,7 +144,7 @@ describe("skills on the sheet", () => {
     await roller.getByText("Longbow attack (DEX 3)").first().waitFor();
     await roller.getByText(/Archery \+ Longbow/).first().waitFor();
     await screenshot(page, "skills-fighter-archery");
-    await page.waitForFunction(() => JSON.parse(localStorage.getItem("vaelmoor_characters_v1"))[0].focus === 1);
+    await waitForCopy(page, (copy) => copy.characters[0].focus === 1);
   });
 
   test("a Human's Adaptable pick saved with a racial name is the Fighter's Parry again, with its actions", async (t) => {
@@ -168,7 +166,7 @@ describe("skills on the sheet", () => {
     await screenshot(page, "skills-human-adaptable-parry");
     await attack.click();
     await page.getByRole("dialog", { name: "Dice Roller" }).waitFor();
-    await page.waitForFunction(() => JSON.parse(localStorage.getItem("vaelmoor_characters_v1"))[0].focus === 1);
+    await waitForCopy(page, (copy) => copy.characters[0].focus === 1);
     const saved = (await stored(page, fighter.id)).skills.find((s) => s.name === "Parry");
     assert.deepEqual([saved.origin, saved.displayName, saved.raceSource], ["Race", undefined, undefined]);
     assert.deepEqual(pageErrors, []);
@@ -190,7 +188,7 @@ describe("skills on the sheet", () => {
     await skeleton.scrollIntoViewIfNeeded();
     await screenshot(page, "followers-summonable-390");
     await skeleton.getByRole("button", { name: "Summon" }).click();
-    await page.waitForFunction(() => JSON.parse(localStorage.getItem("vaelmoor_characters_v1"))[0].followers.length === 1);
+    await waitForCopy(page, (copy) => copy.characters[0].followers.length === 1);
     const [follower] = (await stored(page, wizard.id)).followers;
     assert.match(follower.id, /^follower_\d{13}_[0-9a-z]{3}$/);
     assert.deepEqual([follower.baseName, follower.type, follower.maxHp, follower.source], ["Skeleton", "undead", 4, "Wizard · Create undead"]);

@@ -8,6 +8,7 @@ import assert from "node:assert/strict";
 import { describe, test } from "node:test";
 import { screenshot, useCompanion } from "./support/fixture.mjs";
 import { nextDice, openSheet, saveOf } from "./support/play.mjs";
+import { storedCopy, waitForCopy } from "./support/localCopy.mjs";
 
 const open = useCompanion();
 
@@ -82,7 +83,7 @@ const play = (t, character) => openSheet(open, t, { save: saveOf(character) });
 const button = (scope, name) => scope.getByRole("button", { name, exact: true });
 const defense = (page) => page.locator('[aria-label="Defense"] span').first().textContent().then(Number);
 const gadgets = (page) => page.getByRole("dialog", { name: "Gadgets" });
-const stored = (page) => page.evaluate(() => JSON.parse(localStorage.getItem("vaelmoor_characters_v1"))[0]);
+const stored = async (page) => (await storedCopy(page)).characters[0];
 
 describe("tinker gadgets and wild shape", () => {
   test("a Tinker builds and deploys a gadget, switches its element on and strikes with it; a reload keeps it", async (t) => {

@@ -10,6 +10,7 @@ import { describe, test } from "node:test";
 import { addToolScript, screenshot, useCompanion } from "./support/fixture.mjs";
 import { saveOf } from "./support/play.mjs";
 import { SAVE_FILE_NAME } from "./support/host.mjs";
+import { storedCopy } from "./support/localCopy.mjs";
 
 const open = useCompanion();
 
@@ -34,18 +35,13 @@ const maren = {
 
 const save = saveOf(maren);
 
-const VAULT_KEY = "vaelmoor_treasure_vault_v1";
 const AXE_SCRIPT = createRequire(import.meta.url).resolve("axe-core/axe.min.js");
 const button = (scope, name) => scope.getByRole("button", { name, exact: true });
 // Saves wait for the next frame; a busy machine may not have drawn it yet.
-const stored = (page, key) =>
-  page.evaluate(async (k) => {
-    (await import("/app/utils/storage.js")).flushPendingSaves();
-    return JSON.parse(localStorage.getItem(k));
-  }, key);
+const storedVault = async (page) => (await storedCopy(page)).vault;
 const toast = (page, text) => page.locator(".treasure-toast", { hasText: text }).waitFor();
 const fileWritesSettled = (page) => page.evaluate(async () => (await import("/app/utils/storage.js")).whenSaveFileSettled());
-const inventoryOf = async (page) => (await stored(page, "vaelmoor_characters_v1"))[0].inventory;
+const inventoryOf = async (page) => (await storedCopy(page)).characters[0].inventory;
 
 async function play(t) {
   const session = await open(t, {
@@ -73,7 +69,7 @@ describe("treasure", () => {
     await button(page, "🎲 Roll Treasure").click();
     await button(page, "🎲 Rolling…").waitFor();
     await toast(page, "Treasure generated");
-    const [rolled] = await stored(page, VAULT_KEY);
+    const [rolled] = await storedVault(page);
     assert.equal(rolled.itemType, "Wielded");
     assert.ok(rolled.effects.length > 0, "a rolled weapon has effects");
     await page.locator(".treasure-title", { hasText: rolled.name }).waitFor();
@@ -84,14 +80,14 @@ describe("treasure", () => {
     await page.getByLabel("Rename treasure").press("Enter");
     await toast(page, "Item renamed");
     await page.locator(".treasure-title", { hasText: "Moonbite" }).waitFor();
-    assert.equal((await stored(page, VAULT_KEY))[0].customName, "Moonbite");
-    assert.equal((await stored(page, VAULT_KEY))[0].name, rolled.name, "the generated name stays");
+    assert.equal((await storedVault(page))[0].customName, "Moonbite");
+    assert.equal((await storedVault(page))[0].name, rolled.name, "the generated name stays");
 
     await page.getByLabel("Give to character").selectOption({ label: "Maren Stormrider · Lv 2" });
     await button(page, "Move to Character").click();
     await toast(page, "Moved to Maren Stormrider's inventory");
     await page.getByText("The vault awaits").waitFor();
-    assert.deepEqual(await stored(page, VAULT_KEY), []);
+    assert.deepEqual(await storedVault(page), []);
     const item = (await inventoryOf(page)).find((carried) => carried.name === "Moonbite");
     assert.ok(item, "the treasure is in the inventory");
     assert.equal(item.sourceTreasureId, rolled.id);
@@ -125,7 +121,7 @@ describe("treasure", () => {
     await screenshot(page, "treasure-hand-made-form");
     await button(form, "Add to Vault").click();
     await toast(page, "Custom treasure added");
-    const [made] = await stored(page, VAULT_KEY);
+    const [made] = await storedVault(page);
     assert.deepEqual(
       { name: made.name, itemType: made.itemType, baseType: made.baseType, valueText: made.valueText, effects: made.effects, manual: made.manual },
       { name: "Lantern of the Last Watch", itemType: "Worn", baseType: "Lantern", valueText: "40 coins", effects: ["Sheds light in a 6-space radius", "+1 WIS"], manual: true },

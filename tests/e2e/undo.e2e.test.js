@@ -6,6 +6,7 @@ import { join } from "node:path";
 import { describe, test } from "node:test";
 import { screenshot, useCompanion } from "./support/fixture.mjs";
 import { SAVE_FILE_NAME, startHost } from "./support/host.mjs";
+import { storedCopy, waitForCopy } from "./support/localCopy.mjs";
 
 const open = useCompanion();
 
@@ -149,7 +150,7 @@ describe("undo and backups in the browser", () => {
     assert.deepEqual(saved().treasureVault.map((entry) => entry.id), ["v1", "v2", "v3"]);
 
     await page.click('button[title="Undo: restore of 1 character from a backup"]');
-    await page.waitForFunction(() => !localStorage.getItem("vaelmoor_characters_v1").includes("Osric"));
+    await waitForCopy(page, (copy) => !copy.characters.some((c) => c.name.includes("Osric")));
     await fileWritesSettled(page);
     assert.deepEqual(savedNames(host), ["Maren Stillwater", "Cora Vane"]);
     assert.deepEqual(saved().treasureVault.map((entry) => entry.id), ["v1", "v2", "v3"]);

@@ -180,6 +180,12 @@ describe("client layout", () => {
     assert.deepEqual(importLoops(graph), []);
   });
 
+  test("the persistence modules import each other in no loop", () => {
+    const persistence = sourceFiles().filter((file) => file.startsWith("persistence/"));
+    const graph = new Map(persistence.map((file) => [file, importsOf(file).filter((target) => target.startsWith("persistence/"))]));
+    assert.deepEqual(importLoops(graph), []);
+  });
+
   test("the PDF writer and jsPDF load only when a sheet is previewed, never with the page", () => {
     const atStart = new Set();
     const walk = (file) => {
@@ -199,12 +205,16 @@ describe("client layout", () => {
 const STORE = "persistence/store.js";
 // The store's own writers, and the modules below it that do the writing it asks for.
 const WRITERS = Object.freeze({
-  "persistence/storage.js": ["saveCharacters", "saveTreasureVault", "saveImportedCharacters", "saveImportedVault", "writeRosterNow", "writeVaultNow"],
-  "persistence/history.js": ["saveHistory", "recordChange", "recordRepair"],
-  "persistence/pageStore.js": ["storeListJson"],
+  "persistence/storage.js": [
+    "saveCharacters", "saveTreasureVault", "saveImportedCharacters", "saveImportedVault", "writeRosterNow", "writeVaultNow", "writeCopyNow",
+  ],
+  "persistence/history.js": ["saveHistory", "recordChange", "recordRepair", "foldIntoTop", "moveStep"],
+  "persistence/localCopy.js": ["writeCopy"],
 });
-const BELOW_STORE = new Set([...Object.keys(WRITERS), "persistence/saveFile.js"]);
-const OWNED_KEYS = /(?:CHARACTERS_KEY|TREASURE_VAULT_KEY|HISTORY_KEY|vaelmoor_characters_v1|vaelmoor_treasure_vault_v1|vaelmoor_history_v1)/;
+// The one-time move of earlier keys into the folder's copy writes below the store as well.
+const BELOW_STORE = new Set([...Object.keys(WRITERS), "persistence/saveFile.js", "persistence/migrateStorage.js"]);
+const OWNED_KEYS =
+  /(?:CHARACTERS_KEY|TREASURE_VAULT_KEY|HISTORY_KEY|indexKey|characterKey|vaultEntryKey|stepKey|historyKey|vaelmoor_characters_v1|vaelmoor_treasure_vault_v1|vaelmoor_history_v1|vaelmoor_folder_)/;
 
 function namedImports(text, fromFile, file) {
   const names = [];
@@ -261,6 +271,8 @@ describe("the one write path", () => {
       ["persistence/x.js", 'import { recordChange as keep } from "./history.js";'],
       ["components/x/B.js", "localStorage.setItem(TREASURE_VAULT_KEY, '[]');"],
       ["persistence/y.js", 'globalThis.localStorage.setItem("vaelmoor_history_v1", text);'],
+      ["components/x/D.js", "localStorage.setItem(characterKey(folder, id), text);"],
+      ["persistence/z.js", 'import { writeCopy } from "./localCopy.js";'],
       ["components/x/C.js", "commitToStore({ vault: next });"],
       ["App.js", "commit({ roster, vault: [entry, ...storeVault()] });"],
     ];

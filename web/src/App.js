@@ -16,6 +16,7 @@ import { createRandomCharacter } from "./rules/character/randomCharacter.js";
 import { playDiceSound } from "./sound/diceSound.js";
 import { syncAutomaticFollowers } from "./rules/followers/automaticFollowers.js";
 import { adoptOtherWindowChange, getActiveCharacterId, loadCharacters, setActiveCharacterId } from "./persistence/storage.js";
+import { startWatchingSaveFile } from "./persistence/saveFileWatch.js";
 
 const loadDerivedRoster = () => loadCharacters().map(applyDerivedStats);
 
@@ -70,6 +71,8 @@ export default function App() {
 
   const activeCharacter = activeCharacterOf(characters, activeCharacterId);
   useEffect(() => followOtherWindows({ setNotice }), []);
+  // The save file may change on disk while the page runs (another computer, a synced folder).
+  useEffect(() => startWatchingSaveFile(), []);
 
   const {
     handleUpdateCharacter,

@@ -5,9 +5,8 @@ import { createDom, installDomGlobals, scriptDialogs } from "../support/dom.mjs"
 import { importFresh, settle } from "../support/modules.mjs";
 import { createRecordedFetch } from "../helpers/recordedFetch.js";
 import { classLevels, makeCharacter } from "../fixtures/characters.js";
+import { TEST_FOLDER, readCopy, seedCopy, withoutRevisions } from "../helpers/localLayout.js";
 
-const CHARACTERS_KEY = "vaelmoor_characters_v1";
-const ACTIVE_KEY = "vaelmoor_active_char_id";
 
 function stored(id, name, extra = {}) {
   return makeCharacter({
@@ -35,9 +34,10 @@ async function setup(t, { characters, activeId, vault, dialogs = {}, responder }
     restore();
     await dom.close();
   });
-  if (characters) dom.window.localStorage.setItem(CHARACTERS_KEY, JSON.stringify(characters));
-  if (activeId) dom.window.localStorage.setItem(ACTIVE_KEY, activeId);
-  if (vault) dom.window.localStorage.setItem("vaelmoor_treasure_vault_v1", JSON.stringify(vault));
+  dom.window.__VAELMOOR_APP_SAVE__ = { folderId: TEST_FOLDER };
+  if (characters) {
+    for (const [key, value] of Object.entries(seedCopy({ characters, activeId: activeId ?? null, vault: vault ?? [] }))) dom.window.localStorage.setItem(key, value);
+  }
   const asked = scriptDialogs(dom.window, dialogs);
   const vaultEvents = [];
   dom.window.addEventListener("vaelmoor-vault-changed", (event) => vaultEvents.push(event.type));
@@ -55,10 +55,11 @@ async function setup(t, { characters, activeId, vault, dialogs = {}, responder }
     await settle();
   };
   // What is stored once the roster saves waiting for the next frame have been written.
-  const storedRoster = () => {
+  const storedCopy = () => {
     storage.flushPendingSaves();
-    return JSON.parse(dom.window.localStorage.getItem(CHARACTERS_KEY));
+    return readCopy(globalThis.localStorage, TEST_FOLDER);
   };
+  const storedRoster = () => withoutRevisions(storedCopy().characters);
   const lastAppSave = async () => {
     await storage.whenSaveFileSettled();
     return fetch.to("/__app_save").at(-1)?.body;
@@ -75,7 +76,7 @@ async function setup(t, { characters, activeId, vault, dialogs = {}, responder }
     for (let i = 0; i < 5; i += 1) await settle();
   };
   const alerts = () => asked.filter(([kind]) => kind === "alert").map(([, message]) => message);
-  return { dom, root, fetch, asked, alerts, button, click, storedRoster, lastAppSave, chooseFile, vaultEvents };
+  return { dom, root, fetch, asked, alerts, button, click, storedCopy, storedRoster, lastAppSave, chooseFile, vaultEvents };
 }
 
 const openMenu = (app) => app.click(app.root.querySelector("button[aria-haspopup=menu]"));
@@ -104,7 +105,6 @@ describe("start-up and storage", () => {
 
 describe("the update pipeline at the root", () => {
   test("a character holding an elixir it made takes that elixir out of the vault, saved and announced once", async (t) => {
-    const VAULT_KEY = "vaelmoor_treasure_vault_v1";
     const elixir = { id: "inv_1", name: "Elixir of vigour", quantity: 1, category: "Consumable", elixirCreatorId: "c1" };
     const vault = [{ id: "v1", name: "Elixir of vigour", elixirCreatorId: "c1" }, { id: "v2", name: "Gem" }];
     const app = await setup(t, { characters: [stored("c1", "Aria", { inventory: [elixir] })], vault });
@@ -112,7 +112,7 @@ describe("the update pipeline at the root", () => {
 
     await app.click(app.root.querySelector('button[title="Lose 1 HP"]'));
 
-    assert.deepEqual(JSON.parse(app.dom.window.localStorage.getItem(VAULT_KEY)).map((entry) => entry.id), ["v2"]);
+    assert.deepEqual(app.storedCopy().vault.map((entry) => entry.id), ["v2"]);
     assert.deepEqual((await app.lastAppSave()).treasureVault.map((entry) => entry.id), ["v2"]);
     // The later change removes nothing more, so it neither saves the vault again nor announces it.
     assert.equal(app.vaultEvents.length, 1);
@@ -130,7 +130,7 @@ describe("roster menu", () => {
     assert.match(app.root.textContent, /Dwarf · Level 3/);
     await app.click([...app.root.querySelectorAll("li button")].find((b) => b.textContent.startsWith("Bram")));
     assert.doesNotMatch(app.root.textContent, /Your Characters:/);
-    assert.equal(app.dom.window.localStorage.getItem(ACTIVE_KEY), "c2");
+    assert.equal(app.storedCopy().activeId, "c2");
   });
 
   const deletions = [
@@ -169,7 +169,7 @@ describe("roster menu", () => {
       else {
         assert.equal(names.length, 1);
         assert.notEqual(names[0], "Aria");
-        assert.equal(app.dom.window.localStorage.getItem(ACTIVE_KEY), app.storedRoster()[0].id);
+        assert.equal(app.storedCopy().activeId, app.storedRoster()[0].id);
       }
     });
   }
@@ -213,7 +213,7 @@ describe("roster menu", () => {
     const roster = app.storedRoster();
     assert.equal(roster.length, 2);
     assert.equal(roster[1].name, "Aria");
-    assert.equal(app.dom.window.localStorage.getItem(ACTIVE_KEY), roster[0].id);
+    assert.equal(app.storedCopy().activeId, roster[0].id);
   });
 });
 
@@ -271,15 +271,17 @@ describe("header file actions", () => {
 
   // A browser storage at its quota: only imports that were really stored are reported as added.
   const refusedImports = [
-    ["Import Character", "vaelmoor-import-character", [stored("n1", "Nell")], [CHARACTERS_KEY],
+    ["Import Character", "vaelmoor-import-character", [stored("n1", "Nell")], "character",
       ["Import failed: this browser's storage refused the imported character (it may be full). Nothing was added."], ["Aria"]],
-    ["Import All", "vaelmoor-import-all", { characters: [stored("n1", "Nell")], treasureVault: [{ name: "Crown" }] }, [CHARACTERS_KEY],
+    ["Import All", "vaelmoor-import-all", { characters: [stored("n1", "Nell")], treasureVault: [{ name: "Crown" }] }, "character",
       ["Import failed: The backup's characters could not be stored: this browser's storage refused them (it may be full). Nothing was added."], ["Aria"]],
-    ["Import All", "vaelmoor-import-all", { characters: [stored("n1", "Nell")], treasureVault: [{ name: "Crown" }] }, ["vaelmoor_treasure_vault_v1"],
+    ["Import All", "vaelmoor-import-all", { characters: [stored("n1", "Nell")], treasureVault: [{ name: "Crown" }] }, "vault entry",
       ["1 character(s) added; the backup's 1 Vault item(s) could not be stored: this browser's storage refused them (it may be full)."], ["Aria", "Nell"]],
   ];
-  for (const [label, inputId, content, refusedKeys, messages, roster] of refusedImports) {
-    test(`${label} into a full storage that refuses ${refusedKeys.join(", ")} reports only what was stored`, async (t) => {
+  // The keys of a folder's new characters or vault entries.
+  const refused = { character: /^vaelmoor_folder_.+_c_/, "vault entry": /^vaelmoor_folder_.+_v_/ };
+  for (const [label, inputId, content, refusedKind, messages, roster] of refusedImports) {
+    test(`${label} into a full storage that refuses every new ${refusedKind} key reports only what was stored`, async (t) => {
       t.mock.method(console, "error", () => {});
       const app = await setup(t, { characters: [stored("c1", "Aria")] });
       app.storedRoster();
@@ -287,7 +289,7 @@ describe("header file actions", () => {
       globalThis.localStorage = {
         getItem: (key) => real.getItem(key),
         setItem: (key, value) => {
-          if (refusedKeys.includes(key)) throw new Error("QuotaExceededError");
+          if (refused[refusedKind].test(key) && real.getItem(key) === null) throw new Error("QuotaExceededError");
           real.setItem(key, value);
         },
         removeItem: (key) => real.removeItem(key),

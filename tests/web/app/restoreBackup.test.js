@@ -1,7 +1,8 @@
 import { describe, test } from "node:test";
 import assert from "node:assert/strict";
 
-import { ACTIVE_KEY, CHARACTERS_KEY, mountRoot } from "../helpers/rootApp.js";
+import { mountRoot } from "../helpers/rootApp.js";
+import { seedCopy } from "../helpers/localLayout.js";
 import { classLevels, makeCharacter } from "../fixtures/characters.js";
 
 const stored = (id, name, extra = {}) =>
@@ -40,7 +41,7 @@ const host = ({ list = { status: 200, body: LIST }, files = {} } = {}) => (call)
 
 async function openRestore(t, responder) {
   const app = await mountRoot(t, {
-    storage: { [CHARACTERS_KEY]: JSON.stringify([stored("c1", "Aria")]), [ACTIVE_KEY]: "c1" },
+    storage: seedCopy({ characters: [stored("c1", "Aria")], activeId: "c1" }),
     responder,
   });
   await app.click(app.button("Restore from Backup"));
@@ -71,10 +72,10 @@ describe("Restore from Backup", () => {
     assert.equal(app.dialog(), null, "the dialog closed");
     assert.deepEqual(app.roster().map((c) => [c.id, c.name]), [["old1", "Dara"], ["old2", "Edda"], ["c1", "Aria"]]);
     assert.equal(app.undoButton().title, "Undo: restore of 2 characters from a backup");
-    assert.deepEqual(JSON.parse(app.snapshot()["vaelmoor_treasure_vault_v1"]).map((entry) => entry.name), ["Crown"]);
+    assert.deepEqual(app.copy().vault.map((entry) => entry.name), ["Crown"]);
     await app.click(app.undoButton());
     assert.deepEqual(app.roster().map((c) => c.name), ["Aria"]);
-    assert.deepEqual(JSON.parse(app.snapshot()["vaelmoor_treasure_vault_v1"]), []);
+    assert.deepEqual(app.copy().vault, []);
   });
 
   test("a damaged backup offers the characters that can be read, takes them back, and says how many could not be", async (t) => {
@@ -124,18 +125,15 @@ describe("Restore from Backup", () => {
     const HOME = "folder_1767000000001_home0000";
     const COPY = "Vaelmoor App Save (Ana's conflicted copy 2026-12-30).json";
     const list = { backups: [...LIST.backups, { name: COPY, savedAt: "2026-12-30T18:40:00Z", size: 4096, characters: 1, conflictCopy: true }] };
-    const rev = { count: 2, at: "2026-12-30T18:00:00.000Z" };
     // The home folder's copy: Aria as this roster holds her, and Wren, changed there and never sent.
-    const kept = {
-      [`vaelmoor_folder_${HOME}`]: JSON.stringify({ version: 2, order: ["c1", "w1"], vault: [], activeId: "w1", path: "/home/ana/Vaelmoor", unsent: { characters: { w1: null }, vault: {} } }),
-      [`vaelmoor_folder_${HOME}_c_w1`]: JSON.stringify(stored("w1", "Wren")),
-    };
     const app = await mountRoot(t, {
-      storage: { [CHARACTERS_KEY]: JSON.stringify([stored("c1", "Aria")]), [ACTIVE_KEY]: "c1", ...kept },
+      storage: seedCopy({ characters: [stored("c1", "Aria")], activeId: "c1" }),
       responder: host({ list: { status: 200, body: list } }),
     });
     const [aria] = (await app.lastAppSave()).characters;
-    app.root.ownerDocument.defaultView.localStorage.setItem(`vaelmoor_folder_${HOME}_c_c1`, JSON.stringify(aria));
+    const kept = seedCopy({ characters: [aria, stored("w1", "Wren")], activeId: "w1", unsent: { characters: { w1: null }, vault: {} } }, HOME);
+    kept[`vaelmoor_folder_${HOME}`] = JSON.stringify({ ...JSON.parse(kept[`vaelmoor_folder_${HOME}`]), path: "/home/ana/Vaelmoor" });
+    for (const [key, text] of Object.entries(kept)) app.root.ownerDocument.defaultView.localStorage.setItem(key, text);
     await app.click(app.button("Restore from Backup"));
     await app.idle();
     const rows = [...app.root.querySelectorAll("[data-dialog=restore-backup] li")];
@@ -191,8 +189,7 @@ describe("Restore from Backup", () => {
 });
 
 describe("Restore from Backup never doubles", () => {
-  const VAULT = "vaelmoor_treasure_vault_v1";
-  const vaultOf = (app) => JSON.parse(app.snapshot()[VAULT]);
+  const vaultOf = (app) => app.copy().vault;
   const ids = (list) => list.map((record) => record.id);
   // The host serves the save file as it was (the backup it keeps before a shrink).
   const serving = (files) => host({ list: { status: 200, body: { backups: [{ name: NEWER, savedAt: "2026-12-30T08:15:00Z", size: 10, characters: 3 }] } }, files });
@@ -200,11 +197,11 @@ describe("Restore from Backup never doubles", () => {
   test("three characters, one deleted, the newest backup restored: three again, none twice; Undo: two", async (t) => {
     const files = {};
     const app = await mountRoot(t, {
-      storage: {
-        [CHARACTERS_KEY]: JSON.stringify([stored("c1", "Aria"), stored("c2", "Bram"), stored("c3", "Cora")]),
-        [ACTIVE_KEY]: "c1",
-        [VAULT]: JSON.stringify([{ id: "v1", name: "Gem" }, { id: "v2", name: "Idol" }, { id: "v3", name: "Crown" }]),
-      },
+      storage: seedCopy({
+        characters: [stored("c1", "Aria"), stored("c2", "Bram"), stored("c3", "Cora")],
+        activeId: "c1",
+        vault: [{ id: "v1", name: "Gem" }, { id: "v2", name: "Idol" }, { id: "v3", name: "Crown" }],
+      }),
       dialogs: { confirm: [true] },
       responder: (call) => serving(files)(call),
     });
@@ -244,14 +241,10 @@ describe("Restore from Backup never doubles", () => {
   for (const [answer, focus, names, vault, steps] of CHOICES) {
     test(`a backup that would replace what the roster holds lists it and asks; "${answer}"`, async (t) => {
       const app = await mountRoot(t, {
-        storage: {
-          [CHARACTERS_KEY]: JSON.stringify([stored("c1", "Aria")]),
-          [ACTIVE_KEY]: "c1",
-          [VAULT]: JSON.stringify([{ id: "v1", name: "Gem" }]),
-        },
+        storage: seedCopy({ characters: [stored("c1", "Aria")], activeId: "c1", vault: [{ id: "v1", name: "Gem" }] }),
         responder: serving({ [NEWER]: JSON.stringify(backup) }),
       });
-      const held = () => [CHARACTERS_KEY, VAULT, "vaelmoor_history_v1"].map((key) => app.snapshot()[key]);
+      const held = () => app.copy();
       const before = held();
       await app.click(app.button("Restore from Backup"));
       await app.idle();
@@ -272,8 +265,7 @@ describe("Restore from Backup never doubles", () => {
       assert.equal(roster.find((c) => c.id === "c1").focus, focus);
       assert.equal(new Set(ids(roster)).size, roster.length, "no id twice");
       assert.deepEqual(vaultOf(app).map((entry) => [entry.id, entry.customName || entry.name]), vault);
-      const history = app.snapshot()["vaelmoor_history_v1"];
-      assert.equal(history ? JSON.parse(history).undo.length : 0, steps);
+      assert.equal(app.copy().history.undo.length, steps);
       if (answer === "Cancel") assert.ok(app.root.querySelector("[data-dialog=restore-backup] li button"), "back to the list");
     });
   }
@@ -297,11 +289,7 @@ describe("Import All of a backup holding characters the roster has", () => {
   for (const [answer, focus, ids, vault] of ANSWERS) {
     test(`is merged by id, never doubled; answer ${answer}`, async (t) => {
       const app = await mountRoot(t, {
-        storage: {
-          [CHARACTERS_KEY]: JSON.stringify([stored("c1", "Aria"), stored("c2", "Bram")]),
-          [ACTIVE_KEY]: "c1",
-          vaelmoor_treasure_vault_v1: JSON.stringify([{ id: "v1", name: "Gem" }]),
-        },
+        storage: seedCopy({ characters: [stored("c1", "Aria"), stored("c2", "Bram")], activeId: "c1", vault: [{ id: "v1", name: "Gem" }] }),
         dialogs: { prompt: [answer] },
       });
       const input = app.root.querySelector("#vaelmoor-import-all");
@@ -313,7 +301,7 @@ describe("Import All of a backup holding characters the roster has", () => {
       assert.match(question[1], /nothing is doubled:\n1\. Replace those\n2\. Keep mine, add the rest\n3\. Cancel$/);
       assert.deepEqual(app.roster().map((c) => c.id), ids);
       assert.equal(app.roster()[0].focus, focus);
-      assert.deepEqual(JSON.parse(app.snapshot().vaelmoor_treasure_vault_v1).map((e) => [e.id, e.customName || e.name]), vault);
+      assert.deepEqual(app.copy().vault.map((e) => [e.id, e.customName || e.name]), vault);
     });
   }
 });

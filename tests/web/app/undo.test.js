@@ -2,19 +2,16 @@ import { describe, test } from "node:test";
 import assert from "node:assert/strict";
 
 import { settle } from "../support/modules.mjs";
-import { ACTIVE_KEY, CHARACTERS_KEY, HISTORY_KEY, mountRoot as mount } from "../helpers/rootApp.js";
+import { HISTORY_KEY, mountRoot as mount } from "../helpers/rootApp.js";
+import { seedCopy } from "../helpers/localLayout.js";
 import { classLevels, makeCharacter } from "../fixtures/characters.js";
 import { mountApp } from "../helpers/appPage.js";
 import { seeded } from "../helpers/dice.js";
 
-const VAULT_KEY = "vaelmoor_treasure_vault_v1";
 const stored = (id, name, extra = {}) =>
   makeCharacter({ id, name, race: "Elf", totalLevel: 2, classLevels: classLevels({ Rogue: 2 }), maxHp: undefined, focus: 1, ...extra });
 
-const twoCharacters = () => ({
-  [CHARACTERS_KEY]: JSON.stringify([stored("c1", "Aria"), stored("c2", "Bram")]),
-  [ACTIVE_KEY]: "c2",
-});
+const twoCharacters = (vault = []) => seedCopy({ characters: [stored("c1", "Aria"), stored("c2", "Bram")], activeId: "c2", vault });
 
 async function deleteActive(app) {
   await app.click(app.root.querySelector("button[aria-haspopup=menu]"));
@@ -40,11 +37,11 @@ describe("undo and redo in the application", () => {
     await app.click(app.undoButton());
     assert.equal(JSON.stringify(app.roster()), JSON.stringify(before));
     assert.match(app.shown(), /Bram/);
-    assert.equal(app.snapshot()[ACTIVE_KEY], "c2");
+    assert.equal(app.copy().activeId, "c2");
     const save = await app.lastAppSave();
     assert.deepEqual(save.characters.map((c) => c.name), ["Aria", "Bram"]);
     assert.equal(save.activeCharacterId, "c2");
-    assert.deepEqual(Object.keys(save), ["version", "characters", "treasureVault", "activeCharacterId", "savedAt"]);
+    assert.deepEqual(Object.keys(save), ["version", "characters", "treasureVault", "activeCharacterId", "savedAt", "folderId"]);
     assert.equal(app.redoButton().title, "Redo: delete Bram");
 
     await app.click(app.redoButton());
@@ -65,7 +62,7 @@ describe("undo and redo in the application", () => {
   });
 
   test("Long Rest and HP are named; Ctrl+Z and Ctrl+Shift+Z work outside text fields only", async (t) => {
-    const app = await mount(t, { storage: { [CHARACTERS_KEY]: JSON.stringify([stored("c1", "Aria", { currentHp: 3 })]) }, dialogs: {} });
+    const app = await mount(t, { storage: seedCopy({ characters: [stored("c1", "Aria", { currentHp: 3 })] }), dialogs: {} });
     const start = app.roster();
     await app.click(app.root.querySelector('button[title="Lose 1 HP"]'));
     assert.equal(app.undoButton().title, "Undo: HP of Aria");
@@ -89,7 +86,7 @@ describe("undo and redo in the application", () => {
 
   test("create and import are named and undone", async (t) => {
     const lantern = { id: "v0", name: "Lantern of the Drowned Saint" };
-    const app = await mount(t, { storage: { ...twoCharacters(), [VAULT_KEY]: JSON.stringify([lantern]) } });
+    const app = await mount(t, { storage: twoCharacters([lantern]) });
     await app.click(app.root.querySelector("button[aria-haspopup=menu]"));
     await app.click(app.button("Generate Random Character (Lv 1)"));
     const created = app.roster()[0];
@@ -105,7 +102,7 @@ describe("undo and redo in the application", () => {
     // The random character may itself ask a racial question; only the import's report matters here.
     assert.deepEqual(app.asked.filter(([kind]) => kind === "alert"), [["alert", "2 character(s) and 1 Vault item(s) added without replacing existing data."]]);
     assert.equal(app.undoButton().title, "Undo: import of 2 characters");
-    const vault = () => JSON.parse(app.snapshot()[VAULT_KEY]).map((entry) => entry.name);
+    const vault = () => app.copy().vault.map((entry) => entry.name);
     assert.deepEqual(vault(), ["Lantern of the Drowned Saint", "Crown"]);
     await app.click(app.undoButton());
     assert.deepEqual(app.roster().map((c) => c.id), [created.id, "c1", "c2"]);
@@ -120,8 +117,13 @@ describe("undo and redo in the application", () => {
     assert.match(app.shown(), /Bram/, "the selection before the create");
   });
 
-  test("an unreadable history is kept aside and reset; the roster loads as usual", async (t) => {
-    const app = await mount(t, { storage: { ...twoCharacters(), [HISTORY_KEY]: "{not json" } });
+  test("an unreadable history of an earlier version is kept aside on the move; the roster loads as usual", async (t) => {
+    const legacy = {
+      vaelmoor_characters_v1: JSON.stringify([stored("c1", "Aria"), stored("c2", "Bram")]),
+      vaelmoor_active_char_id: "c2",
+      [HISTORY_KEY]: "{not json",
+    };
+    const app = await mount(t, { storage: legacy });
     t.mock.method(console, "warn", () => {});
     const all = app.snapshot();
     const rescued = Object.keys(all).filter((name) => name.startsWith("vaelmoor_history_v1_unreadable_"));
@@ -131,7 +133,8 @@ describe("undo and redo in the application", () => {
     assert.match(app.shown(), /Bram/);
     await deleteActive(app);
     assert.equal(app.undoButton().title, "Undo: delete Bram");
-    assert.equal(JSON.parse(app.snapshot()[HISTORY_KEY]).undo.length, 1);
+    assert.equal(app.copy().history.undo.length, 1);
+    assert.equal(app.snapshot()[HISTORY_KEY], undefined, "the earlier key is gone");
   });
 
   test("a level up is named and undone to the record before it", async (t) => {

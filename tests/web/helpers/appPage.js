@@ -4,8 +4,7 @@ import assert from "node:assert/strict";
 import { createDom, installDomGlobals, scriptDialogs } from "../support/dom.mjs";
 import { importFresh, settle } from "../support/modules.mjs";
 import { createRecordedFetch } from "./recordedFetch.js";
-
-export const CHARACTERS_KEY = "vaelmoor_characters_v1";
+import { TEST_FOLDER, readCopy, seedCopy, withoutRevisions } from "./localLayout.js";
 
 // `session` holds session storage entries the page starts with (as a reload in the same tab
 // finds them); `sessionEntries()` answers the page's own.
@@ -19,7 +18,8 @@ export async function mountApp(t, { characters, dialogs = {}, session = {} } = {
     restore();
     await dom.close();
   });
-  if (characters) dom.window.localStorage.setItem(CHARACTERS_KEY, JSON.stringify(characters));
+  dom.window.__VAELMOOR_APP_SAVE__ = { folderId: TEST_FOLDER };
+  if (characters) for (const [key, value] of Object.entries(seedCopy({ characters }))) dom.window.localStorage.setItem(key, value);
   for (const [key, value] of Object.entries(session)) dom.window.sessionStorage.setItem(key, value);
   const asked = scriptDialogs(dom.window, dialogs);
   const [react, { default: App }, dice, storage, history, lazy] = await importFresh(
@@ -62,7 +62,8 @@ export async function mountApp(t, { characters, dialogs = {}, session = {} } = {
   // What is stored once the roster saves waiting for the next frame have been written.
   const storedRoster = () => {
     storage.flushPendingSaves();
-    return JSON.parse(dom.window.localStorage.getItem(CHARACTERS_KEY));
+    const characters = readCopy(dom.window.localStorage, TEST_FOLDER)?.characters;
+    return characters ? withoutRevisions(characters) : null;
   };
   const alerts = () => asked.filter(([kind]) => kind === "alert").map(([, message]) => message);
   const confirms = () => asked.filter(([kind]) => kind === "confirm").map(([, message]) => message);
@@ -70,5 +71,9 @@ export async function mountApp(t, { characters, dialogs = {}, session = {} } = {
     const store = dom.window.sessionStorage;
     return Object.fromEntries(Array.from({ length: store.length }, (_, i) => store.key(i)).map((key) => [key, store.getItem(key)]));
   };
-  return { dom, root, dice, asked, sessionEntries, alerts, confirms, button, click, type, press, wait, dialog, storedRoster, words };
+  const storedCopy = () => {
+    storage.flushPendingSaves();
+    return readCopy(dom.window.localStorage, TEST_FOLDER);
+  };
+  return { dom, root, dice, asked, sessionEntries, alerts, confirms, button, click, type, press, wait, dialog, storedRoster, storedCopy, words };
 }

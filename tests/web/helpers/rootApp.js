@@ -5,12 +5,16 @@ import assert from "node:assert/strict";
 import { createDom, installDomGlobals, scriptDialogs } from "../support/dom.mjs";
 import { importFresh, settle } from "../support/modules.mjs";
 import { createRecordedFetch } from "./recordedFetch.js";
+import { TEST_FOLDER, readCopy, withoutRevisions } from "./localLayout.js";
 
+// The whole-list keys of earlier versions: a storage holding them is moved into the folder's copy.
 export const CHARACTERS_KEY = "vaelmoor_characters_v1";
 export const ACTIVE_KEY = "vaelmoor_active_char_id";
 export const HISTORY_KEY = "vaelmoor_history_v1";
 
-export async function mountRoot(t, { storage = {}, dialogs = {}, responder } = {}) {
+// `file`: the save file the boot page read (its folder identity is the test folder's unless it
+// names one); without it, the folder is known and its file was not read.
+export async function mountRoot(t, { storage = {}, dialogs = {}, responder, file } = {}) {
   const dom = createDom();
   const restore = installDomGlobals(dom.window);
   const fetch = createRecordedFetch(responder);
@@ -22,6 +26,7 @@ export async function mountRoot(t, { storage = {}, dialogs = {}, responder } = {
     await dom.close();
   });
   for (const [key, value] of Object.entries(storage)) dom.window.localStorage.setItem(key, value);
+  dom.window.__VAELMOOR_APP_SAVE__ = file ? { folderId: TEST_FOLDER, ...structuredClone(file) } : { folderId: TEST_FOLDER };
   const asked = scriptDialogs(dom.window, dialogs);
   const [react, { default: App }, storageModule, historyModule, lazy] = await importFresh(
     "react", "src/App.js", "src/persistence/storage.js", "src/persistence/history.js", "src/components/shared/lazyScreen.js",
@@ -59,7 +64,9 @@ export async function mountRoot(t, { storage = {}, dialogs = {}, responder } = {
     }
     return all;
   };
-  const roster = () => JSON.parse(snapshot()[CHARACTERS_KEY]);
+  const copy = () => readCopy(snapshot(), TEST_FOLDER);
+  // The stored roster as the player made it (the revisions the store stamps left out).
+  const roster = () => withoutRevisions(copy().characters);
   const lastAppSave = async () => {
     await storageModule.whenSaveFileSettled();
     return fetch.to("/__app_save").at(-1)?.body;
@@ -71,6 +78,6 @@ export async function mountRoot(t, { storage = {}, dialogs = {}, responder } = {
   const undoButton = () => button("Undo");
   const redoButton = () => button("Redo");
   const shown = () => root.querySelector("button[aria-haspopup=menu]").textContent;
-  return { dom, root, fetch, asked, idle, button, click, key, snapshot, roster, lastAppSave, undoButton, redoButton, shown };
+  return { dom, root, fetch, asked, idle, button, click, key, snapshot, copy, roster, lastAppSave, undoButton, redoButton, shown };
 }
 

@@ -10,7 +10,8 @@ import {
   vaultJson,
 } from "../../../web/src/persistence/backups.js";
 import { whenSaveFileSettled } from "../../../web/src/persistence/storage.js";
-import { ACTIVE_KEY, CHARACTERS_KEY, VAULT_KEY, installPage, plainCharacter } from "../helpers/page.js";
+import { installPage, plainCharacter } from "../helpers/page.js";
+import { seedCopy } from "../helpers/localLayout.js";
 import { dismissLoadNotice, getLoadNotices } from "../../../web/src/persistence/loadNotices.js";
 
 const mine = plainCharacter("char_mine", "Mine", {
@@ -38,11 +39,7 @@ function backupText() {
 
 function stockedPage(extra) {
   return installPage({
-    stored: {
-      [CHARACTERS_KEY]: JSON.stringify([mine]),
-      [VAULT_KEY]: JSON.stringify([gem]),
-      [ACTIVE_KEY]: mine.id,
-    },
+    stored: seedCopy({ characters: [mine], vault: [gem], activeId: mine.id }),
     ...extra,
   });
 }
@@ -69,8 +66,8 @@ describe("merging a full backup", () => {
     assert.deepEqual(addAllFromJson(backupText()), { characters: 2, treasure: 2 });
     await whenSaveFileSettled();
 
-    const roster = page.storedJson(CHARACTERS_KEY);
-    const vault = page.storedJson(VAULT_KEY);
+    const roster = page.copy().characters;
+    const vault = page.copy().vault;
     assert.deepEqual(roster.map((c) => c.name), ["Mine", "Ayla", "Borin", "Ayla", "Borin"]);
     assert.deepEqual(roster[0], mine);
     assert.deepEqual(vault[0], gem);
@@ -81,7 +78,7 @@ describe("merging a full backup", () => {
     assert.ok(newCharacterIds.every((id) => /^char_import_\d+_[0-9a-z]{10}$/.test(id)));
     assert.ok(newVaultIds.every((id) => /^vault_import_\d+_[0-9a-z]{10}$/.test(id)));
     assert.ok(roster.slice(1).every((c) => typeof c.updatedAt === "number"));
-    assert.equal(page.storage.getItem(ACTIVE_KEY), mine.id, "the backup's active id is not used");
+    assert.equal(page.copy().activeId, mine.id, "the backup's active id is not used");
     assert.deepEqual(page.events, ["vaelmoor-vault-changed", "vaelmoor-vault-changed"]);
 
     const writes = page.appSaves();
@@ -93,8 +90,8 @@ describe("merging a full backup", () => {
     const page = stockedPage();
     addAllFromJson(backupText());
 
-    const [existing, ayla, borin] = page.storedJson(CHARACTERS_KEY);
-    const [, bloodstone, soulstone] = page.storedJson(VAULT_KEY);
+    const [existing, ayla, borin] = page.copy().characters;
+    const [, bloodstone, soulstone] = page.copy().vault;
     const elixir = ayla.inventory[0];
     assert.equal(elixir.elixirCreatorId, ayla.id);
     assert.equal(elixir.treasureData.creatorId, borin.id);
@@ -155,7 +152,7 @@ describe("entries of an import that are not records", () => {
       const page = stockedPage();
       run();
       await whenSaveFileSettled();
-      assert.deepEqual(page.storedJson(VAULT_KEY).map((entry) => entry.name), vaultNames);
+      assert.deepEqual(page.copy().vault.map((entry) => entry.name), vaultNames);
       assert.deepEqual(getLoadNotices(), [`${setAside} entries of the imported file were not characters or Vault items and were left out.`]);
     }
   });
@@ -166,10 +163,10 @@ describe("entries of an import that are not records", () => {
     const second = plainCharacter("dup", "Second");
     const elixir = { id: "e1", name: "Elixir", elixirCreatorId: "dup" };
     addAllFromJson(JSON.stringify({ characters: [first, second], treasureVault: [elixir] }));
-    const roster = page.storedJson(CHARACTERS_KEY);
+    const roster = page.copy().characters;
     const [, firstCopy, secondCopy] = roster;
     assert.notEqual(firstCopy.id, secondCopy.id);
-    assert.equal(page.storedJson(VAULT_KEY).at(-1).elixirCreatorId, firstCopy.id);
+    assert.equal(page.copy().vault.at(-1).elixirCreatorId, firstCopy.id);
   });
 });
 
@@ -194,7 +191,7 @@ describe("vault files", () => {
     assert.equal(addVaultFromJson(JSON.stringify({ vault: incoming })), 2);
     await whenSaveFileSettled();
 
-    const vault = page.storedJson(VAULT_KEY);
+    const vault = page.copy().vault;
     assert.deepEqual(vault.map((entry) => entry.name), ["Moonlit gem", "Ruby", "Opal"]);
     assert.equal(vault[0].id, "v1");
     assert.ok(vault.slice(1).every((entry) => /^vault_import_\d+_[0-9a-z]{10}$/.test(entry.id)));

@@ -5,6 +5,7 @@ import { recordHerbalTeaBatch } from "../../../web/src/persistence/herbalTea.js"
 import { latestTeaBatch } from "../../../web/src/persistence/teaBatches.js";
 import { flushPendingSaves, whenSaveFileSettled } from "../../../web/src/persistence/storage.js";
 import { VAULT_KEY, installPage } from "../helpers/page.js";
+import { seedCopy, withoutRevisions } from "../helpers/localLayout.js";
 
 const gem = { id: "v1", name: "Moonlit gem", itemType: "Valuable" };
 const myTea = { id: "v2", name: "Herbal tea", herbalTeaCreatorId: "char_1", herbalTeaBatch: 5 };
@@ -15,14 +16,15 @@ describe("recording a brewed herbal tea", () => {
   beforeEach(() => whenSaveFileSettled());
 
   it("keeps the batch, takes the brewer's teas out of the vault, keeps every other entry and tells the vault", () => {
-    const page = installPage({ stored: { [VAULT_KEY]: JSON.stringify([gem, myTea, theirTea, oldShapeTea]) } });
+    const page = installPage({ stored: seedCopy({ vault: [gem, myTea, theirTea, oldShapeTea] }) });
     recordHerbalTeaBatch("char_1", 1234);
     flushPendingSaves();
     assert.equal(latestTeaBatch("char_1"), "1234");
-    assert.deepEqual(page.storedJson(VAULT_KEY), [gem, theirTea]);
+    assert.deepEqual(withoutRevisions(page.copy().vault), [gem, theirTea]);
     assert.deepEqual(page.events, ["vaelmoor-vault-changed"]);
   });
 
+  // A vault stored by an earlier version: it moves into the folder's copy only when it can, whole.
   it("a refused or unreadable storage stops nothing and loses no vault entry", (t) => {
     t.mock.method(console, "error", () => {});
     const stocked = JSON.stringify([gem, myTea]);

@@ -4,8 +4,7 @@ import assert from "node:assert/strict";
 import { importFresh } from "../support/modules.mjs";
 import { createMemoryStorage } from "../helpers/memoryStorage.js";
 import { makeCharacter } from "../fixtures/characters.js";
-
-const CHARACTERS_KEY = "vaelmoor_characters_v1";
+import { readCopy } from "../helpers/localLayout.js";
 
 // A storage with room for `limit` characters of text in all; a write beyond it is refused.
 function limitedStorage(limit) {
@@ -43,7 +42,7 @@ test("a full storage keeps the roster: the undo history gives way, oldest first"
 
   const big = [{ ...aria, notes: "x".repeat(20_000) }];
   storageModule.saveCharacters(big);
-  assert.equal(storage.getItem(CHARACTERS_KEY), JSON.stringify(big), "the roster was stored");
+  assert.deepEqual(readCopy(storage)?.characters, big, "the roster was stored");
   const left = history.loadHistory().undo.map((change) => change.label);
   assert.ok(left.length < 8, "some history gave way");
   assert.deepEqual(left, ["notes 1", "notes 2", "notes 3", "notes 4", "notes 5", "notes 6", "notes 7", "notes 8"].slice(8 - left.length), "the newest are kept");

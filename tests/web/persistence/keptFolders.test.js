@@ -1,4 +1,4 @@
-import { describe, it } from "node:test";
+import { describe, it, beforeEach, afterEach } from "node:test";
 import assert from "node:assert/strict";
 
 import {
@@ -31,15 +31,25 @@ function browser() {
 }
 
 describe("other folders' copies kept in this browser", () => {
+  const saved = globalThis.localStorage;
+  let storage;
+  beforeEach(() => {
+    storage = browser();
+    globalThis.localStorage = storage;
+  });
+  afterEach(() => {
+    globalThis.localStorage = saved;
+  });
+
   it("offers the copies whose file never received their changes, and every copy to a folder that started without a save file", () => {
     const paths = (copies) => copies.map((copy) => copy.path);
-    assert.deepEqual(paths(offeredFolderCopies(HERE, {}, browser())), ["/home/ana/Vaelmoor"]);
-    assert.deepEqual(paths(offeredFolderCopies(HERE, { startedWithoutSaveFile: true }, browser())), ["/home/ana/Vaelmoor", "/media/stick/Vaelmoor"]);
-    assert.deepEqual(paths(offeredFolderCopies(HOME, {}, browser())), ["/home/ana/Here"], "a folder's own copy is never offered to it");
+    assert.deepEqual(paths(offeredFolderCopies(HERE, {})), ["/home/ana/Vaelmoor"]);
+    assert.deepEqual(paths(offeredFolderCopies(HERE, { startedWithoutSaveFile: true })), ["/home/ana/Vaelmoor", "/media/stick/Vaelmoor"]);
+    assert.deepEqual(paths(offeredFolderCopies(HOME, {})), ["/home/ana/Here"], "a folder's own copy is never offered to it");
   });
 
   it("reads as the player recognises it", () => {
-    const [home, stick] = offeredFolderCopies(HERE, { startedWithoutSaveFile: true }, browser());
+    const [home, stick] = offeredFolderCopies(HERE, { startedWithoutSaveFile: true });
     assert.equal(describeFolderCopy(home), "Changes kept in this browser for the folder /home/ana/Vaelmoor — not yet in its save file · 2 characters");
     assert.equal(describeFolderCopy(stick), "Characters kept in this browser for the folder /media/stick/Vaelmoor — its save file holds them too · 1 character");
     assert.match(otherFoldersKeptNotice([home, stick]), /characters of 2 other save folders \(\/home\/ana\/Vaelmoor, \/media\/stick\/Vaelmoor\) are kept in this browser: you can take them in from "Restore from Backup"\./);
@@ -47,12 +57,11 @@ describe("other folders' copies kept in this browser", () => {
   });
 
   it("gives a kept copy as a full backup of its records, in order, leaving out what cannot be read", () => {
-    const storage = browser();
     storage.setItem(`vaelmoor_folder_${HOME}_c_a`, "{broken");
-    const backup = JSON.parse(folderCopyBackupText(HOME, storage));
+    const backup = JSON.parse(folderCopyBackupText(HOME));
     assert.deepEqual(backup.characters.map((c) => c.name), ["Bram"]);
     assert.deepEqual(backup.treasureVault.map((v) => v.name), ["Moonlit gem"]);
     assert.equal(backup.activeCharacterId, "b");
-    assert.throws(() => folderCopyBackupText("folder_gone_000000", storage), /no longer holds that folder's copy/);
+    assert.throws(() => folderCopyBackupText("folder_gone_000000"), /no longer holds that folder's copy/);
   });
 });

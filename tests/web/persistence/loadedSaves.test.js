@@ -2,10 +2,11 @@ import { describe, it, beforeEach } from "node:test";
 import assert from "node:assert/strict";
 
 import {
-  flushPendingSaves, importCharacters, loadCharacters, loadTreasureVault, saveCharacters, saveTreasureVault,
+  flushPendingSaves, loadCharacters, loadTreasureVault, saveCharacters, saveTreasureVault,
   setActiveCharacterId, whenSaveFileSettled,
 } from "../../../web/src/persistence/storage.js";
 import { commit } from "../../../web/src/persistence/store.js";
+import { importCharacters } from "../../../web/src/persistence/characterImport.js";
 import { salvageSave } from "../../../web/src/persistence/salvage.js";
 import { withUniqueIds } from "../../../web/src/persistence/recordIds.js";
 import { dismissLoadNotice, getLoadNotices } from "../../../web/src/persistence/loadNotices.js";
@@ -115,8 +116,11 @@ describe("a damaged save file in a fresh profile", () => {
 
   it("with this browser's own roster, that roster wins and the notice still names the kept file", async (t) => {
     const page = bootedPage(t, { body: "{}", headers: { "X-Save-Damaged": "kept", "X-Save-Kept-As": KEPT }, stored: { [CHARACTERS_KEY]: JSON.stringify([bram]) } });
-    assert.deepEqual(names(loadCharacters()), ["Bram"]);
+    const loaded = loadCharacters();
+    assert.deepEqual(names(loaded), ["Bram"]);
     assert.ok(getLoadNotices()[0].includes("this browser's own copy") && getLoadNotices()[0].includes(KEPT));
+    // The page's first write (as the root makes it) sends that roster over the damaged file.
+    commit({ roster: loaded });
     await whenSaveFileSettled();
     assert.deepEqual(names(page.appSaves().at(-1).characters), ["Bram"]);
   });
@@ -141,10 +145,11 @@ describe("a save file larger than local storage can hold", () => {
     const loaded = loadCharacters();
     assert.deepEqual(names(loaded), ["Aria", "Bram", "Cora"]);
     assert.deepEqual(loadTreasureVault(), [gem]);
-    assert.equal(getLoadNotices().filter((notice) => notice.includes("could not keep its own copy")).length, 1);
 
     commit({ roster: loaded });
     setActiveCharacterId(bram.id);
+    flushPendingSaves();
+    assert.equal(getLoadNotices().filter((notice) => notice.includes("could not keep its own copy")).length, 1);
     await whenSaveFileSettled();
     for (const save of page.appSaves()) {
       assert.deepEqual(names(save.characters), ["Aria", "Bram", "Cora"]);

@@ -5,8 +5,6 @@ import {
   createDefaultCharacter,
   exportCharactersJson,
   getActiveCharacterId,
-  importCharacters,
-  importCharactersJson,
   loadCharacters,
   loadTreasureVault,
   normalizeCharacterEquipment,
@@ -15,8 +13,11 @@ import {
   saveTreasureVault,
   setActiveCharacterId,
   whenSaveFileSettled,
+  writeCopyNow,
 } from "../../../web/src/persistence/storage.js";
-import { ACTIVE_KEY, CHARACTERS_KEY, VAULT_KEY, bootFromSaveFile, installPage, plainCharacter } from "../helpers/page.js";
+import { importCharacters, importCharactersJson } from "../../../web/src/persistence/characterImport.js";
+import { CHARACTERS_KEY, VAULT_KEY, bootFromSaveFile, installPage, plainCharacter } from "../helpers/page.js";
+import { TEST_FOLDER, seedCopy, withoutRevisions } from "../helpers/localLayout.js";
 import { deferred } from "../helpers/recordedFetch.js";
 import { getSaveStatus, onSaveStatusChange, saveStatusMessage } from "../../../web/src/persistence/saveStatus.js";
 import { dismissLoadNotice, getLoadNotices } from "../../../web/src/persistence/loadNotices.js";
@@ -26,7 +27,7 @@ const clearLoadNotices = () => getLoadNotices().forEach(dismissLoadNotice);
 const aria = plainCharacter("char_1_aria", "Aria");
 const bram = plainCharacter("char_2_bram", "Bram");
 const gem = { id: "t1", name: "Moonlit gem", itemType: "Valuable" };
-const SAVE_MEMBERS = ["version", "characters", "treasureVault", "activeCharacterId", "savedAt"];
+const SAVE_MEMBERS = ["version", "characters", "treasureVault", "activeCharacterId", "savedAt", "folderId"];
 
 const names = (list) => list.map((character) => character.name);
 
@@ -45,52 +46,57 @@ function captureConsole(t) {
   };
 }
 
-describe("start-up reconciliation of the save file and local storage", () => {
+describe("start-up: the folder's copy and its save file, merged by id", () => {
+  const at = (count) => ({ count, at: `2026-12-30T0${count}:00:00.000Z` });
+  const aria1 = { ...aria, revision: at(1) };
+  const aria2 = { ...aria, focus: 1, revision: at(2) };
+  const aria3 = { ...aria, focus: 2, revision: at(3) };
   const cases = [
     {
-      name: "a file with characters wins over the stored ones and is not written back",
+      name: "a file with characters wins over a copy that holds nothing unsent",
       file: { version: 2, characters: [aria], treasureVault: [gem], activeCharacterId: aria.id },
-      stored: { [CHARACTERS_KEY]: JSON.stringify([bram]), [ACTIVE_KEY]: bram.id },
-      roster: ["Aria"],
-      active: aria.id,
-      vault: [gem],
-      fileWrites: [],
+      stored: seedCopy({ characters: [bram], activeId: bram.id }),
+      roster: ["Aria"], active: aria.id, vault: [gem],
     },
     {
-      name: "a file with zero characters keeps the stored ones and is rewritten with them",
+      name: "a file with zero characters keeps the copy's",
       file: { version: 2, characters: [], treasureVault: [gem], activeCharacterId: null },
-      stored: { [CHARACTERS_KEY]: JSON.stringify([bram]), [ACTIVE_KEY]: bram.id },
-      roster: ["Bram"],
-      active: bram.id,
-      vault: [gem],
-      fileWrites: [{ characters: ["Bram"], treasureVault: [gem], activeCharacterId: bram.id }],
+      stored: seedCopy({ characters: [bram], activeId: bram.id }),
+      roster: ["Bram"], active: bram.id, vault: [gem],
     },
     {
-      name: "a bare-array file gives the characters only",
+      name: "a bare-array file gives the characters only; the copy's vault stays",
       file: [aria],
-      stored: { [CHARACTERS_KEY]: JSON.stringify([bram]), [ACTIVE_KEY]: bram.id, [VAULT_KEY]: "[]" },
-      roster: ["Aria"],
-      active: bram.id,
-      vault: [],
-      fileWrites: [],
+      stored: seedCopy({ characters: [bram], activeId: bram.id, vault: [gem] }),
+      roster: ["Aria"], active: bram.id, vault: [gem],
     },
     {
-      name: "without a file the stored characters are loaded and written to the file",
+      name: "without a file the copy loads",
       file: null,
-      stored: { [CHARACTERS_KEY]: JSON.stringify([bram]), [VAULT_KEY]: JSON.stringify([gem]) },
-      roster: ["Bram"],
-      active: null,
-      vault: [gem],
-      fileWrites: [{ characters: ["Bram"], treasureVault: [gem], activeCharacterId: null }],
+      stored: seedCopy({ characters: [bram], vault: [gem] }),
+      roster: ["Bram"], active: null, vault: [gem],
     },
     {
-      name: "with neither file nor stored characters the default character is created and saved",
-      file: null,
-      stored: {},
-      roster: ["Valerius the Bold"],
-      active: null,
-      vault: [],
-      fileWrites: [{ characters: ["Valerius the Bold"], treasureVault: [], activeCharacterId: null }],
+      name: "with neither file nor copy the default character is created",
+      file: null, stored: {}, roster: ["Valerius the Bold"], active: null, vault: [],
+    },
+    {
+      name: "a change here the file never took wins over the file's older record; the file's other characters come in",
+      file: { version: 2, characters: [aria1, bram], treasureVault: [], activeCharacterId: aria.id },
+      stored: seedCopy({ characters: [aria2], activeId: aria.id, unsent: { characters: { [aria.id]: at(1) }, vault: {} } }),
+      roster: ["Aria", "Bram"], active: aria.id, vault: [], focus: 1,
+    },
+    {
+      name: "a record the file changed since this copy's last write comes from the file",
+      file: { version: 2, characters: [aria3], treasureVault: [], activeCharacterId: aria.id },
+      stored: seedCopy({ characters: [aria2], activeId: aria.id }),
+      roster: ["Aria"], active: aria.id, vault: [], focus: 2,
+    },
+    {
+      name: "a file of another folder is taken as it is; this folder's copy stays untouched",
+      file: { version: 2, characters: [bram], treasureVault: [], activeCharacterId: bram.id, folderId: "folder_other_0002" },
+      stored: seedCopy({ characters: [aria2], activeId: aria.id, unsent: { characters: { [aria.id]: null }, vault: {} } }),
+      roster: ["Bram"], active: bram.id, vault: [], untouched: true,
     },
   ];
 
@@ -98,28 +104,30 @@ describe("start-up reconciliation of the save file and local storage", () => {
     it(testCase.name, async () => {
       const page = installPage({ stored: testCase.stored });
       bootFromSaveFile(page, testCase.file);
+      const before = page.storage.snapshot();
 
       const roster = loadCharacters();
       const vault = loadTreasureVault();
       await whenSaveFileSettled();
 
       assert.deepEqual(names(roster), testCase.roster);
-      assert.deepEqual(names(page.storedJson(CHARACTERS_KEY)), testCase.roster);
+      if (testCase.focus !== undefined) assert.equal(roster[0].focus, testCase.focus);
       assert.equal(getActiveCharacterId(), testCase.active);
-      assert.deepEqual(vault, testCase.vault);
-      const writes = page.appSaves();
-      assert.deepEqual(
-        writes.map(({ characters, treasureVault, activeCharacterId }) => ({
-          characters: names(characters),
-          treasureVault,
-          activeCharacterId,
-        })),
-        testCase.fileWrites,
-      );
-      for (const body of writes) {
-        assert.deepEqual(Object.keys(body), SAVE_MEMBERS);
-        assert.equal(body.version, 2);
-        assert.ok(!Number.isNaN(Date.parse(body.savedAt)));
+      assert.deepEqual(withoutRevisions(vault), testCase.vault);
+      assert.deepEqual(page.storage.snapshot(), before, "loading writes nothing");
+      assert.deepEqual(page.appSaves(), [], "nor sends anything; the page's first commit does");
+
+      saveCharacters(roster);
+      await whenSaveFileSettled();
+      const [body] = page.appSaves();
+      assert.deepEqual(Object.keys(body), SAVE_MEMBERS);
+      assert.deepEqual(names(body.characters), testCase.roster);
+      if (testCase.untouched) {
+        assert.deepEqual(page.copy().characters, [aria2], "the other folder's copy keeps its change");
+        assert.equal(body.folderId, "folder_other_0002");
+      } else {
+        assert.deepEqual(names(page.copy().characters), testCase.roster);
+        assert.equal(body.folderId, TEST_FOLDER);
       }
     });
   }
@@ -183,7 +191,7 @@ describe("start-up reconciliation of the save file and local storage", () => {
 
     const kept = Object.entries(page.storage.snapshot()).find(([key]) => key.includes("_unreadable_"));
     assert.equal(kept?.[1], wrongShape);
-    assert.deepEqual(names(page.storedJson(CHARACTERS_KEY)), ["Valerius the Bold"]);
+    assert.equal(page.storage.getItem(CHARACTERS_KEY), wrongShape, "the earlier key is not overwritten either");
   });
 
   it("returns the default character without saving when storage refuses to be read", async () => {
@@ -197,11 +205,10 @@ describe("start-up reconciliation of the save file and local storage", () => {
 });
 
 describe("the vault", () => {
-  it("takes the file's vault even when it is empty, and falls back to an empty list on bad storage", () => {
-    const page = installPage({ stored: { [VAULT_KEY]: JSON.stringify([gem]) } });
-    page.window.__VAELMOOR_APP_SAVE__ = { characters: [], treasureVault: [] };
+  it("takes the file's vault even when it is empty, and falls back to an empty list on a bad earlier vault", () => {
+    const page = installPage({ stored: seedCopy({ characters: [aria], vault: [gem] }) });
+    page.window.__VAELMOOR_APP_SAVE__ = { characters: [], treasureVault: [], folderId: TEST_FOLDER };
     assert.deepEqual(loadTreasureVault(), []);
-    assert.equal(page.storage.getItem(VAULT_KEY), "[]");
 
     for (const text of ["{broken", JSON.stringify({ treasureVault: [gem] }), null]) {
       const other = installPage({ stored: text === null ? {} : { [VAULT_KEY]: text } });
@@ -212,12 +219,12 @@ describe("the vault", () => {
 
   it("stores a non-list as an empty vault and updates the mirror", async () => {
     const page = installPage();
-    page.window.__VAELMOOR_APP_SAVE__ = { characters: [aria], treasureVault: [gem] };
+    page.window.__VAELMOOR_APP_SAVE__ = { characters: [aria], treasureVault: [gem], folderId: TEST_FOLDER };
 
     saveTreasureVault("not a list");
     await whenSaveFileSettled();
 
-    assert.equal(page.storage.getItem(VAULT_KEY), "[]");
+    assert.deepEqual(page.copy().vault, []);
     assert.deepEqual(page.window.__VAELMOOR_APP_SAVE__.treasureVault, []);
     assert.deepEqual(loadTreasureVault(), []);
     assert.deepEqual(page.appSaves()[0].treasureVault, []);
@@ -315,59 +322,33 @@ describe("saving and the file mirror", () => {
     assert.deepEqual(log.warnings(), ["Could not update Vaelmoor App Save.json"]);
   });
 
-  it("serialises the roster once per save; the body is the text JSON.stringify gives for the save", async (t) => {
-    const page = installPage({ stored: { [ACTIVE_KEY]: aria.id } });
-    saveTreasureVault([gem, { id: "t2", name: "Lone \ud800 surrogate" }, { id: "t3", name: "Cœur d’ambre ✦ 🜚" }]);
+  it("serialises each changed record once; the body is the text JSON.stringify gives for the save", async (t) => {
+    const page = installPage({ stored: seedCopy({ characters: [aria], activeId: aria.id }) });
+    const vault = [gem, { id: "t2", name: "Lone \ud800 surrogate" }, { id: "t3", name: "Cœur d’ambre ✦ 🜚" }];
+    saveTreasureVault(vault);
     await whenSaveFileSettled();
-    const roster = [aria, bram];
+    const newcomer = { ...bram };
+    const roster = [aria, newcomer];
     const stringify = t.mock.method(JSON, "stringify");
-    const parse = t.mock.method(JSON, "parse");
-    const vaultText = page.storage.getItem(VAULT_KEY);
 
     saveCharacters(roster);
     await whenSaveFileSettled();
 
-    assert.equal(stringify.mock.calls.filter((call) => call.arguments[0] === roster).length, 1);
-    assert.equal(parse.mock.calls.filter((call) => call.arguments[0] === vaultText).length, 0, "the stored vault is taken as it is");
+    const of = (record) => stringify.mock.calls.filter((call) => call.arguments[0] === record).length;
+    assert.equal(of(newcomer), 1, "the new character once, for its key and the body");
+    assert.equal(of(roster), 0, "the roster is never serialised whole");
+    assert.deepEqual(vault.map(of), [0, 0, 0], "the unchanged vault is taken from its texts");
     stringify.mock.restore();
-    parse.mock.restore();
     const [call] = page.fetch.to("/__app_save").slice(-1);
     const expected = JSON.stringify({
-      version: 2,
-      characters: roster,
-      treasureVault: [gem, { id: "t2", name: "Lone \ud800 surrogate" }, { id: "t3", name: "Cœur d’ambre ✦ 🜚" }],
-      activeCharacterId: aria.id,
-      savedAt: call.body.savedAt,
+      version: 2, characters: roster, treasureVault: vault, activeCharacterId: aria.id, savedAt: call.body.savedAt, folderId: TEST_FOLDER,
     });
     assert.equal(call.text, expected);
     assert.equal(call.blobType, "application/json", "sent as a Blob: a string body is copied again for every POST");
-    assert.equal(page.storage.getItem(CHARACTERS_KEY), JSON.stringify(roster));
+    assert.deepEqual(page.copy().characters, roster);
   });
 
-  it("a vault this page did not write is read once for the roster's saves, and anew when it changes", async (t) => {
-    // Stored as another writer may store it: spaced out, so its text is not the JSON the body carries.
-    const spaced = (list) => JSON.stringify(list, null, 1);
-    const page = installPage({ stored: { [VAULT_KEY]: spaced([gem]) } });
-    const parse = t.mock.method(JSON, "parse");
-    const vaultParses = () => parse.mock.calls.filter((call) => call.arguments[0] === page.storage.getItem(VAULT_KEY)).length;
-
-    saveCharacters([aria]);
-    saveCharacters([aria, bram]);
-    await whenSaveFileSettled();
-    assert.equal(vaultParses(), 1);
-    page.storage.setItem(VAULT_KEY, spaced([gem, { id: "t2", name: "Tarnished signet" }]));
-    saveCharacters([bram]);
-    page.storage.setItem(VAULT_KEY, "not a list");
-    saveCharacters([aria]);
-    await whenSaveFileSettled();
-    parse.mock.restore();
-
-    const texts = page.fetch.to("/__app_save").map((call) => call.text);
-    assert.deepEqual(page.appSaves().map((save) => save.treasureVault), [[gem], [gem], [gem, { id: "t2", name: "Tarnished signet" }], []]);
-    for (const text of texts) assert.ok(!text.includes("\n"), "the body is compact JSON");
-  });
-
-  it("a save file that cannot be written is reported with the host's reason, and marked pending until the latest change is in", async (t) => {
+  it("a save file that cannot be written is reported with the host's reason; a change stays unsent until a body holding it is in", async (t) => {
     const reasons = ["Cannot write save file: read-only folder", null, "network", null];
     const slowLast = deferred();
     const page = installPage({
@@ -379,37 +360,40 @@ describe("saving and the file mirror", () => {
       },
     });
     const message = () => saveStatusMessage(getSaveStatus());
-    const pending = () => page.storage.getItem("vaelmoor_save_file_pending");
+    const unsent = () => Object.keys(page.copy().unsent.characters);
+    // As the store writes a player's change: the ids it touched go with it.
+    const change = (roster, touched) => writeCopyNow({ roster, touched: { characters: touched } });
     t.mock.method(console, "warn", () => {});
 
-    saveCharacters([aria]);
+    change([aria], [aria.id]);
     await whenSaveFileSettled();
     assert.equal(message(), "Changes are kept in this browser; the save file beside the program could not be updated: Cannot write save file: read-only folder");
-    assert.ok(pending(), "the change is marked as not yet in the file");
+    assert.deepEqual(unsent(), [aria.id], "the change is marked as not yet in the file");
 
-    saveCharacters([aria, bram]);
+    change([aria, bram], [bram.id]);
     await whenSaveFileSettled();
     assert.equal(message(), null);
-    assert.equal(pending(), null);
+    assert.deepEqual(unsent(), []);
 
-    saveCharacters([bram]);
+    change([bram], [aria.id]);
     await whenSaveFileSettled();
     assert.match(message(), /could not be updated: the program is not running or cannot be reached$/);
+    assert.deepEqual(unsent(), [aria.id], "a removal the file has not seen stays unsent");
 
-    saveCharacters([aria]);
-    saveCharacters([aria, bram]);
+    change([aria, bram], [aria.id]);
+    change([aria, { ...bram, focus: 1 }], [bram.id]);
     await until(() => page.fetch.calls.length === 5);
     await new Promise((resolve) => setTimeout(resolve, 0));
     assert.equal(message(), null, "the first of the two reached the file");
-    assert.ok(pending(), "the second is still on its way");
+    assert.deepEqual(unsent(), [bram.id], "the second is still on its way");
     slowLast.resolve({ body: { ok: true } });
     await whenSaveFileSettled();
-    assert.equal(pending(), null);
+    assert.deepEqual(unsent(), []);
   });
 
   it("when local storage refuses a change it is still sent to the file, kept in memory, and the player told", async (t) => {
     const log = captureConsole(t);
-    const page = installPage({ stored: { [CHARACTERS_KEY]: JSON.stringify([aria]) } });
+    const page = installPage({ stored: seedCopy({ characters: [aria] }) });
     const seen = [];
     const stop = onSaveStatusChange((status) => seen.push(saveStatusMessage(status)));
     t.after(stop);
@@ -419,7 +403,7 @@ describe("saving and the file mirror", () => {
     saveTreasureVault([gem]);
     await whenSaveFileSettled();
 
-    assert.deepEqual(log.errors(), ["Failed to save characters to localStorage", "Failed to save Vault to localStorage"]);
+    assert.deepEqual(log.errors(), ["Failed to save characters to localStorage", "Failed to save characters to localStorage"]);
     assert.deepEqual(page.appSaves().map((body) => [names(body.characters), body.treasureVault.length]), [
       [["Aria", "Bram"], 0],
       [["Aria", "Bram"], 1],
@@ -438,12 +422,12 @@ describe("import and export of characters", () => {
   beforeEach(() => whenSaveFileSettled());
 
   it("adds a single imported character in front under a new id and makes it active", async () => {
-    const page = installPage({ stored: { [CHARACTERS_KEY]: JSON.stringify([aria]), [ACTIVE_KEY]: aria.id } });
+    const page = installPage({ stored: seedCopy({ characters: [aria], activeId: aria.id }) });
 
     assert.equal(importCharactersJson(JSON.stringify(bram)), true);
     await whenSaveFileSettled();
 
-    const roster = page.storedJson(CHARACTERS_KEY);
+    const roster = page.copy().characters;
     assert.deepEqual(names(roster), ["Bram", "Aria"]);
     assert.match(roster[0].id, /^char_\d+_0_[0-9a-z]{6}$/);
     assert.equal(roster[1].id, aria.id);
@@ -453,12 +437,12 @@ describe("import and export of characters", () => {
   });
 
   it("gives every character of an imported list its own id and normalises it", () => {
-    const page = installPage({ stored: { [CHARACTERS_KEY]: JSON.stringify([aria]) } });
+    const page = installPage({ stored: seedCopy({ characters: [aria] }) });
     const legacy = { ...bram, inventory: [{ id: "i1", name: "Torches", quantity: 2 }] };
 
     assert.equal(importCharactersJson(JSON.stringify([legacy, legacy])), true);
 
-    const roster = page.storedJson(CHARACTERS_KEY);
+    const roster = page.copy().characters;
     assert.equal(new Set(roster.map((character) => character.id)).size, 3);
     assert.match(roster[1].id, /^char_\d+_1_[0-9a-z]{6}$/);
     assert.equal(roster[0].inventory[0].name, "Torch");
@@ -476,7 +460,7 @@ describe("import and export of characters", () => {
       ["a list of entries that are not records", JSON.stringify([null, 5, {}])],
     ];
     for (const [label, text] of refused) {
-      const page = installPage({ stored: { [CHARACTERS_KEY]: JSON.stringify([aria]), [ACTIVE_KEY]: aria.id } });
+      const page = installPage({ stored: seedCopy({ characters: [aria], activeId: aria.id }) });
       const before = page.storage.snapshot();
       assert.equal(importCharactersJson(text), false, label);
       await whenSaveFileSettled();
@@ -487,7 +471,7 @@ describe("import and export of characters", () => {
 
   it("leaves out entries that are not records, and says how many", async () => {
     clearLoadNotices();
-    installPage({ stored: { [CHARACTERS_KEY]: JSON.stringify([aria]), [ACTIVE_KEY]: aria.id } });
+    installPage({ stored: seedCopy({ characters: [aria], activeId: aria.id }) });
     assert.equal(importCharacters(JSON.stringify([bram, null, 5, "x", {}, []])), 1);
     assert.deepEqual(names(loadCharacters()), ["Bram", "Aria"]);
     assert.deepEqual(getLoadNotices(), ["5 entries of the imported file were not characters or Vault items and were left out."]);
@@ -502,7 +486,7 @@ describe("import and export of characters", () => {
       [{ ...bram, name: { first: "Bram" } }, 'Cannot import a character: the name must be text, not {"first":"Bram"}.'],
     ];
     for (const [entry, sentence] of refused) {
-      const page = installPage({ stored: { [CHARACTERS_KEY]: JSON.stringify([aria]), [ACTIVE_KEY]: aria.id } });
+      const page = installPage({ stored: seedCopy({ characters: [aria], activeId: aria.id }) });
       const before = page.storage.snapshot();
       assert.throws(() => importCharacters(JSON.stringify([aria, entry])), { message: `Import failed: ${sentence}` });
       await whenSaveFileSettled();
@@ -514,7 +498,7 @@ describe("import and export of characters", () => {
   it("refuses a record nested too deeply to be written out, saying so, and changes nothing", async () => {
     // Built as text: the test itself could not write such a record out either.
     const deep = (levels) => `${JSON.stringify({ ...bram, notes: "@" }).replace('"@"', `${"[".repeat(levels)}${"]".repeat(levels)}`)}`;
-    const page = installPage({ stored: { [CHARACTERS_KEY]: JSON.stringify([aria]), [ACTIVE_KEY]: aria.id } });
+    const page = installPage({ stored: seedCopy({ characters: [aria], activeId: aria.id }) });
     const before = page.storage.snapshot();
     assert.throws(() => importCharacters(`[${deep(5000)}]`), {
       message: 'Import failed: Cannot import "Bram": the record cannot be written out: its lists and objects are nested more than 1000 levels deep.',
@@ -526,10 +510,10 @@ describe("import and export of characters", () => {
   });
 
   it("takes in what it can repair, repaired", () => {
-    const page = installPage({ stored: { [CHARACTERS_KEY]: JSON.stringify([aria]) } });
+    const page = installPage({ stored: seedCopy({ characters: [aria] }) });
     const wild = { ...bram, currentHp: -50, maxHp: 8, focus: -2, coins: -500, socialLevel: 99, activeConditions: [null, 5] };
     assert.equal(importCharactersJson(JSON.stringify(wild)), true);
-    const [stored] = page.storedJson(CHARACTERS_KEY);
+    const [stored] = page.copy().characters;
     // The maximum is worked out again from the level and scores: 9 for this level-1 Human.
     assert.deepEqual(
       [stored.maxHp, stored.currentHp, stored.focus, stored.coins, stored.socialLevel, stored.activeConditions],
@@ -538,7 +522,7 @@ describe("import and export of characters", () => {
   });
 
   it("exports the given character, or the first loaded one, as JSON indented by two spaces", () => {
-    installPage({ stored: { [CHARACTERS_KEY]: JSON.stringify([aria, bram]) } });
+    installPage({ stored: seedCopy({ characters: [aria, bram] }) });
     assert.equal(exportCharactersJson(bram), JSON.stringify(bram, null, 2));
     assert.equal(exportCharactersJson(), JSON.stringify(aria, null, 2));
   });

@@ -2,9 +2,9 @@ import { describe, test } from "node:test";
 import assert from "node:assert/strict";
 
 import { importFresh } from "../support/modules.mjs";
-import { CHARACTERS_KEY, VAULT_KEY, installPage, plainCharacter } from "../helpers/page.js";
+import { installPage, plainCharacter } from "../helpers/page.js";
+import { seedCopy, withoutRevisions } from "../helpers/localLayout.js";
 
-const HISTORY_KEY = "vaelmoor_history_v1";
 const gem = { id: "t1", name: "Moonlit gem", itemType: "Valuable" };
 const crown = { id: "t2", name: "Crown of ash", itemType: "Worn", customName: "Old crown" };
 const tea = { id: "t3", name: "Herbal tea", itemType: "Consumable", herbalTeaCreatorId: "c1", herbalTeaBatch: 5 };
@@ -12,18 +12,20 @@ const elixir = { id: "t4", name: "Elixir", itemType: "Consumable", elixirCreator
 const rope = { id: "i_rope", name: "Silk rope", quantity: 2, category: "Gear" };
 
 async function openedStore(t, { roster, vault }) {
-  const page = installPage({ stored: { [CHARACTERS_KEY]: JSON.stringify(roster), [VAULT_KEY]: JSON.stringify(vault) } });
+  const page = installPage({ stored: seedCopy({ characters: roster, vault }) });
   t.mock.method(console, "error", () => {});
   const [store, storage, backups, herbalTea, pipeline, treasure, vaultTransfer] = await importFresh(
     "src/persistence/store.js", "src/persistence/storage.js", "src/persistence/backups.js", "src/persistence/herbalTea.js",
     "src/rules/character/pipeline.js", "src/rules/items/treasure.js", "src/rules/items/vaultTransfer.js",
   );
   store.openStore({ roster, activeId: roster[0].id });
-  // What the page would show and what storage holds once the waiting write is done.
-  const state = () => JSON.stringify({ roster: store.storeRoster(), vault: store.storeVault() });
+  // What the page would show and what storage holds once the waiting write is done (the
+  // revisions each change stamps left out: an undo brings the records back under new ones).
+  const state = () => JSON.stringify({ roster: withoutRevisions(store.storeRoster()), vault: withoutRevisions(store.storeVault()) });
   const stored = () => {
     storage.flushPendingSaves();
-    return JSON.stringify({ roster: page.storedJson(CHARACTERS_KEY), vault: page.storedJson(VAULT_KEY) });
+    const copy = page.copy();
+    return JSON.stringify({ roster: withoutRevisions(copy.characters), vault: withoutRevisions(copy.vault) });
   };
   return { page, store, storage, backups, herbalTea, pipeline, treasure, vaultTransfer, state, stored };
 }
@@ -79,7 +81,7 @@ describe("the store", () => {
       env.store.stepHistory("redo");
       assert.equal(env.state(), after);
       assert.equal(env.stored(), after);
-      assert.equal(JSON.parse(env.page.storage.getItem(HISTORY_KEY)).undo.length, 1, "one step");
+      assert.equal(env.page.copy().history.undo.length, 1, "one step");
     });
   }
 
@@ -99,18 +101,18 @@ describe("the store", () => {
       assert.deepEqual(env.page.alerts, [result.message]);
       assert.equal(env.state(), before);
       assert.equal(env.stored(), storedBefore);
-      assert.equal(env.page.storage.getItem(HISTORY_KEY), null, "no step recorded");
+      assert.equal(env.page.copy().history.undo.length, 0, "no step recorded");
     });
   }
 
-  test("changes before the frame are written once after it: the newest roster, then the vault, then the history", async (t) => {
+  test("changes before the frame are written once after it: the touched records and the index, then the history; one body to the file", async (t) => {
     const aria = plainCharacter("c1", "Aria");
     const env = await openedStore(t, { roster: [aria], vault: [] });
     const { store, page, storage } = env;
     const writes = [];
     const setItem = page.storage.setItem;
     page.storage.setItem = (key, value) => {
-      writes.push(key);
+      writes.push(key.replace("vaelmoor_folder_folder_tests_0001", "F"));
       setItem(key, value);
     };
     store.commit({ roster: [{ ...aria, focus: 1 }], change: "Focus of Aria" });
@@ -118,18 +120,21 @@ describe("the store", () => {
     store.commit({ roster: [{ ...aria, focus: 2 }], change: "Focus of Aria" });
     assert.deepEqual(writes, [], "nothing is written before the frame");
     await new Promise((resolve) => setTimeout(resolve, 150));
-    assert.deepEqual(writes.filter((key) => [CHARACTERS_KEY, VAULT_KEY, HISTORY_KEY].includes(key)), [CHARACTERS_KEY, VAULT_KEY, HISTORY_KEY]);
-    assert.equal(page.storedJson(CHARACTERS_KEY)[0].focus, 2);
     await storage.whenSaveFileSettled();
-    assert.equal(page.appSaves().length, 2, "one save of the roster, one of the vault");
-    assert.deepEqual(page.appSaves().at(-1).treasureVault, [gem]);
+    // The index again once the file took the body: nothing is unsent any more.
+    assert.deepEqual(writes, ["F_c_c1", "F_v_t1", "F", "F_h_1", "F_history", "F"]);
+    assert.equal(page.copy().characters[0].focus, 2);
+    assert.deepEqual(page.copy().unsent, { characters: {}, vault: {} });
+    assert.equal(page.appSaves().length, 1, "one body for the frame's changes");
+    assert.deepEqual(withoutRevisions(page.appSaves()[0].treasureVault), [gem]);
+    assert.equal(page.appSaves()[0].characters[0].focus, 2);
   });
 
   test("a change still waiting is written before anything reads storage", async (t) => {
     const aria = plainCharacter("c1", "Aria");
     const env = await openedStore(t, { roster: [aria], vault: [] });
     env.store.commit({ vault: [gem], change: "roll" });
-    assert.deepEqual(env.storage.loadTreasureVault(), [gem]);
+    assert.deepEqual(withoutRevisions(env.storage.loadTreasureVault()), [gem]);
     assert.equal(JSON.parse(env.backups.vaultJson()).treasureVault.length, 1);
   });
 });

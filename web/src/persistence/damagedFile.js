@@ -3,12 +3,16 @@
 // this browser holds a roster of its own, which wins. The player is told either way.
 import { isRecord } from "../rules/core/records.js";
 import { CHARACTERS_KEY, localStore } from "./pageStore.js";
+import { readIndex } from "./localCopy.js";
+import { folderId } from "./folderIdentity.js";
 import { salvageSave } from "./salvage.js";
 import { addLoadNotice, damagedFileBrowserCopyNotice, damagedFileNotice } from "./loadNotices.js";
 import { holdSaveFileUntilChanged } from "./saveFile.js";
 
 function storedRosterPresent() {
   try {
+    const index = readIndex(folderId());
+    if (index && index.unreadable === undefined && index.order.length > 0) return true;
     const parsed = JSON.parse(localStore().getItem(CHARACTERS_KEY) ?? "null");
     return Array.isArray(parsed) && parsed.length > 0;
   } catch {

@@ -5,33 +5,18 @@
 // nothing doubled).
 import { isRecord } from "../rules/core/records.js";
 import { localStore } from "./pageStore.js";
+import { FOLDER_PREFIX, readCopy, readIndex } from "./localCopy.js";
 
-const INDEX_PREFIX = "vaelmoor_folder_";
 const FOLDER_ID = /^[A-Za-z0-9_-]{8,64}$/;
 
-const indexKey = (folderId) => `${INDEX_PREFIX}${folderId}`;
-const recordKey = (folderId, kind, id) => `${INDEX_PREFIX}${folderId}_${kind}_${id}`;
-
 const countOf = (map) => (isRecord(map) ? Object.keys(map).length : 0);
-
-// A folder's index, or null where the text under the key is not one (a record's or a step's key
-// can look like an index key: the folder id may itself hold underscores).
-function readIndex(text) {
-  let index;
-  try {
-    index = JSON.parse(text);
-  } catch {
-    return null;
-  }
-  if (!isRecord(index) || !Array.isArray(index.order)) return null;
-  return index;
-}
 
 /**
  * Every other folder's copy kept here: { folderId, path, characters (how many), unsent (how many
  * records the folder's file has not received) }, those with unsent changes first.
  */
-export function keptFolderCopies(currentFolderId, storage = localStore()) {
+export function keptFolderCopies(currentFolderId) {
+  const storage = localStore();
   const copies = [];
   let length = 0;
   try {
@@ -41,18 +26,19 @@ export function keptFolderCopies(currentFolderId, storage = localStore()) {
   }
   for (let i = 0; i < length; i += 1) {
     let key;
-    let text;
+    let index;
     try {
       key = storage.key(i);
-      if (!key?.startsWith(INDEX_PREFIX)) continue;
-      text = storage.getItem(key);
+      if (!key?.startsWith(FOLDER_PREFIX)) continue;
+      const folderId = key.slice(FOLDER_PREFIX.length);
+      // A record's or a step's key can look like an index key (a folder id may hold "_").
+      if (folderId === currentFolderId || !FOLDER_ID.test(folderId)) continue;
+      index = readIndex(folderId);
     } catch {
       continue;
     }
-    const folderId = key.slice(INDEX_PREFIX.length);
-    if (folderId === currentFolderId || !FOLDER_ID.test(folderId)) continue;
-    const index = readIndex(text);
-    if (!index) continue;
+    if (!index || index.unreadable !== undefined) continue;
+    const folderId = key.slice(FOLDER_PREFIX.length);
     const unsent = countOf(index.unsent?.characters) + countOf(index.unsent?.vault);
     copies.push({
       folderId,
@@ -70,8 +56,8 @@ export function keptFolderCopies(currentFolderId, storage = localStore()) {
  * when this folder started without a save file (a new folder, the player's characters elsewhere),
  * every other one too.
  */
-export function offeredFolderCopies(currentFolderId, { startedWithoutSaveFile = false } = {}, storage = localStore()) {
-  return keptFolderCopies(currentFolderId, storage).filter((copy) => copy.unsent > 0 || (startedWithoutSaveFile && copy.characters > 0));
+export function offeredFolderCopies(currentFolderId, { startedWithoutSaveFile = false } = {}) {
+  return keptFolderCopies(currentFolderId).filter((copy) => copy.unsent > 0 || (startedWithoutSaveFile && copy.characters > 0));
 }
 
 const folderName = (path) => (path ? `the folder ${path}` : "a folder whose place this browser does not know");
@@ -94,27 +80,9 @@ export function otherFoldersKeptNotice(copies) {
   return `This folder has no save file yet, so it starts with a new character. The characters of ${one ? "another save folder" : `${copies.length} other save folders`}${where} are kept in this browser: you can take them in from "Restore from Backup".`;
 }
 
-function readRecords(folderId, kind, ids, storage) {
-  const records = [];
-  for (const id of Array.isArray(ids) ? ids : []) {
-    try {
-      const record = JSON.parse(storage.getItem(recordKey(folderId, kind, id)) ?? "null");
-      if (isRecord(record)) records.push(record);
-    } catch {
-      // A record whose text cannot be read stays where it is, under its own key.
-    }
-  }
-  return records;
-}
-
 /** A kept copy as the text of a full backup, for the restore that takes backups in by id. */
-export function folderCopyBackupText(folderId, storage = localStore()) {
-  const index = readIndex(storage.getItem(indexKey(folderId)));
-  if (!index) throw new Error(`Import failed: this browser no longer holds that folder's copy.`);
-  return JSON.stringify({
-    version: 2,
-    characters: readRecords(folderId, "c", index.order, storage),
-    treasureVault: readRecords(folderId, "v", index.vault, storage),
-    activeCharacterId: typeof index.activeId === "string" ? index.activeId : null,
-  });
+export function folderCopyBackupText(folderId) {
+  const copy = readCopy(folderId);
+  if (!copy || copy.unreadableIndex !== undefined) throw new Error("Import failed: this browser no longer holds that folder's copy.");
+  return JSON.stringify({ version: 2, characters: copy.characters, treasureVault: copy.vault, activeCharacterId: copy.activeId });
 }

@@ -178,7 +178,7 @@ export function createOutsideChangeWatcher(deps) {
       now: now(),
       makeId,
     });
-    takeMerged(result, save);
+    takeMerged(result, save, records);
     const told = [conflictNotice(result.conflicts), restoredNotice(result.restored)].filter(Boolean);
     for (const notice of told) tell(notice);
     return OUTCOME.merged;

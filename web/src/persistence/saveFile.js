@@ -4,21 +4,13 @@ import { tell } from "../rules/core/ask.js";
 import { HOST_UNREACHABLE_REASON, OTHER_FOLDER_REASON, reportFileProblem, reportFileWritten } from "./saveStatus.js";
 import { fileTakenInCount, noteFileStamp } from "./fileStamp.js";
 import { mayWriteToFile } from "./folderIdentity.js";
-import {
-  CHARACTERS_KEY,
-  SAVE_FILE_NAME,
-  SAVE_FILE_PENDING_KEY,
-  TREASURE_VAULT_KEY,
-  UNREADABLE_CHARACTERS_PREFIX,
-  getActiveCharacterId,
-  localStore,
-  storedListJson,
-} from "./pageStore.js";
+import { SAVE_FILE_NAME, UNREADABLE_CHARACTERS_PREFIX, localStore } from "./pageStore.js";
+import { recordText } from "./localCopy.js";
 
 // ---------------------------------------------------------------------------------------------
 // The portable save file: one promise queue per page, each POST of the full save starting only
 // after the previous one settled. Every reply is read: the player is told while the file cannot
-// be written, and the pending mark stays until the latest change has reached the file.
+// be written, and a body the file took is confirmed to its sender.
 
 let fileQueue = Promise.resolve();
 let requested = 0;
@@ -31,16 +23,15 @@ export const HOST_ANSWERED_EVENT = "vaelmoor-host-answered";
 // as soon as the program answers brings the file up to date without waiting for another change.
 let waitingBody = null;
 let listeningOn = null;
-
 // Set while the program was away: the next write first asks which folder it serves now.
 let programWasAway = false;
 
 function resendAfterOutage() {
   // A write still on its way carries the same changes or newer ones.
   if (!waitingBody || settled !== requested) return;
-  const { body, builtAt } = waitingBody;
+  const { body, confirmed, builtAt } = waitingBody;
   waitingBody = null;
-  queuePost(body, builtAt);
+  queuePost(body, confirmed, builtAt);
 }
 
 function listenForHost() {
@@ -50,30 +41,14 @@ function listenForHost() {
   target.addEventListener(HOST_ANSWERED_EVENT, resendAfterOutage);
 }
 
-function queuePost(body, builtAt = fileTakenInCount()) {
+function queuePost(body, confirmed, builtAt = fileTakenInCount()) {
   const number = ++requested;
   fileQueue = fileQueue
-    .then(() => postSave(body, number, builtAt))
+    .then(() => postSave(body, confirmed, builtAt))
     .catch((error) => console.warn(`Could not update ${SAVE_FILE_NAME}`, error))
     .finally(() => {
       settled = number;
     });
-}
-
-function markPending(savedAt) {
-  try {
-    localStore().setItem(SAVE_FILE_PENDING_KEY, savedAt);
-  } catch {
-    // A full storage cannot hold the mark either; the change itself is in the file's queue.
-  }
-}
-
-function clearPending() {
-  try {
-    localStore().removeItem(SAVE_FILE_PENDING_KEY);
-  } catch {
-    // Nothing to clear where nothing could be stored.
-  }
 }
 
 async function replyReason(response) {
@@ -86,11 +61,11 @@ async function replyReason(response) {
   return `the program answered with status ${response.status}`;
 }
 
-async function postSave(body, number, builtAt) {
+async function postSave(body, confirmed, builtAt) {
   if (!(await mayWriteToFile({ afterOutage: programWasAway }))) {
     // Another folder's program answers: this folder's copy waits for its own.
     reportFileProblem(OTHER_FOLDER_REASON);
-    waitingBody = { body, builtAt };
+    waitingBody = { body, confirmed, builtAt };
     listenForHost();
     return;
   }
@@ -107,7 +82,7 @@ async function postSave(body, number, builtAt) {
   } catch (error) {
     console.warn(`Could not update ${SAVE_FILE_NAME}`, error);
     reportFileProblem(HOST_UNREACHABLE_REASON);
-    waitingBody = { body, builtAt };
+    waitingBody = { body, confirmed, builtAt };
     programWasAway = true;
     listenForHost();
     return;
@@ -118,24 +93,59 @@ async function postSave(body, number, builtAt) {
     reportFileProblem(await replyReason(response));
     return;
   }
+  let reply = null;
   try {
-    // The stamp of the file as written: the page's own write is no outside change.
-    noteFileStamp(await response.json());
+    reply = await response.json();
   } catch {
-    // An answer without a stamp: the next look at the file reads it once.
+    // An answer without members still says the file took the body.
   }
-  if (number === requested) clearPending();
+  // The stamp of the file as written: the page's own write is no outside change.
+  noteFileStamp(reply);
+  confirmed?.(reply);
   reportFileWritten();
 }
 
+const activeMember = (activeCharacterId) =>
+  activeCharacterId === undefined ? "" : `,"activeCharacterId":${JSON.stringify(activeCharacterId)}`;
+const folderMember = (folderId) => (folderId === undefined || folderId === null ? "" : `,"folderId":${JSON.stringify(folderId)}`);
+
 /**
  * The save body, built from the lists' JSON texts: the very text JSON.stringify gives for
- * { version: 2, characters, treasureVault, activeCharacterId, savedAt }, without serialising a
- * large roster a second time.
+ * { version: 2, characters, treasureVault, activeCharacterId, savedAt, folderId }.
  */
-export function saveBodyText(charactersJson, vaultJson, activeCharacterId, savedAt) {
-  const active = activeCharacterId === undefined ? "" : `,"activeCharacterId":${JSON.stringify(activeCharacterId)}`;
-  return `{"version":2,"characters":${charactersJson},"treasureVault":${vaultJson}${active},"savedAt":${JSON.stringify(savedAt)}}`;
+export function saveBodyText(charactersJson, vaultJson, activeCharacterId, savedAt, folderId) {
+  return `{"version":2,"characters":${charactersJson},"treasureVault":${vaultJson}${activeMember(activeCharacterId)},` +
+    `"savedAt":${JSON.stringify(savedAt)}${folderMember(folderId)}}`;
+}
+
+// Each record's text as a Blob of its own, made once per record object: a body of Blobs refers
+// to their bytes instead of encoding every unchanged record's text again.
+const recordBlobs = new WeakMap();
+function recordBlob(record) {
+  if (record === null || typeof record !== "object" || typeof Blob !== "function") return recordText(record);
+  let blob = recordBlobs.get(record);
+  if (blob === undefined) {
+    blob = new Blob([recordText(record)]);
+    recordBlobs.set(record, blob);
+  }
+  return blob;
+}
+
+// The same text in parts, each record's as made once for its object: a click that changed one
+// character among hundreds serialises and encodes that one.
+function saveBodyParts(characters, vault, activeCharacterId, savedAt, folderId) {
+  const parts = ['{"version":2,"characters":['];
+  const list = (records) => {
+    records.forEach((record, index) => {
+      if (index > 0) parts.push(",");
+      parts.push(recordBlob(record));
+    });
+  };
+  list(characters);
+  parts.push('],"treasureVault":[');
+  list(vault);
+  parts.push(`]${activeMember(activeCharacterId)},"savedAt":${JSON.stringify(savedAt)}${folderMember(folderId)}}`);
+  return parts;
 }
 
 // While the page shows a roster it did not load (nothing could be read from a damaged file), the
@@ -145,7 +155,7 @@ let held = null;
 
 /** Holds the file's writes until the player's first change. */
 export function holdSaveFileUntilChanged() {
-  held = { vaultJson: null };
+  held = { vault: null };
 }
 
 export function releaseSaveFileHold() {
@@ -154,35 +164,32 @@ export function releaseSaveFileHold() {
 
 export const saveFileHeld = () => held !== null;
 
-function stillHeld(vaultJson) {
+const sameRecords = (a, b) => a.length === b.length && a.every((record, index) => record === b[index] || recordText(record) === recordText(b[index]));
+
+function stillHeld(vault) {
   if (!held) return false;
-  if (held.vaultJson === null) held.vaultJson = vaultJson;
-  if (held.vaultJson === vaultJson) return true;
+  if (held.vault === null) held.vault = vault;
+  if (sameRecords(held.vault, vault)) return true;
   held = null;
   return false;
 }
 
 /**
- * Queues one POST of the full save. A list not given is read from local storage; `texts` may
- * carry a given list's JSON already made (`charactersJson`, `vaultJson`) and the moment the
- * write was asked for (`savedAt`).
+ * Queues one POST of the full save: `characters`, `vault` (lists of records), `activeId`,
+ * `savedAt`, `folderId`. `confirmed(reply)` runs once the file took this very body.
  */
-export function syncSaveFile(characters, treasureVault, texts = {}) {
+export function sendSave({ characters, vault, activeId, savedAt = new Date().toISOString(), folderId, confirmed }) {
   let body;
   try {
-    const charactersJson = characters != null ? texts.charactersJson ?? JSON.stringify(characters) : storedListJson(CHARACTERS_KEY);
-    const vaultJson = treasureVault != null ? texts.vaultJson ?? JSON.stringify(treasureVault) : storedListJson(TREASURE_VAULT_KEY);
-    if (stillHeld(vaultJson)) return;
-    // A Blob hands the text to the network once; a string body is copied again on every POST,
-    // which costs a large roster's save tens of milliseconds on the click that caused it.
-    const text = saveBodyText(charactersJson, vaultJson, getActiveCharacterId(), texts.savedAt ?? new Date().toISOString());
-    body = new Blob([text], { type: "application/json" });
+    const vaultList = Array.isArray(vault) ? vault : [];
+    if (stillHeld(vaultList)) return;
+    // A Blob hands the parts to the network once, joined there and not on the click.
+    body = new Blob(saveBodyParts(Array.isArray(characters) ? characters : [], vaultList, activeId ?? null, savedAt, folderId), { type: "application/json" });
   } catch (error) {
     console.error("Could not prepare file save", error);
     return;
   }
-  markPending(texts.savedAt ?? new Date().toISOString());
-  queuePost(body);
+  queuePost(body, confirmed);
 }
 
 // Settles once every file write requested so far has settled.

@@ -6,7 +6,8 @@ import { randomBase36 } from "../rules/core/dice.js";
 import { applyDerivedStats } from "../rules/character/pipeline.js";
 import { createOutsideChangeWatcher } from "./outsideChanges.js";
 import { HOST_ANSWERED_EVENT } from "./saveFile.js";
-import { flushPendingSaves, normalizeCharacterEquipment, takeOutsideMerge, unsentChanges } from "./storage.js";
+import { flushPendingSaves, normalizeCharacterEquipment, startConflicts, takeOutsideMerge, unsentChanges } from "./storage.js";
+import { conflictNotice } from "./mergeSaves.js";
 import { commit, storeActiveId, storeRoster, storeVault } from "./store.js";
 import { uniqueCharacters, uniqueVaultEntries } from "./recordIds.js";
 import { addLoadNotice } from "./loadNotices.js";
@@ -23,13 +24,13 @@ function fileRecords(save) {
   return { characters: characters.length > 0 ? characters : storeRoster(), vault };
 }
 
-function takeMerged(result) {
+function takeMerged(result, save, records) {
   const activeId = storeActiveId();
   const roster = result.characters;
   const active = roster.some((character) => character?.id === activeId) ? activeId : roster[0]?.id ?? "";
   // The local copy takes the merge at once and the file only when it lacks something of it;
   // the store shows it without writing it again and records no undo step.
-  takeOutsideMerge({ characters: roster, vault: result.vault, activeId: active, unsent: result.unsent, write: result.localAhead });
+  takeOutsideMerge({ characters: roster, vault: result.vault, activeId: active, unsent: result.unsent, file: records, write: result.localAhead });
   commit({ roster, vault: result.vault, activeId: active, write: false });
 }
 
@@ -55,6 +56,9 @@ export function startWatchingSaveFile() {
     watcher.check();
   };
   target.addEventListener(HOST_ANSWERED_EVENT, onAnswer);
+  // What the start's merge kept twice is told once, like a merge while the page runs.
+  const atStart = conflictNotice(startConflicts());
+  if (atStart) addLoadNotice(atStart);
   if (startedWithoutSaveFile()) {
     const notice = otherFoldersKeptNotice(offeredFolderCopies(folderId(), { startedWithoutSaveFile: true }));
     if (notice) addLoadNotice(notice);

@@ -1,148 +1,309 @@
 // The only reader and writer of the character roster, the active character id and the treasure
-// vault. Local storage is the working store; every write is mirrored, in call order, to the
-// host's portable save file beside the executable. Older records are repaired on every load.
-import { randomBase36 } from "../rules/core/dice.js";
+// vault outside the store. The page's own copy lives in local storage per save folder, in pieces
+// (localCopy.js); every write goes there (the keys it touched) and, as one body, to the host's
+// portable save file beside the executable. At start the folder's copy and its file are merged
+// by id, so neither side's change is lost. Older records are repaired on every load.
 import { isRecord } from "../rules/core/records.js";
 import { createDefaultCharacter } from "../rules/character/defaultCharacter.js";
-import {
-  ACTIVE_CHARACTER_KEY,
-  CHARACTERS_KEY,
-  TREASURE_VAULT_KEY,
-  appSaveMirror,
-  getActiveCharacterId,
-  localStore,
-  readStoredList,
-  storeListJson,
-  writePending,
-} from "./pageStore.js";
+import { ACTIVE_CHARACTER_KEY, appSaveMirror, localStore, writePending } from "./pageStore.js";
 import { reportStorageRefused, reportStorageWritten } from "./saveStatus.js";
 import { normalizeCharacterEquipment } from "./repairs.js";
-import { recordProblem } from "./repairs/fields.js";
 import { releaseHistorySpace } from "./history.js";
-import { commit, storeRoster } from "./store.js";
-import { importLabel } from "../rules/character/history.js";
-import {
-  keepSetAsideText, keepUnreadableCharacters, releaseSaveFileHold, saveFileHeld, syncSaveFile, whenSaveFileSettled as whenFileWritesSettled,
-} from "./saveFile.js";
-import { isKeptRecord, uniqueCharacters, uniqueVaultEntries } from "./recordIds.js";
+import { keepSetAsideText, keepUnreadableCharacters, releaseSaveFileHold, sendSave, whenSaveFileSettled as whenFileWritesSettled } from "./saveFile.js";
+import { newCharacterId, newVaultId, uniqueCharacters, uniqueVaultEntries } from "./recordIds.js";
 import { takeInDamagedFile } from "./damagedFile.js";
-import { STORAGE_TOO_SMALL, addLoadNotice, importSetAsideNotice, setAsideNotice } from "./loadNotices.js";
+import { STORAGE_TOO_SMALL, addLoadNotice, setAsideNotice } from "./loadNotices.js";
+import { dropRecordKey, emptyUnsent, keyOfCopy, readCopy, readIndex, writeCopy } from "./localCopy.js";
+import { MIGRATION_FAILED, migrateStorage } from "./migrateStorage.js";
+import { folderId, folderPath } from "./folderIdentity.js";
+import { mergeSaves } from "./mergeSaves.js";
 
-export { createDefaultCharacter, getActiveCharacterId, normalizeCharacterEquipment };
+export { createDefaultCharacter, normalizeCharacterEquipment };
 export { ACTIVE_CHARACTER_KEY, CHARACTERS_KEY, TREASURE_VAULT_KEY, UNREADABLE_CHARACTERS_PREFIX } from "./pageStore.js";
 export { RECHARGE_DESCRIPTION } from "./repairs/skills.js";
-
-// The mirror of the save file, made when the page booted without one: once local storage has
-// refused a change, later loads in this page must still see it.
-function mirrorOrNew() {
-  const mirror = appSaveMirror();
-  if (mirror) return mirror;
-  const created = {};
-  if (globalThis.window) globalThis.window.__VAELMOOR_APP_SAVE__ = created;
-  return created;
-}
-
-// Stores a list's JSON text; false when local storage refused it (the player is told by the
-// save-status banner; the caller decides what still happens).
-function storeList(key, list, json, failureMessage) {
-  for (;;) {
-    try {
-      if (Array.isArray(list)) storeListJson(key, json);
-      else localStore().setItem(key, json);
-      break;
-    } catch (error) {
-      // The undo history gives way to the data it is the history of.
-      if (releaseHistorySpace()) continue;
-      console.error(failureMessage, error);
-      reportStorageRefused();
-      return false;
-    }
-  }
-  reportStorageWritten();
-  return true;
-}
-
-// Lists that local storage refused live only in the mirror until storage takes them again; a save
-// of the other list then sends the mirror's copy instead of the older stored one.
-const aheadOfStorage = { characters: false, treasureVault: false };
-const memoryCopy = (member) => (aheadOfStorage[member] ? appSaveMirror()?.[member] : undefined);
-
-// The roster is serialised once per change: that text goes to local storage and into the save
-// body. When local storage refuses it (full), the change is still kept in the page's memory and
-// sent to the save file, which takes far more.
-function writeCharacters(list, savedAt) {
-  let json;
-  try {
-    json = JSON.stringify(list);
-  } catch (error) {
-    console.error("Failed to save characters to localStorage", error);
-    return;
-  }
-  const stored = storeList(CHARACTERS_KEY, list, json, "Failed to save characters to localStorage");
-  aheadOfStorage.characters = !stored;
-  const mirror = stored ? appSaveMirror() : mirrorOrNew();
-  if (mirror) mirror.characters = list;
-  syncSaveFile(list, memoryCopy("treasureVault"), { charactersJson: json, savedAt });
-}
-
-export function saveCharacters(list) {
-  flushPendingSaves();
-  writeCharacters(list, new Date().toISOString());
-}
-
-// Imports are all or nothing: a list that local storage refuses (a huge import in a full storage)
-// is not added at all, and the caller says so, instead of keeping it in memory only.
-function saveListIfStored(key, member, list, failureMessage) {
-  flushPendingSaves();
-  releaseSaveFileHold();
-  let json;
-  try {
-    json = JSON.stringify(list);
-  } catch (error) {
-    console.error(failureMessage, error);
-    return false;
-  }
-  for (;;) {
-    try {
-      storeListJson(key, json);
-      break;
-    } catch (error) {
-      if (releaseHistorySpace()) continue;
-      console.error(failureMessage, error);
-      return false;
-    }
-  }
-  reportStorageWritten();
-  aheadOfStorage[member] = false;
-  const mirror = appSaveMirror();
-  if (mirror) mirror[member] = list;
-  if (member === "characters") syncSaveFile(list, memoryCopy("treasureVault"), { charactersJson: json });
-  else syncSaveFile(memoryCopy("characters"), list, { vaultJson: json });
-  return true;
-}
-
-/** Saves an imported roster; false (nothing changed) when local storage refused it. */
-export const saveImportedCharacters = (list) =>
-  saveListIfStored(CHARACTERS_KEY, "characters", list, "Failed to save characters to localStorage");
-
-/** Saves a vault with imported entries; false (nothing changed) when local storage refused it. */
-export const saveImportedVault = (list) =>
-  saveListIfStored(TREASURE_VAULT_KEY, "treasureVault", list, "Failed to save Vault to localStorage");
 
 export const INVALID_CHARACTER_FILE = "Error: Invalid Vaelmoor JSON file format.";
 export const CHARACTERS_NOT_STORED =
   "Import failed: this browser's storage refused the imported character (it may be full). Nothing was added.";
 
+const SAVE_FAILED = "Failed to save characters to localStorage";
+
 // ---------------------------------------------------------------------------------------------
-// The store (store.js) keeps the roster and the vault in memory and writes them once the frame
-// that answers the player's click has been drawn; these are its writers. Every other reader and
-// writer here, and the page going away, writes the waiting changes first.
+// What this page holds, per page (a test's fresh window is a fresh page): the lists as last
+// written, the active id, the changes the file has not confirmed (`unsent`, by id: the revision
+// the file held, null where it held none), and the file's last known revisions.
+
+const pages = new WeakMap();
+const noWindow = {};
+function pageState() {
+  const key = globalThis.window ?? noWindow;
+  let state = pages.get(key);
+  if (!state) {
+    state = {
+      started: false, folder: null, characters: [], vault: [], activeId: null, path: null,
+      unsent: emptyUnsent(), touchedAt: new Map(), seq: 0,
+      fileRevisions: { characters: new Map(), vault: new Map() },
+      memoryOnly: false, everStored: false, conflicts: [],
+    };
+    pages.set(key, state);
+  }
+  return state;
+}
+
+function startedState() {
+  const state = pageState();
+  if (!state.started) start(state);
+  return state;
+}
+
+// A record in the file without a revision: the base of a change to it is "there, unknown".
+const UNKNOWN_BASE = Object.freeze({ count: 0, at: null });
+
+function revisionsOf(list) {
+  const map = new Map();
+  for (const record of list) if (isRecord(record)) map.set(String(record.id), record.revision ?? UNKNOWN_BASE);
+  return map;
+}
+
+const defaultRoster = () => [normalizeCharacterEquipment(createDefaultCharacter())];
+
+// Entries of a loaded list that are not records are left out; their text is kept and the player
+// told how many. Every record keeps or gets an id of its own.
+function loadedRecords(list, member) {
+  const { records, dropped } = member === "characters" ? uniqueCharacters(list) : uniqueVaultEntries(list);
+  if (dropped.length > 0) setAside(member, dropped);
+  return records;
+}
+
+function setAside(member, entries) {
+  const counts = member === "characters" ? { characters: entries.length, vault: 0 } : { characters: 0, vault: entries.length };
+  keepSetAsideText(JSON.stringify({ [member]: entries }), (keptIn) => addLoadNotice(setAsideNotice({ ...counts, keptIn })));
+}
+
+// The folder's copy as stored; keys that cannot be read are kept aside and the rest loads.
+function readLocal(folder) {
+  const copy = readCopy(folder);
+  if (!copy) return null;
+  if (copy.unreadableIndex !== undefined) {
+    keepUnreadableCharacters(copy.unreadableIndex);
+    return null;
+  }
+  for (const kind of ["character", "vault"]) {
+    const bad = copy.unreadable.filter((entry) => entry.kind === kind);
+    if (bad.length === 0) continue;
+    setAside(kind === "character" ? "characters" : "treasureVault", bad.map((entry) => entry.text));
+    for (const entry of bad) dropRecordKey(entry.key);
+  }
+  return copy;
+}
+
+// Today's whole-list keys go into this folder's copy the first time; when storage refuses, the
+// page works from what they held, in memory, and tells the player.
+function localCopyAtStart(state) {
+  const moved = migrateStorage(state.folder, { path: folderPath() });
+  if (moved.failed) {
+    console.error("Could not move the stored characters to the new layout", moved.failed);
+    state.memoryOnly = true;
+    addLoadNotice(MIGRATION_FAILED);
+    return moved.legacy ?? null;
+  }
+  if (moved.migrated) {
+    if (moved.unreadableCharacters !== undefined) keepUnreadableCharacters(moved.unreadableCharacters);
+    if (moved.setAside.characters.length) setAside("characters", moved.setAside.characters);
+    if (moved.setAside.vault.length) setAside("treasureVault", moved.setAside.vault);
+  }
+  return readLocal(state.folder);
+}
+
+function start(state) {
+  state.started = true;
+  takeInDamagedFile();
+  state.folder = folderId();
+  const mirror = appSaveMirror();
+  let file = null;
+  if (mirror && Array.isArray(mirror.characters)) {
+    mirror.characters = loadedRecords(mirror.characters, "characters");
+    if (Array.isArray(mirror.treasureVault)) mirror.treasureVault = loadedRecords(mirror.treasureVault, "treasureVault");
+    file = {
+      characters: mirror.characters,
+      vault: Array.isArray(mirror.treasureVault) ? mirror.treasureVault : null,
+      activeId: typeof mirror.activeCharacterId === "string" ? mirror.activeCharacterId : null,
+    };
+  }
+  let local = null;
+  try {
+    local = localCopyAtStart(state);
+  } catch (error) {
+    console.warn("This browser's storage could not be read", error);
+  }
+  let characters;
+  let vault;
+  let activeId;
+  if (local && file) {
+    // An empty list in the file never wipes the characters kept here.
+    const merged = mergeSaves({
+      local: { characters: local.characters, vault: local.vault },
+      unsent: local.unsent,
+      file: { characters: file.characters.length > 0 ? file.characters : local.characters, vault: file.vault ?? local.vault },
+      now: new Date().toISOString(),
+      makeId: (kind) => (kind === "vault" ? newVaultId() : newCharacterId()),
+    });
+    characters = merged.characters;
+    vault = merged.vault;
+    state.conflicts = merged.conflicts;
+    activeId = file.activeId && characters.some((c) => c?.id === file.activeId) ? file.activeId : local.activeId;
+  } else if (file) {
+    characters = file.characters;
+    vault = file.vault ?? [];
+    activeId = file.activeId;
+  } else if (local) {
+    ({ characters, vault, activeId } = local);
+  }
+  state.unsent = local?.unsent ?? emptyUnsent();
+  state.path = folderPath() ?? local?.path ?? null;
+  state.fileRevisions = file
+    ? { characters: revisionsOf(file.characters), vault: revisionsOf(file.vault ?? []) }
+    : { characters: new Map(), vault: new Map() };
+  const records = Array.isArray(characters) ? characters.map(normalizeCharacterEquipment) : [];
+  state.characters = records.length > 0 ? records : defaultRoster();
+  state.vault = Array.isArray(vault) ? vault : [];
+  state.activeId = activeId ?? null;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Writing: the touched keys of the folder's copy, then one body to the save file.
+
+function unsentSnapshot(state) {
+  return state.unsent;
+}
+
+// Marks the ids a player's change touched as not yet in the file.
+function markTouched(state, touched) {
+  if (!touched) return;
+  const seq = ++state.seq;
+  for (const [kind, list] of [["characters", state.characters], ["vault", state.vault]]) {
+    const ids = touched[kind];
+    if (!ids || ids.length === 0) continue;
+    const map = state.unsent[kind];
+    for (const raw of ids) {
+      const id = String(raw);
+      if (!Object.prototype.hasOwnProperty.call(map, id)) map[id] = state.fileRevisions[kind].get(id) ?? null;
+      state.touchedAt.set(`${kind}:${id}`, seq);
+      // Added and removed again before any write reached the file: nothing to tell it.
+      if (map[id] === null && !list.some((record) => String(record?.id) === id)) {
+        delete map[id];
+        state.touchedAt.delete(`${kind}:${id}`);
+      }
+    }
+  }
+}
+
+// The copy in local storage; a full storage first lets the undo history give way. False when
+// storage refused it (the player is told by the save-status banner; memory and the file keep it).
+function storeLocal(state, { allOrNothing = false, characters = state.characters, vault = state.vault } = {}) {
+  if (state.memoryOnly) return true;
+  for (;;) {
+    try {
+      writeCopy(state.folder, { characters, vault, activeId: state.activeId, path: state.path, unsent: unsentSnapshot(state) }, { allOrNothing });
+      break;
+    } catch (error) {
+      if (releaseHistorySpace(state.folder)) continue;
+      console.error(SAVE_FAILED, error);
+      if (!allOrNothing) {
+        reportStorageRefused();
+        if (!state.everStored) addLoadNotice(STORAGE_TOO_SMALL);
+        state.everStored = true;
+      }
+      return false;
+    }
+  }
+  state.everStored = true;
+  reportStorageWritten();
+  return true;
+}
+
+// The file took a body built at `seq`: what it held is the file's now, and the changes up to it
+// are no longer unsent.
+function confirmedUpTo(state, seq, characters, vault) {
+  let cleared = false;
+  for (const [key, at] of state.touchedAt) {
+    if (at > seq) continue;
+    const [kind, ...rest] = key.split(":");
+    delete state.unsent[kind][rest.join(":")];
+    state.touchedAt.delete(key);
+    cleared = true;
+  }
+  state.fileRevisions = { characters: revisionsOf(characters), vault: revisionsOf(vault) };
+  if (cleared) storeLocal(state);
+}
+
+function sendToFile(state, savedAt = new Date().toISOString()) {
+  const { characters, vault, activeId, folder, seq } = state;
+  const storage = localStore();
+  const mirror = appSaveMirror();
+  if (mirror) {
+    mirror.characters = characters;
+    mirror.treasureVault = vault;
+    mirror.activeCharacterId = activeId;
+  }
+  sendSave({ characters, vault, activeId, savedAt, folderId: folder, confirmed: () => {
+    // A page whose storage was replaced meanwhile (a test's next page) leaves it alone.
+    if (localStore() === storage) confirmedUpTo(state, seq, characters, vault);
+  } });
+}
+
+/**
+ * Writes what the store committed: the new lists (left out: unchanged), the active id, the ids a
+ * player's change touched (`touched`: { characters, vault }), in one write of the touched keys
+ * and one body to the file.
+ */
+export function writeCopyNow({ roster, vault, activeId, savedAt, touched } = {}) {
+  const state = startedState();
+  if (Array.isArray(roster)) state.characters = roster;
+  if (Array.isArray(vault)) state.vault = vault;
+  if (activeId !== undefined) state.activeId = activeId || null;
+  markTouched(state, touched);
+  storeLocal(state);
+  sendToFile(state, savedAt);
+}
 
 /** Writes a roster the store committed (local storage, the mirror, the save file). */
-export const writeRosterNow = (list, savedAt = new Date().toISOString()) => writeCharacters(list, savedAt);
+export const writeRosterNow = (list, savedAt) => writeCopyNow({ roster: list, savedAt });
 
 /** Writes a vault the store committed. */
-export const writeVaultNow = (list) => writeVault(Array.isArray(list) ? list : []);
+export const writeVaultNow = (list) => writeCopyNow({ vault: Array.isArray(list) ? list : [] });
+
+export function saveCharacters(list) {
+  flushPendingSaves();
+  writeCopyNow({ roster: list });
+}
+
+export function saveTreasureVault(list) {
+  flushPendingSaves();
+  writeCopyNow({ vault: Array.isArray(list) ? list : [] });
+}
+
+// Imports are all or nothing: a list that local storage refuses (a huge import in a full storage)
+// is not added at all, and the caller says so, instead of keeping it in memory only.
+function saveImported(member, list, touched) {
+  flushPendingSaves();
+  const state = startedState();
+  const lists = member === "characters" ? { characters: list } : { vault: list };
+  if (!storeLocal(state, { allOrNothing: true, ...lists })) return false;
+  releaseSaveFileHold();
+  if (member === "characters") state.characters = list;
+  else state.vault = list;
+  markTouched(state, touched);
+  storeLocal(state);
+  sendToFile(state);
+  return true;
+}
+
+/** Saves an imported roster; false (nothing changed) when local storage refused it. */
+export const saveImportedCharacters = (list, touched) => saveImported("characters", list, touched);
+
+/** Saves a vault with imported entries; false (nothing changed) when local storage refused it. */
+export const saveImportedVault = (list, touched) => saveImported("vault", list, touched);
 
 /** Writes every change still waiting for its frame. */
 export function flushPendingSaves() {
@@ -156,28 +317,103 @@ if (typeof globalThis.addEventListener === "function") {
   });
 }
 
+// ---------------------------------------------------------------------------------------------
+// Reading
+
+export function loadCharacters() {
+  flushPendingSaves();
+  return startedState().characters;
+}
+
+export function loadTreasureVault() {
+  flushPendingSaves();
+  return startedState().vault;
+}
+
+/** The character shown last: this page's, else the folder's stored one. */
+export function getActiveCharacterId() {
+  const state = pageState();
+  if (state.started) return state.activeId;
+  try {
+    const index = readIndex(folderId());
+    if (index && index.unreadable === undefined) return index.activeId;
+    return localStore().getItem(ACTIVE_CHARACTER_KEY) ?? null;
+  } catch {
+    return null;
+  }
+}
+
+export function setActiveCharacterId(id) {
+  flushPendingSaves();
+  const state = startedState();
+  state.activeId = id === null || id === undefined || id === "" ? null : String(id);
+  storeLocal(state);
+  sendToFile(state);
+}
+
 /**
- * A change that another window of this browser made to local storage (its "storage" event): the
- * mirror takes it, so this page builds its next change on it. Answers `{ characters }` (the
- * records as stored there, and normalised) or `{ treasureVault }`, or null when nothing is to be
- * taken. Changes this page still had waiting are later than the other window's: they are written
- * instead, and that window takes them in turn.
+ * Takes in a merge with the file as someone else wrote it while the page ran: the merged lists
+ * and active id, the changes the file still lacks (`unsent`, as the merge left them), the file's
+ * records as read (`file`: { characters, vault }, the bases of later changes). The folder's copy
+ * is written; the file only when it lacks part of the merge (`write`).
+ */
+export function takeOutsideMerge({ characters, vault, activeId, unsent, file, write }) {
+  flushPendingSaves();
+  const state = startedState();
+  state.characters = characters;
+  state.vault = vault;
+  if (activeId !== undefined) state.activeId = activeId || null;
+  const seq = ++state.seq;
+  state.unsent = { characters: { ...(unsent?.characters ?? {}) }, vault: { ...(unsent?.vault ?? {}) } };
+  state.touchedAt = new Map();
+  for (const kind of ["characters", "vault"]) {
+    for (const id of Object.keys(state.unsent[kind])) state.touchedAt.set(`${kind}:${id}`, seq);
+  }
+  state.fileRevisions = { characters: revisionsOf(file?.characters ?? []), vault: revisionsOf(file?.vault ?? []) };
+  storeLocal(state);
+  if (write) sendToFile(state);
+}
+
+/** The records both sides changed at start, each kept twice (the file's as a copy). */
+export const startConflicts = () => startedState().conflicts;
+
+/** The ids of changes the save file has not confirmed yet, by list (read-only). */
+export const unsentChanges = () => startedState().unsent;
+
+/**
+ * A change that another window of this browser made to this folder's copy (its "storage" event
+ * names the key): the page takes it, so it builds its next change on it. Answers `{ characters,
+ * stored }` (the records as normalised and as stored) or `{ treasureVault }`, or null when nothing
+ * is to be taken. Changes this page still had waiting are later than the other window's: they
+ * are written instead, and that window takes them in turn.
  */
 export function adoptOtherWindowChange(key) {
-  if (key !== CHARACTERS_KEY && key !== TREASURE_VAULT_KEY) return null;
+  const state = startedState();
+  const part = keyOfCopy(state.folder, key);
+  if (!part || part === "history" || state.memoryOnly) return null;
   if (writePending()) return null;
-  const list = readStoredList(key);
-  const mirror = appSaveMirror();
-  if (key === TREASURE_VAULT_KEY) {
-    aheadOfStorage.treasureVault = false;
-    if (mirror) mirror.treasureVault = list;
-    return { treasureVault: list };
+  let copy;
+  try {
+    copy = readCopy(state.folder);
+  } catch {
+    return null;
   }
-  if (list.length === 0) return null;
-  const characters = list.map(normalizeCharacterEquipment);
-  aheadOfStorage.characters = false;
-  if (mirror) mirror.characters = characters;
-  return { characters, stored: list };
+  if (!copy || copy.unreadableIndex !== undefined) return null;
+  for (const kind of ["characters", "vault"]) {
+    for (const [id, base] of Object.entries(copy.unsent[kind])) {
+      if (!Object.prototype.hasOwnProperty.call(state.unsent[kind], id)) state.unsent[kind][id] = base;
+    }
+  }
+  const differs = (a, b) => a.length !== b.length || a.some((record, index) => String(record?.id) !== String(b[index]?.id));
+  const takeVault = part === "vault" || (part === "index" && differs(copy.vault, state.vault) && !differs(copy.characters, state.characters));
+  if (takeVault) {
+    state.vault = copy.vault;
+    return { treasureVault: copy.vault };
+  }
+  if (copy.characters.length === 0) return null;
+  const characters = copy.characters.map(normalizeCharacterEquipment);
+  state.characters = characters;
+  return { characters, stored: copy.characters };
 }
 
 // Settles once every file write requested so far, the waiting ones included, has settled.
@@ -186,205 +422,6 @@ export function whenSaveFileSettled() {
   return whenFileWritesSettled();
 }
 
-function defaultRoster() {
-  return [normalizeCharacterEquipment(createDefaultCharacter())];
-}
-
-// Entries of a loaded list that are not records are left out; their text is kept and the player
-// told how many. Every record keeps or gets an id of its own.
-function loadedRecords(list, member) {
-  const { records, dropped } = member === "characters" ? uniqueCharacters(list) : uniqueVaultEntries(list);
-  if (dropped.length > 0) {
-    const counts = member === "characters" ? { characters: dropped.length, vault: 0 } : { characters: 0, vault: dropped.length };
-    keepSetAsideText(JSON.stringify({ [member]: dropped }), (keptIn) => addLoadNotice(setAsideNotice({ ...counts, keptIn })));
-  }
-  return records;
-}
-
-// Local storage refused the file's copy: the page works from the file's lists in memory, and
-// every save sends those, never the older stored ones.
-function storageTooSmall(member, error) {
-  console.error(member === "characters" ? "Failed to save characters to localStorage" : "Failed to save Vault to localStorage", error);
-  aheadOfStorage[member] = true;
-  addLoadNotice(STORAGE_TOO_SMALL);
-}
-
-export function loadCharacters() {
-  flushPendingSaves();
-  takeInDamagedFile();
-  const mirror = appSaveMirror();
-  if (mirror && Array.isArray(mirror.characters) && mirror.characters.length > 0) {
-    // Later loads in this page see the same fresh ids.
-    mirror.characters = loadedRecords(mirror.characters, "characters");
-    const characters = mirror.characters.map(normalizeCharacterEquipment);
-    if (characters.length === 0) return loadCharacters();
-    try {
-      storeListJson(CHARACTERS_KEY, JSON.stringify(characters));
-      aheadOfStorage.characters = false;
-    } catch (error) {
-      storageTooSmall("characters", error);
-    }
-    try {
-      if (mirror.activeCharacterId) localStore().setItem(ACTIVE_CHARACTER_KEY, String(mirror.activeCharacterId));
-    } catch (error) {
-      console.error("Failed to save the active character to localStorage", error);
-    }
-    return characters;
-  }
-  try {
-    const text = localStore().getItem(CHARACTERS_KEY);
-    if (text === null || text === undefined) {
-      const roster = defaultRoster();
-      saveDefaultRoster(roster);
-      return roster;
-    }
-    let parsed;
-    try {
-      parsed = JSON.parse(text);
-    } catch {
-      keepUnreadableCharacters(text);
-      return defaultRoster();
-    }
-    const records = Array.isArray(parsed) ? loadedRecords(parsed, "characters") : [];
-    if (records.length > 0) {
-      const characters = records.map(normalizeCharacterEquipment);
-      saveCharacters(characters);
-      return characters;
-    }
-    // Valid JSON of the wrong shape may still hold someone's data: keep it before the default
-    // character takes its place.
-    if (isRecord(parsed)) keepUnreadableCharacters(text);
-    const roster = defaultRoster();
-    saveDefaultRoster(roster);
-    return roster;
-  } catch {
-    return defaultRoster();
-  }
-}
-
-// The default character goes to local storage; the file gets it only once the player has made it
-// theirs when the file's own roster could not be read.
-function saveDefaultRoster(roster) {
-  if (!saveFileHeld()) {
-    saveCharacters(roster);
-    return;
-  }
-  try {
-    storeListJson(CHARACTERS_KEY, JSON.stringify(roster));
-  } catch (error) {
-    console.error("Failed to save characters to localStorage", error);
-  }
-}
-
-export function setActiveCharacterId(id) {
-  flushPendingSaves();
-  try {
-    if (id === null || id === undefined || id === "") localStore().removeItem(ACTIVE_CHARACTER_KEY);
-    else localStore().setItem(ACTIVE_CHARACTER_KEY, String(id));
-  } catch (error) {
-    console.error("Failed to save the active character to localStorage", error);
-    return;
-  }
-  // Keeps a later load in this page from restoring the id the file held at boot.
-  const mirror = appSaveMirror();
-  if (mirror) mirror.activeCharacterId = id ?? null;
-  syncSaveFile(memoryCopy("characters"), memoryCopy("treasureVault"));
-}
-
 export function exportCharactersJson(character) {
   return JSON.stringify(character ?? loadCharacters()[0], null, 2);
-}
-
-/**
- * Adds the characters of a character file in front of the roster, under new ids, the first one
- * active. Answers how many were added; throws with the sentence for the player when the file is
- * not a character file or the characters could not be stored.
- */
-export function importCharacters(text) {
-  let incoming;
-  try {
-    const parsed = JSON.parse(text);
-    incoming = Array.isArray(parsed) ? parsed : [parsed];
-  } catch {
-    throw new Error(INVALID_CHARACTER_FILE);
-  }
-  // Entries that are not records are left out (and counted); the rest must be characters.
-  const setAside = incoming.length - incoming.filter(isKeptRecord).length;
-  incoming = incoming.filter(isKeptRecord);
-  if (incoming.length === 0) throw new Error(INVALID_CHARACTER_FILE);
-  if (incoming.some((entry) => !isRecord(entry) || !entry.name || !entry.attributes)) throw new Error(INVALID_CHARACTER_FILE);
-  // A record whose fields cannot be repaired is refused with the sentence that says why.
-  const problem = incoming.map(recordProblem).find(Boolean);
-  if (problem) throw new Error(`Import failed: ${problem}`);
-  const now = Date.now();
-  let imported;
-  try {
-    imported = incoming.map((entry, index) =>
-      normalizeCharacterEquipment({ ...entry, id: `char_${now}_${index}_${randomBase36(6)}`, updatedAt: now }),
-    );
-  } catch {
-    throw new Error(INVALID_CHARACTER_FILE);
-  }
-  // Through the store, as one undo step; written before the answer, or not at all.
-  const result = commit({ roster: [...imported, ...storeRoster()], activeId: imported[0].id, change: importLabel(imported.length), now: true });
-  if (!result.ok) throw new Error(CHARACTERS_NOT_STORED);
-  setActiveCharacterId(imported[0].id);
-  if (setAside > 0) addLoadNotice(importSetAsideNotice(setAside));
-  return imported.length;
-}
-
-export function importCharactersJson(text) {
-  try {
-    importCharacters(text);
-    return true;
-  } catch {
-    return false;
-  }
-}
-
-export function loadTreasureVault() {
-  flushPendingSaves();
-  takeInDamagedFile();
-  const mirror = appSaveMirror();
-  if (mirror && Array.isArray(mirror.treasureVault)) {
-    mirror.treasureVault = loadedRecords(mirror.treasureVault, "treasureVault");
-    try {
-      storeListJson(TREASURE_VAULT_KEY, JSON.stringify(mirror.treasureVault));
-      aheadOfStorage.treasureVault = false;
-    } catch (error) {
-      storageTooSmall("treasureVault", error);
-    }
-    return mirror.treasureVault;
-  }
-  const stored = readStoredList(TREASURE_VAULT_KEY);
-  const records = loadedRecords(stored, "treasureVault");
-  if (records !== stored) {
-    // Stored back, so the next load reads the same ids.
-    try {
-      storeListJson(TREASURE_VAULT_KEY, JSON.stringify(records));
-    } catch (error) {
-      console.error("Failed to save Vault to localStorage", error);
-    }
-  }
-  return records;
-}
-
-export function saveTreasureVault(list) {
-  flushPendingSaves();
-  writeVault(Array.isArray(list) ? list : []);
-}
-
-function writeVault(vault) {
-  let json;
-  try {
-    json = JSON.stringify(vault);
-  } catch (error) {
-    console.error("Failed to save Vault to localStorage", error);
-    return;
-  }
-  const stored = storeList(TREASURE_VAULT_KEY, vault, json, "Failed to save Vault to localStorage");
-  aheadOfStorage.treasureVault = !stored;
-  const mirror = stored ? appSaveMirror() : mirrorOrNew();
-  if (mirror) mirror.treasureVault = vault;
-  syncSaveFile(memoryCopy("characters"), vault, { vaultJson: json });
 }

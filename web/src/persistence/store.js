@@ -1,16 +1,15 @@
 // The one store of what the player owns: the roster and the vault live here in memory, and
 // commit() is the only way either changes. A commit updates the copy at once, tells the screens,
-// and queues one write for after the frame that answers the click: the roster, the vault and the
-// undo history, in that order. Every commit made while one player action runs (one event
-// handler, one timer) becomes one undo step covering roster and vault together.
-import { diffRosters, foldChange, redo as redoStep, undo as undoStep, withVault } from "../rules/character/history.js";
+// and queues one write for after the frame that answers the click: the keys of the records it
+// touched, one body to the save file, then the undo history's steps. Every commit made while one
+// player action runs (one event handler, one timer) becomes one undo step covering roster and
+// vault together. Records a player's change added or changed get a new revision here.
+import { diffRosters, emptyHistory, redo as redoStep, undo as undoStep, withVault } from "../rules/character/history.js";
 import { listOf } from "../rules/core/records.js";
 import { tell } from "../rules/core/ask.js";
-import { afterNextFrame, appSaveMirror, setPendingWriter } from "./pageStore.js";
-import {
-  loadCharacters, loadTreasureVault, saveImportedCharacters, saveImportedVault, writeRosterNow, writeVaultNow,
-} from "./storage.js";
-import { loadHistory, recordChange, saveHistory } from "./history.js";
+import { afterNextFrame, setPendingWriter } from "./pageStore.js";
+import { loadCharacters, loadTreasureVault, saveImportedCharacters, saveImportedVault, writeCopyNow } from "./storage.js";
+import { foldIntoTop, moveStep, recordChange, topStep } from "./history.js";
 import { releaseSaveFileHold } from "./saveFile.js";
 import { announceVaultChanged as announce } from "./vaultEvents.js";
 
@@ -89,13 +88,13 @@ function refusal(roster, vault) {
 // ---------------------------------------------------------------------------------------------
 // The one after-frame write: the newest roster and vault, then the history's steps in order.
 
-let pending = null; // { roster?, vault?, savedAt, steps: [{ change } | { fold } | { history }] }
+let pending = null; // { roster?, vault?, savedAt, touched, steps: [{ change } | { fold } | { move }] }
 let flushScheduled = false;
 // The player action under way: the state before its first commit and the name of its step.
 let action = null;
 
 function pendingWrite() {
-  if (!pending) pending = { steps: [] };
+  if (!pending) pending = { steps: [], touched: { characters: [], vault: [] } };
   if (!flushScheduled) {
     flushScheduled = true;
     afterNextFrame(flushStore);
@@ -118,14 +117,13 @@ export function flushStore() {
   flushScheduled = false;
   endAction();
   if (!pending) return false;
-  const { roster, vault, savedAt, steps } = pending;
+  const { roster, vault, savedAt, touched, steps } = pending;
   pending = null;
-  if (roster) writeRosterNow(roster, savedAt);
-  if (vault) writeVaultNow(vault);
+  if (roster || vault) writeCopyNow({ roster: roster ?? undefined, vault: vault ?? undefined, savedAt, touched });
   for (const step of steps) {
     if (step.change) recordChange(step.change);
-    else if (step.fold) saveHistory(foldChange(loadHistory(), step.fold));
-    else if (step.history) saveHistory(step.history);
+    else if (step.fold) foldIntoTop(step.fold);
+    else if (step.move) moveStep(step.move);
   }
   return true;
 }
@@ -141,6 +139,36 @@ function openAction(label, minor) {
   queueMicrotask(endAction);
 }
 
+// ---------------------------------------------------------------------------------------------
+// Revisions: { count, at } on every record a player's change added or changed. The count goes
+// past the highest this page has seen for the id, so an undo, which brings back an older record,
+// gets a higher one.
+
+const seenCounts = { characters: new Map(), vault: new Map() };
+const countOf = (record) => (Number.isInteger(record?.revision?.count) ? record.revision.count : 0);
+
+// The list with its added and changed records stamped; `touched` collects their ids and the ids
+// of records it no longer holds.
+function stamped(kind, list, before, touched, at) {
+  const previous = new Map();
+  for (const record of before ?? []) if (record && typeof record === "object") previous.set(String(record.id), record);
+  let changed = false;
+  const next = list.map((record) => {
+    if (!record || typeof record !== "object" || record.id === undefined || record.id === null) return record;
+    const id = String(record.id);
+    const earlier = previous.get(id);
+    previous.delete(id);
+    if (earlier === record) return record;
+    const count = 1 + Math.max(seenCounts[kind].get(id) ?? 0, countOf(earlier), countOf(record));
+    seenCounts[kind].set(id, count);
+    touched.push(id);
+    changed = true;
+    return { ...record, revision: { count, at } };
+  });
+  for (const id of previous.keys()) touched.push(id);
+  return changed ? next : list;
+}
+
 /**
  * The one write of the player's roster and vault. `roster`, `vault`, `activeId`: the new ones
  * (left out: unchanged). `change`: the step's name for undo; REPAIR folds it into the step
@@ -148,9 +176,9 @@ function openAction(label, minor) {
  * false when storage already holds it (another window wrote it). `now`: written before the
  * answer, all or nothing per list (imports). Answers { ok, message?, vaultRefused? }.
  */
-export function commit({ roster, vault, activeId, change = null, minor = false, write = true, now = false, history } = {}) {
-  const nextRoster = roster === undefined ? null : listOf(roster);
-  const nextVault = vault === undefined ? null : listOf(vault);
+export function commit({ roster, vault, activeId, change = null, minor = false, write = true, now = false, move } = {}) {
+  let nextRoster = roster === undefined ? null : listOf(roster);
+  let nextVault = vault === undefined ? null : listOf(vault);
   const problem = refusal(nextRoster, nextVault);
   if (problem) {
     console.error(problem);
@@ -161,10 +189,19 @@ export function commit({ roster, vault, activeId, change = null, minor = false, 
   // An import is written before the answer: every earlier change goes first.
   if (now) flushStore();
   const before = { roster: state.roster, vault: state.vault, activeId: state.activeId };
+  // A player's change, an import or an undo/redo: what it touched gets a new revision and counts
+  // as not yet in the file.
+  const players = now || Boolean(move) || (typeof change === "string" && change !== "" && change !== REPAIR);
+  const touched = { characters: [], vault: [] };
+  if (players) {
+    const at = new Date().toISOString();
+    if (nextRoster) nextRoster = stamped("characters", nextRoster, before.roster, touched.characters, at);
+    if (nextVault) nextVault = stamped("vault", nextVault, before.vault, touched.vault, at);
+  }
   let vaultRefused = false;
   if (now) {
-    if (nextRoster && !saveImportedCharacters(nextRoster)) return { ok: false, refused: "characters" };
-    if (nextVault && !saveImportedVault(nextVault)) vaultRefused = true;
+    if (nextRoster && !saveImportedCharacters(nextRoster, { characters: touched.characters })) return { ok: false, refused: "characters" };
+    if (nextVault && !saveImportedVault(nextVault, { vault: touched.vault })) vaultRefused = true;
   }
   if (typeof change === "string" && change && change !== REPAIR) {
     // A change of the player's: what the page shows is theirs now, and goes to the file.
@@ -180,13 +217,12 @@ export function commit({ roster, vault, activeId, change = null, minor = false, 
     if (nextRoster) {
       queued.roster = nextRoster;
       queued.savedAt = new Date().toISOString();
-      // Later loads in this page see it before it is written.
-      const mirror = appSaveMirror();
-      if (mirror) mirror.characters = nextRoster;
     }
     if (nextVault) queued.vault = nextVault;
+    queued.touched.characters.push(...touched.characters);
+    queued.touched.vault.push(...touched.vault);
   }
-  if (history) pendingWrite().steps.push({ history });
+  if (move) pendingWrite().steps.push({ move });
   if (change === REPAIR && !action) {
     const fold = diffRosters(before.roster, state.roster, before.activeId, before.activeId, "");
     if (fold) pendingWrite().steps.push({ fold });
@@ -205,13 +241,17 @@ export function commit({ roster, vault, activeId, change = null, minor = false, 
 /** Makes the newest change again (`redo`) or takes it back (`undo`): one step, roster and vault. */
 export function stepHistory(direction) {
   flushStore();
-  const result = (direction === "redo" ? redoStep : undoStep)(loadHistory(), state.roster, state.activeId, storeVault);
+  const side = direction === "redo" ? "redo" : "undo";
+  const top = topStep(side);
+  if (!top) return null;
+  // Only the step taken is read; the rule sees a history of that one step.
+  const result = (side === "redo" ? redoStep : undoStep)({ ...emptyHistory(), [side]: [top] }, state.roster, state.activeId, storeVault);
   if (!result) return null;
   commit({
     roster: result.roster,
     ...(result.vault ? { vault: result.vault } : {}),
     activeId: result.activeId,
-    history: result.history,
+    move: side,
   });
   return result;
 }

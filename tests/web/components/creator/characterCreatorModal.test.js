@@ -85,7 +85,7 @@ describe("character creator", () => {
     assert.deepEqual([made.race, made.attributes.CON, made.classLevels.Cleric, made.totalLevel], ["Dwarf", 4, 1, 1]);
     assert.deepEqual(made.skills.filter((s) => s.origin === "Class").map((s) => s.name), ["Banish undead", "Cure wounds", "Bless"]);
     assert.equal(made.background.rerollsRemaining, 2);
-    assert.equal(app.dom.window.localStorage.getItem("vaelmoor_active_char_id"), made.id);
+    assert.equal(app.storedCopy().activeId, made.id);
     assert.match(app.words(app.root.querySelector("main")), /Brannoc/);
   });
 

@@ -5,6 +5,7 @@ import { createDom, installDomGlobals, scriptDialogs } from "../../support/dom.m
 import { importFresh } from "../../support/modules.mjs";
 import { createRecordedFetch } from "../../helpers/recordedFetch.js";
 import { makeCharacter } from "../../fixtures/characters.js";
+import { readCopy } from "../../helpers/localLayout.js";
 
 const VAULT_KEY = "vaelmoor_treasure_vault_v1";
 
@@ -77,7 +78,7 @@ async function setup(t, { vault = [], characters = [aria, bram], tables = standI
   // The vault as local storage holds it once the saves waiting for the next frame are written.
   const storedVault = () => {
     storage.flushPendingSaves();
-    return JSON.parse(dom.window.localStorage.getItem(VAULT_KEY));
+    return readCopy(dom.window.localStorage)?.vault ?? null;
   };
   const stored = () => storedVault().map((entry) => entry.id);
   const toast = () => root.querySelector("[role=status]").textContent;
@@ -390,12 +391,12 @@ describe("treasure view in the application", () => {
     const ring = app.roster().find((c) => c.id === "c1").inventory.find((item) => item.name === "Ring of Dawn");
     assert.equal(ring.notes, "Worn · Ring\n+1 WIS");
     assert.equal(ring.sourceTreasureId, "a");
-    assert.deepEqual(JSON.parse(app.snapshot()[VAULT_KEY]), []);
+    assert.deepEqual(app.copy().vault, []);
     assert.deepEqual((await app.lastAppSave()).treasureVault, []);
 
     await app.click(app.undoButton());
     assert.equal(app.roster().find((c) => c.id === "c1").inventory.some((item) => item.name === "Ring of Dawn"), false);
-    assert.deepEqual(JSON.parse(app.snapshot()[VAULT_KEY]).map((entry) => entry.id), ["a"]);
+    assert.deepEqual(app.copy().vault.map((entry) => entry.id), ["a"]);
     assert.match(app.root.querySelector(".treasure-title").textContent, /Ring of Dawn/, "the open section shows it again");
   });
 });

@@ -13,7 +13,8 @@ import {
   vaultJson,
 } from "../../persistence/backups.js";
 import { isDiceSoundMuted, setDiceSoundMuted } from "../../sound/diceSound.js";
-import { exportCharactersJson, importCharacters } from "../../persistence/storage.js";
+import { exportCharactersJson } from "../../persistence/storage.js";
+import { importCharacters } from "../../persistence/characterImport.js";
 import { dialogAttributes, useDialog } from "../shared/useDialog.js";
 import { askNumbered, confirmWith, tell } from "../../rules/core/ask.js";
 import { HistoryButtons } from "./HistoryButtons.js";

@@ -1,0 +1,78 @@
+// The one-time move of the whole-list keys of earlier versions (the roster, the vault, the active
+// id, the undo history, the mark of changes the file had not taken) into the per-folder copy,
+// all or nothing: a storage that refuses a key mid-way is left as it was, with the earlier keys.
+import { emptyHistory, parseHistory } from "../rules/character/history.js";
+import { ACTIVE_CHARACTER_KEY, CHARACTERS_KEY, SAVE_FILE_PENDING_KEY, TREASURE_VAULT_KEY, localStore } from "./pageStore.js";
+import { emptyUnsent, hasCopy, indexKey, writeCopy } from "./localCopy.js";
+import { saveHistory, UNREADABLE_HISTORY_PREFIX } from "./history.js";
+import { uniqueCharacters, uniqueVaultEntries } from "./recordIds.js";
+
+export const HISTORY_KEY = "vaelmoor_history_v1";
+export const LEGACY_KEYS = [CHARACTERS_KEY, TREASURE_VAULT_KEY, ACTIVE_CHARACTER_KEY, HISTORY_KEY, SAVE_FILE_PENDING_KEY];
+
+export const MIGRATION_FAILED =
+  "Your characters could not be moved to this browser's new storage layout (it may be full), so this session works from the save file and memory only; your earlier browser copy was kept as it was.";
+
+function parsedList(text) {
+  if (text === null || text === undefined) return { list: [] };
+  try {
+    const parsed = JSON.parse(text);
+    if (Array.isArray(parsed)) return { list: parsed };
+  } catch {
+    // Told below.
+  }
+  return { list: [], unreadable: text };
+}
+
+/**
+ * Moves the earlier keys into the copy of `folder` when this storage holds them and no copy of
+ * that folder yet. Answers { migrated: bool, failed?: error, unreadableCharacters?: text,
+ * setAside: { characters: [entries], vault: [entries] } }. Entries that are not records are
+ * answered in `setAside` for the caller to keep.
+ */
+export function migrateStorage(folder, { path = null } = {}) {
+  const store = localStore();
+  const present = LEGACY_KEYS.some((key) => store.getItem(key) !== null);
+  if (!present || hasCopy(folder)) return { migrated: false };
+  const characters = parsedList(store.getItem(CHARACTERS_KEY));
+  const vault = parsedList(store.getItem(TREASURE_VAULT_KEY));
+  const rosterIds = uniqueCharacters(characters.list);
+  const vaultIds = uniqueVaultEntries(vault.list);
+  const setAside = { characters: rosterIds.dropped, vault: vaultIds.dropped };
+  const roster = rosterIds.records;
+  const entries = vaultIds.records;
+  const activeId = store.getItem(ACTIVE_CHARACTER_KEY);
+  const pending = store.getItem(SAVE_FILE_PENDING_KEY) !== null;
+  // Changes the file never took: every moved record counts as unsent and new to the file.
+  const unsent = emptyUnsent();
+  if (pending) {
+    for (const record of roster) unsent.characters[String(record.id)] = null;
+    for (const entry of entries) unsent.vault[String(entry.id)] = null;
+  }
+  const historyText = store.getItem(HISTORY_KEY);
+  const history = historyText === null ? emptyHistory() : parseHistory(historyText);
+  try {
+    if (history && (history.undo.length || history.redo.length)) saveHistory(history, folder);
+    writeCopy(folder, { characters: roster, vault: entries, activeId, path, unsent }, { allOrNothing: true });
+  } catch (error) {
+    // Whatever was written goes again; the earlier keys stay.
+    for (let i = store.length - 1; i >= 0; i -= 1) {
+      const key = store.key(i);
+      if (key === indexKey(folder) || key?.startsWith(`${indexKey(folder)}_`)) store.removeItem(key);
+    }
+    return { migrated: false, failed: error, legacy: { characters: roster, vault: entries, activeId, unsent, path } };
+  }
+  if (history === null) {
+    try {
+      store.setItem(`${UNREADABLE_HISTORY_PREFIX}${Date.now()}`, historyText);
+    } catch {
+      // The earlier history key is kept below instead.
+    }
+  }
+  // Unreadable roster text stays under its key until the caller has kept it aside; an unreadable
+  // vault stays where it is, for whoever can read it.
+  const kept = (key) => (key === CHARACTERS_KEY && characters.unreadable !== undefined) || (key === TREASURE_VAULT_KEY && vault.unreadable !== undefined);
+  for (const key of LEGACY_KEYS) if (!kept(key)) store.removeItem(key);
+  return { migrated: true, unreadableCharacters: characters.unreadable, setAside };
+}
+
