@@ -224,7 +224,10 @@ describe("two folders of different identity served in turn to one browser", () =
     await player.page.reload();
     await player.page.waitForSelector(HP);
     assert.deepEqual(await rosterNames(player.page), [DEFAULT_NAME]);
-    const [freshNotice] = await notices(player.page);
+    const [freshNotice] = await waitFor("the new folder's notice", async () => {
+      const texts = await notices(player.page);
+      return texts.length ? texts : false;
+    });
     assert.match(freshNotice, /no save file yet, so it starts with a new character\. The characters of 2 other save folders \(.*\) are kept in this browser: you can take them in from "Restore from Backup"\./);
     await openRestore(player.page);
     await player.page.locator('[data-dialog="restore-backup"] li[data-kept-folder]').first().waitFor();
@@ -254,6 +257,8 @@ describe("a save file rewritten outside the companion while it runs", () => {
     const identity = await waitFor("the save file carrying its folder's identity", () => readSave(host.dir).folderId);
     assert.match(identity, /^[A-Za-z0-9_-]{8,64}$/);
 
+    // The page's own start-up writes are done: another computer writes later.
+    await page.evaluate(async () => (await import("/app/utils/storage.js")).whenSaveFileSettled());
     const rewritten = saveOf(identity, { ...ARIA, currentHp: 4, revision: { count: 5, at: "2026-12-30T11:00:00.000Z" } }, BRAM);
     const temporary = join(host.dir, ".outside-writer.tmp");
     writeFileSync(temporary, JSON.stringify(rewritten));

@@ -48,12 +48,13 @@ export function setFolderId(id) {
 }
 
 // While the program serves another folder's save file, this page writes nothing to it: its copy
-// belongs to its own folder. The outside-change watcher decides, and the save file's writes ask
-// it first after the program was away (another folder's copy may have started on the same port).
+// belongs to its own folder. The outside-change watcher decides. Every write asks it first: a file
+// another computer wrote since the page last looked is merged before anything goes over it, and
+// the program that answers may now be another folder's (another copy started on the same port).
 let otherFolder = null;
 let checker = null;
 
-/** Registers the check that asks the program which folder it serves (answers a promise). */
+/** Registers the check that looks at the file's stamp and folder (answers a promise). */
 export function setFolderChecker(check) {
   checker = typeof check === "function" ? check : null;
 }
@@ -70,12 +71,9 @@ export function releaseOtherFolderHold() {
 
 export const writesHeldForOtherFolder = () => otherFolder !== null;
 
-/**
- * Whether a write may go to the save file now. `afterOutage`: the program was away since the last
- * write, so which folder it serves is asked first (the check under way, or a new one).
- */
-export async function mayWriteToFile({ afterOutage = false } = {}) {
-  if (afterOutage && checker) {
+/** Whether a write may go to the save file now, once the watcher looked at the file (if it runs). */
+export async function mayWriteToFile() {
+  if (checker) {
     try {
       await checker();
     } catch {

@@ -23,8 +23,6 @@ export const HOST_ANSWERED_EVENT = "vaelmoor-host-answered";
 // as soon as the program answers brings the file up to date without waiting for another change.
 let waitingBody = null;
 let listeningOn = null;
-// Set while the program was away: the next write first asks which folder it serves now.
-let programWasAway = false;
 
 function resendAfterOutage() {
   // A write still on its way carries the same changes or newer ones.
@@ -62,15 +60,15 @@ async function replyReason(response) {
 }
 
 async function postSave(body, confirmed, builtAt) {
-  if (!(await mayWriteToFile({ afterOutage: programWasAway }))) {
+  if (!(await mayWriteToFile())) {
     // Another folder's program answers: this folder's copy waits for its own.
     reportFileProblem(OTHER_FOLDER_REASON);
     waitingBody = { body, confirmed, builtAt };
     listenForHost();
     return;
   }
-  // The file changed outside since this body was built, and the page took that in: the merge
-  // sends what the page holds now.
+  // The file changed outside since this body was built (perhaps seen by the look just taken), and
+  // the page took that in: the merge sends what the page holds now.
   if (builtAt !== fileTakenInCount()) return;
   let response;
   try {
@@ -83,12 +81,10 @@ async function postSave(body, confirmed, builtAt) {
     console.warn(`Could not update ${SAVE_FILE_NAME}`, error);
     reportFileProblem(HOST_UNREACHABLE_REASON);
     waitingBody = { body, confirmed, builtAt };
-    programWasAway = true;
     listenForHost();
     return;
   }
   waitingBody = null;
-  programWasAway = false;
   if (!response.ok) {
     reportFileProblem(await replyReason(response));
     return;

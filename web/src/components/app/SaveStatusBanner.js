@@ -13,7 +13,11 @@ export function SaveStatusBanner({ notice, onDismissNotice }) {
   const [status, setStatus] = useState(getSaveStatus);
   useEffect(() => onSaveStatusChange(setStatus), []);
   const [loadNotices, setLoadNotices] = useState(getLoadNotices);
-  useEffect(() => onLoadNoticesChange(setLoadNotices), []);
+  // A notice added between this render and the subscription (an effect of the root) is read too.
+  useEffect(() => {
+    setLoadNotices(getLoadNotices());
+    return onLoadNoticesChange(setLoadNotices);
+  }, []);
   const problem = saveStatusMessage(status);
   if (!problem && !notice && loadNotices.length === 0) return null;
   return h(
