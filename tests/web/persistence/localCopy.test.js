@@ -34,6 +34,11 @@ async function openedPage(t, stored, { limit } = {}) {
   const [store, storage, history, notices] = await importFresh(
     "src/persistence/store.js", "src/persistence/storage.js", "src/persistence/history.js", "src/persistence/loadNotices.js",
   );
+  // Nothing of this page may be written after it, into the next test's storage.
+  t.after(async () => {
+    store.flushStore();
+    await storage.whenSaveFileSettled();
+  });
   const loaded = storage.loadCharacters();
   store.openStore({ roster: loaded, activeId: storage.getActiveCharacterId() ?? loaded[0].id });
   // Every write from here on: [key, characters written].

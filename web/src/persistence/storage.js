@@ -56,12 +56,10 @@ function startedState() {
   return state;
 }
 
-// A record in the file without a revision: the base of a change to it is "there, unknown".
-const UNKNOWN_BASE = Object.freeze({ count: 0, at: null });
-
+// The file's last known revision of each id it held (null: held without one).
 function revisionsOf(list) {
   const map = new Map();
-  for (const record of list) if (isRecord(record)) map.set(String(record.id), record.revision ?? UNKNOWN_BASE);
+  for (const record of list) if (isRecord(record)) map.set(String(record.id), isRecord(record.revision) ? record.revision : null);
   return map;
 }
 
@@ -151,6 +149,7 @@ function start(state) {
     characters = merged.characters;
     vault = merged.vault;
     state.conflicts = merged.conflicts;
+    local.unsent = merged.unsent;
     activeId = file.activeId && characters.some((c) => c?.id === file.activeId) ? file.activeId : local.activeId;
   } else if (file) {
     characters = file.characters;
@@ -160,6 +159,8 @@ function start(state) {
     ({ characters, vault, activeId } = local);
   }
   state.unsent = local?.unsent ?? emptyUnsent();
+  // What was unsent at start goes with the first body the file takes.
+  for (const kind of ["characters", "vault"]) for (const id of Object.keys(state.unsent[kind])) state.touchedAt.set(`${kind}:${id}`, 0);
   state.path = folderPath() ?? local?.path ?? null;
   state.fileRevisions = file
     ? { characters: revisionsOf(file.characters), vault: revisionsOf(file.vault ?? []) }
@@ -190,7 +191,7 @@ function markTouched(state, touched) {
       if (!Object.prototype.hasOwnProperty.call(map, id)) map[id] = state.fileRevisions[kind].get(id) ?? null;
       state.touchedAt.set(`${kind}:${id}`, seq);
       // Added and removed again before any write reached the file: nothing to tell it.
-      if (map[id] === null && !list.some((record) => String(record?.id) === id)) {
+      if (!state.fileRevisions[kind].has(id) && !list.some((record) => String(record?.id) === id)) {
         delete map[id];
         state.touchedAt.delete(`${kind}:${id}`);
       }
