@@ -16,7 +16,7 @@ import { STORAGE_TOO_SMALL, addLoadNotice, setAsideNotice } from "./loadNotices.
 import { dropRecordKey, emptyUnsent, keyOfCopy, readCopy, readIndex, writeCopy } from "./localCopy.js";
 import { MIGRATION_FAILED, migrateStorage } from "./migrateStorage.js";
 import { folderId, folderPath } from "./folderIdentity.js";
-import { mergeSaves } from "./mergeSaves.js";
+import { conflictNotice, mergeSaves } from "./mergeSaves.js";
 
 export { createDefaultCharacter, normalizeCharacterEquipment };
 export { ACTIVE_CHARACTER_KEY, CHARACTERS_KEY, TREASURE_VAULT_KEY, UNREADABLE_CHARACTERS_PREFIX } from "./pageStore.js";
@@ -150,6 +150,8 @@ function start(state) {
     vault = merged.vault;
     state.conflicts = merged.conflicts;
     local.unsent = merged.unsent;
+    const told = conflictNotice(merged.conflicts);
+    if (told) addLoadNotice(told);
     activeId = file.activeId && characters.some((c) => c?.id === file.activeId) ? file.activeId : local.activeId;
   } else if (file) {
     characters = file.characters;
@@ -357,6 +359,21 @@ export const startConflicts = () => startedState().conflicts;
 
 /** The ids of changes the save file has not confirmed yet, by list (read-only). */
 export const unsentChanges = () => startedState().unsent;
+
+/**
+ * After a merge with the file as read now (it changed outside): the file's state is `file`
+ * ({ characters, vault }), and what the merge left unsent is `unsent`; both go with the next body
+ * the file takes. The merged lists themselves come through the store (a commit without a step).
+ */
+export function tookFileState({ file, unsent }) {
+  const state = startedState();
+  state.fileRevisions = { characters: revisionsOf(file?.characters ?? []), vault: revisionsOf(file?.vault ?? []) };
+  state.unsent = { characters: { ...(unsent?.characters ?? {}) }, vault: { ...(unsent?.vault ?? {}) } };
+  state.touchedAt = new Map();
+  const seq = ++state.seq;
+  for (const kind of ["characters", "vault"]) for (const id of Object.keys(state.unsent[kind])) state.touchedAt.set(`${kind}:${id}`, seq);
+  storeLocal(state);
+}
 
 /**
  * A change that another window of this browser made to this folder's copy (its "storage" event
