@@ -255,6 +255,11 @@ describe("another window of this browser", () => {
     const change = env.storage.adoptOtherWindowChange(`${F}_c_c1`);
     assert.deepEqual(withoutRevisions(change.stored.map((c) => ({ ...c }))).map((c) => c.focus), [before[0].focus, 3, before[2].focus]);
     assert.equal(env.storage.adoptOtherWindowChange("vaelmoor_folder_folder_other_0002_c_c1"), null, "another folder's keys are not ours");
+    // Its index with only its unsent changes new: nothing to redraw, but they are ours to keep too.
+    const index = JSON.parse(env.page.storage.getItem(F));
+    env.page.storage.setItem(F, JSON.stringify({ ...index, unsent: { characters: { c1: null }, vault: {} } }));
+    assert.equal(env.storage.adoptOtherWindowChange(F), null);
+    assert.deepEqual(env.storage.unsentChanges().characters, { c1: null });
     assert.equal(env.storage.adoptOtherWindowChange("vaelmoor_sound_muted"), null);
   });
 });

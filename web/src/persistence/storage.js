@@ -176,10 +176,6 @@ function start(state) {
 // ---------------------------------------------------------------------------------------------
 // Writing: the touched keys of the folder's copy, then one body to the save file.
 
-function unsentSnapshot(state) {
-  return state.unsent;
-}
-
 // Marks the ids a player's change touched as not yet in the file.
 function markTouched(state, touched) {
   if (!touched) return;
@@ -207,7 +203,7 @@ function storeLocal(state, { allOrNothing = false, characters = state.characters
   if (state.memoryOnly) return true;
   for (;;) {
     try {
-      writeCopy(state.folder, { characters, vault, activeId: state.activeId, path: state.path, unsent: unsentSnapshot(state) }, { allOrNothing });
+      writeCopy(state.folder, { characters, vault, activeId: state.activeId, path: state.path, unsent: state.unsent }, { allOrNothing });
       break;
     } catch (error) {
       if (releaseHistorySpace(state.folder)) continue;
@@ -400,15 +396,28 @@ export function adoptOtherWindowChange(key) {
     }
   }
   const differs = (a, b) => a.length !== b.length || a.some((record, index) => String(record?.id) !== String(b[index]?.id));
+  // An index that changed only its unsent changes (the other window's every click) is taken above.
+  if (part === "index" && !differs(copy.characters, state.characters) && !differs(copy.vault, state.vault)) return null;
   const takeVault = part === "vault" || (part === "index" && differs(copy.vault, state.vault) && !differs(copy.characters, state.characters));
   if (takeVault) {
     state.vault = copy.vault;
     return { treasureVault: copy.vault };
   }
   if (copy.characters.length === 0) return null;
-  const characters = copy.characters.map(normalizeCharacterEquipment);
+  const characters = copy.characters.map(adoptedRecord);
   state.characters = characters;
   return { characters, stored: copy.characters };
+}
+
+// Each stored record repaired once: the other window's next change reuses the untouched ones.
+const adopted = new WeakMap();
+function adoptedRecord(record) {
+  let repaired = adopted.get(record);
+  if (repaired === undefined) {
+    repaired = normalizeCharacterEquipment(record);
+    if (record !== null && typeof record === "object") adopted.set(record, repaired);
+  }
+  return repaired;
 }
 
 // Settles once every file write requested so far, the waiting ones included, has settled.
