@@ -81,7 +81,7 @@ describe("every skill's actions do something", () => {
         const actions = buildSkillActions(owner, skill);
         for (const action of actions) {
           const seen = runOne(owner, skill, action, "normal");
-          if (Object.values(seen).every((n) => n === 0)) idle.push(`${skill.name}: ${action.l}`);
+          if (Object.values(seen).every((n) => n === 0)) idle.push(`${skill.name}: ${action.label}`);
         }
       }
       assert.deepEqual(idle, []);
@@ -118,7 +118,7 @@ describe("every skill's actions do something", () => {
       const box = through(owner, (handlers) => handlers.toggleExhaust(skill));
       const onlyMarks = box.alerts === 0 && box.rolls === 0 && box.saved.length === 1 && drop(box.saved[0]) === drop(plainFlip(owner, skill));
       if (onlyMarks) continue;
-      const use = buildSkillActions(owner, skill).find((action) => action.k === "box");
+      const use = buildSkillActions(owner, skill).find((action) => action.kind === "box");
       if (!use) {
         hidden.push(skill.name);
         continue;

@@ -193,7 +193,7 @@ describe("elemental weapons", () => {
       const next = tar(attack, result);
       assert.deepEqual([next.damageTotal, next.details], [damage, details]);
     }
-    const burning = step(armed(), (c) => performGadgetAction(c, skillOf(c, "flaming_weapon"), { k: "use", c: 0, gadgetAction: "elementOn" }));
+    const burning = step(armed(), (c) => performGadgetAction(c, skillOf(c, "flaming_weapon"), { kind: "use", cost: 0, gadgetAction: "elementOn" }));
     const { result } = withRandomSource(faces(2), () => rollAttack(blade(burning), 3));
     assert.deepEqual([result.damageTotal, result.damageType], [3, "Normal/Fire"], "the sheet's attack roll adds it");
   });
@@ -289,7 +289,7 @@ describe("gadget actions", () => {
     const c = withGadget(tinker(), ["panic"]);
     const skill = skillOf(c, "panic");
     const [action] = gadgetSkillActions(c, skill);
-    assert.deepEqual(action, { k: "test", l: "Panic emitter", a: "CHA", c: 0 });
+    assert.deepEqual(action, { kind: "test", label: "Panic emitter", attribute: "CHA", cost: 0 });
     assert.equal(performGadgetAction(c, skill, action, {}), undefined, "without a mode the menu rolls it itself");
     const rolls = [];
     const next = withRandomSource(faces(6, 2), () => performGadgetAction(c, skill, action, { mode: "advantage", onAddRoll: (e) => rolls.push(e), effectiveAttrs: { CHA: 3 } }));

@@ -45,22 +45,22 @@ function testAttribute(fn) {
 
 const isRestFunction = (fn) => /^(ELEMENTAL WEAPON: )?Rest\b/.test(fn.description);
 
-/** The actions a gadget-function skill offers ({k, l, c, …}); [] when none. */
+/** The actions a gadget-function skill offers ({kind, label, cost, …}); [] when none. */
 export function gadgetSkillActions(character, skill) {
   const fn = functionOf(skill);
   if (!fn || OWN_ACTIONS.has(fn.id)) return [];
   const gadget = findGadget(character, skill.gadgetId);
   if (ELEMENTAL_WEAPONS[fn.id]) {
     const on = gadget?.activeElementalFunction === fn.id;
-    return [{ k: "use", l: on ? "Switch off" : "Switch on", c: 0, gadgetAction: on ? "elementOff" : "elementOn" }];
+    return [{ kind: "use", label: on ? "Switch off" : "Switch on", cost: 0, gadgetAction: on ? "elementOff" : "elementOn" }];
   }
   if (SWITCHED_FUNCTION_CONDITIONS[fn.id]) {
     const on = listOf(gadget?.activeFunctionIds).includes(fn.id);
-    return [{ k: "use", l: on ? "Switch off" : "Switch on", c: 0, gadgetAction: "switch" }];
+    return [{ kind: "use", label: on ? "Switch off" : "Switch on", cost: 0, gadgetAction: "switch" }];
   }
   const attribute = testAttribute(fn);
-  if (attribute) return [{ k: "test", l: fn.name, a: attribute, c: 0 }];
-  if (ACTIVATIONS[fn.id] || isRestFunction(fn)) return [{ k: "use", l: "Use", c: 0, gadgetAction: "activate" }];
+  if (attribute) return [{ kind: "test", label: fn.name, attribute, cost: 0 }];
+  if (ACTIVATIONS[fn.id] || isRestFunction(fn)) return [{ kind: "use", label: "Use", cost: 0, gadgetAction: "activate" }];
   return [];
 }
 
@@ -104,7 +104,7 @@ function activate(character, skill, fn, gadget, ctx) {
 }
 
 function rollTest(character, skill, fn, action, ctx) {
-  const attribute = action.a;
+  const attribute = action.attribute;
   const effective = ctx.effectiveAttrs ?? ctx.effective;
   const score = Number(effective?.[attribute] ?? character.attributes?.[attribute] ?? 0);
   const mode = ctx.mode ?? action.mode ?? "normal";
@@ -112,7 +112,7 @@ function rollTest(character, skill, fn, action, ctx) {
   const entry = tt(skill, result);
   addRollOf(ctx)?.(entry);
   ctx.onOpenDiceRoller?.();
-  return applySkillTestResult(character, skill.id, entry, Number(action.c) || 0);
+  return applySkillTestResult(character, skill.id, entry, Number(action.cost) || 0);
 }
 
 /**
@@ -123,7 +123,7 @@ function rollTest(character, skill, fn, action, ctx) {
 export function performGadgetAction(character, skill, action, ctx = {}) {
   const fn = functionOf(skill);
   if (!fn || !isRecord(action)) return null;
-  if (action.k === "test" && !ctx.mode) return undefined;
+  if (action.kind === "test" && !ctx.mode) return undefined;
   if (isWildShapeActive(character)) {
     tell(WILD_SHAPE_REFUSAL);
     return null;
@@ -139,7 +139,7 @@ export function performGadgetAction(character, skill, action, ctx = {}) {
     tell(`${skill.name} is exhausted.`);
     return null;
   }
-  if (Number(action.c) > focusOf(character)) {
+  if (Number(action.cost) > focusOf(character)) {
     tell("Not enough Focus.");
     return null;
   }
@@ -148,7 +148,7 @@ export function performGadgetAction(character, skill, action, ctx = {}) {
     tell(`Wear and deploy ${gadget.name} to use ${fn.name}.`);
     return null;
   }
-  if (action.k === "test") return rollTest(character, skill, fn, action, ctx);
+  if (action.kind === "test") return rollTest(character, skill, fn, action, ctx);
   if (action.gadgetAction === "activate") return activate(character, skill, fn, gadget, ctx);
   return null;
 }
@@ -222,5 +222,5 @@ export function activateGadgetFunction(character, skill, attributes) {
   if (SWITCHED_FUNCTION_CONDITIONS[fn.id]) return switchGadgetFunction(character, skill);
   const plan = ACTIVATIONS[fn.id];
   if (!plan || plan.roll) return null;
-  return performGadgetAction(character, skill, { k: "use", l: "Use", c: 0, gadgetAction: "activate" }, { effectiveAttrs: attributes });
+  return performGadgetAction(character, skill, { kind: "use", label: "Use", cost: 0, gadgetAction: "activate" }, { effectiveAttrs: attributes });
 }

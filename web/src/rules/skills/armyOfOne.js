@@ -27,7 +27,7 @@ export function summonArmy(character, skill, action) {
     return null;
   };
   if (skill.exhausted === true) return refuse(ARMY_TEXTS.exhausted);
-  if (focusOf(character) < action.c) return refuse(ARMY_TEXTS.focus(action.c));
+  if (focusOf(character) < action.cost) return refuse(ARMY_TEXTS.focus(action.cost));
   let damageType = action.cloneDamage;
   if (damageType === "Elemental") {
     damageType = askNumbered(ARMY_TEXTS.elementQuestion, DAMAGE_ELEMENTS, { invalid: ARMY_TEXTS.invalidElement });
@@ -37,7 +37,7 @@ export function summonArmy(character, skill, action) {
   if (count === 0) return refuse(ARMY_TEXTS.noLevel);
   return {
     ...character,
-    focus: focusOf(character) - action.c,
+    focus: focusOf(character) - action.cost,
     skills: listOf(character.skills).map((s) => (s?.id === skill.id ? { ...s, exhausted: true } : s)),
     armyOfOne: { remaining: count, summoned: count, damageType },
   };

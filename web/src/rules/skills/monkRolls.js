@@ -50,7 +50,7 @@ export function monkDragonRoll(skill, result, cost, effective, onAddRoll, now = 
 
 /** The four delayed Vibrating palm actions an exhausted palm offers. */
 export const VIBRATING_ACTIONS = Object.freeze(
-  ["6 seconds", "1 day", "2 days", "3 days"].map((l, days) => Object.freeze({ k: "vibrating", l, c: 0, days })),
+  ["6 seconds", "1 day", "2 days", "3 days"].map((label, days) => Object.freeze({ kind: "vibrating", label, cost: 0, days })),
 );
 
 /** The palm's True damage after the chosen delay: (1 + days) d6 + (1 + days) × Monk level. */
@@ -63,7 +63,7 @@ export function monkVibratingRoll(character, action, addRoll, openRoll, playSoun
   const entry = dieRollEntry(
     {
       dieType: "d6",
-      label: `Vibrating palm — ${action?.l} — True damage`,
+      label: `Vibrating palm — ${action?.label} — True damage`,
       roll1: dice[0],
       total: value,
       details: `${dice.join(" + ")} + ${k} × Monk level ${level} = ${value} True damage.`,

@@ -21,16 +21,16 @@ export { ACTION_TEXTS };
 
 
 function rechargeOther(character, action) {
-  const wanted = String(action.t).toLowerCase();
+  const wanted = String(action.target).toLowerCase();
   const target = listOf(character.skills).find((s) => String(s?.name ?? "").toLowerCase() === wanted && s.exhausted === true);
-  if (!target) return refuse(ACTION_TEXTS.targetReady(action.t));
-  return done(setExhausted(spend(character, action.c), target, false));
+  if (!target) return refuse(ACTION_TEXTS.targetReady(action.target));
+  return done(setExhausted(spend(character, action.cost), target, false));
 }
 
 // Any other use: the Focus, the exhaustion of a "Rest" skill, Inspire's reminder.
 function plainUse(character, skill, action) {
-  let next = spend(character, action.c);
-  if (listOf(skill.typeTags).includes("Rest") && action.l !== "Critical effect") next = setExhausted(next, skill);
+  let next = spend(character, action.cost);
+  if (listOf(skill.typeTags).includes("Rest") && action.label !== "Critical effect") next = setExhausted(next, skill);
   const messages = [];
   if (skill.name === "Inspire") {
     let message = ACTION_TEXTS.inspire;
@@ -40,16 +40,16 @@ function plainUse(character, skill, action) {
     }
     messages.push(message);
   } else if (next.focus === focusOf(character) && next.skills === character.skills) {
-    messages.push(`${skillDisplayName(skill)}: ${action.l}.`);
+    messages.push(`${skillDisplayName(skill)}: ${action.label}.`);
   }
   return done(next, { messages });
 }
 
 function testRequest(character, skill, action, mode) {
-  const request = { kind: "test", attribute: action.a, mode, cost: action.c };
-  if (action.l !== "Test") request.option = action.l;
+  const request = { kind: "test", attribute: action.attribute, mode, cost: action.cost };
+  if (action.label !== "Test") request.option = action.label;
   if (skill.name === "Dragon wave") {
-    const element = monkDragonChoice(action.c);
+    const element = monkDragonChoice(action.cost);
     if (!element) return null;
     request.dragonElement = element;
   }
@@ -62,10 +62,10 @@ function testRequest(character, skill, action, mode) {
 }
 
 function attackRequest(character, skill, action, mode) {
-  const attack = action.o ? attackList(character).find((a) => a.id === action.o.attackId) : attackForKind(character, action.r);
-  if (!attack) return refuse(ACTION_TEXTS.noAttack(action.r));
-  const source = skill.name + (action.o?.source ? ` + ${action.o.source}` : "");
-  return { request: { kind: "attack", attackId: attack.id, mode, cost: action.c, source } };
+  const attack = action.attack ? attackList(character).find((a) => a.id === action.attack.attackId) : attackForKind(character, action.range);
+  if (!attack) return refuse(ACTION_TEXTS.noAttack(action.range));
+  const source = skill.name + (action.attack?.source ? ` + ${action.attack.source}` : "");
+  return { request: { kind: "attack", attackId: attack.id, mode, cost: action.cost, source } };
 }
 
 /**
@@ -87,7 +87,7 @@ export function performSkillAction(character, skill, action, mode = "normal", ct
   if (skill.name === "Doomsayer" && !isShadowboltAvailable(character)) return refuse(ACTION_TEXTS.doomsayer);
   // Transforming says what it needs in its own words before the general refusal.
   if (skill.name === "Wild shape" && focusOf(character) < 1) return refuse(ACTION_TEXTS.wildShapeFocus);
-  if (skill.name !== "Army of one" && action.c > focusOf(character)) return refuse(NOT_ENOUGH_FOCUS);
+  if (skill.name !== "Army of one" && action.cost > focusOf(character)) return refuse(NOT_ENOUGH_FOCUS);
 
   if (skill.isGadgetFunction && (skill.functionId === "arcane_battery" || skill.functionId === "dart_amplifier")) {
     const next = useGadgetFunction(character, skill, action);
@@ -96,22 +96,22 @@ export function performSkillAction(character, skill, action, mode = "normal", ct
   if (skill.isGadgetFunction) {
     // The gadget rolls its own tests (with what the function adds) in the button's mode.
     const next = performGadgetAction(character, skill, action, { ...ctx, mode });
-    if (next !== undefined) return next ? done(next, action.k === "test" ? { sound: true } : {}) : null;
+    if (next !== undefined) return next ? done(next, action.kind === "test" ? { sound: true } : {}) : null;
   }
   if (skill.name === "Play dead" && ownsSkill(character, "Dramatic fall")) return done(setExhausted(character, skill));
   if (["Elemental aura", "Third eye", "Voice of the heart"].includes(skill.name)) {
-    const next = monkFocusEffect(character, skill, action, action.c);
+    const next = monkFocusEffect(character, skill, action, action.cost);
     if (next) return done(next);
   }
-  switch (action.k) {
+  switch (action.kind) {
     case "test": return testRequest(character, skill, action, mode);
     case "attack": return attackRequest(character, skill, action, mode);
-    case "tn": return { request: { kind: "tn", tn: action.tn, mode, cost: action.c, mechling: skill.name === "Divine Mechling" } };
+    case "tn": return { request: { kind: "tn", tn: action.tn, mode, cost: action.cost, mechling: skill.name === "Divine Mechling" } };
     case "defense":
       if (displayedDefense(character).score <= 0) return refuse(ACTION_TEXTS.noDefense);
-      return { character: spend(character, action.c), request: { kind: "defense" } };
+      return { character: spend(character, action.cost), request: { kind: "defense" } };
     case "vibrating": return { request: { kind: "vibrating", action } };
-    case "recharge": return done(setExhausted(spend(character, action.c), skill, false));
+    case "recharge": return done(setExhausted(spend(character, action.cost), skill, false));
     case "rechargeOther": return rechargeOther(character, action);
     // The same use as ticking the skill's exhaust box.
     case "box": return { toggle: true };

@@ -78,7 +78,7 @@ function fieldDressings(character, skill) {
 function shadowsting(character, action) {
   const die = rollDie(6);
   const roll = dieEntry("Shadowsting (1d6 Chaos damage)", die, `Inflict ${die} Chaos damage.`, { damageTotal: die, damageType: "Chaos" });
-  return done(spend(character, action.c), { rolls: [roll], openDiceRoller: true, sound: true });
+  return done(spend(character, action.cost), { rolls: [roll], openDiceRoller: true, sound: true });
 }
 
 export function gadgetSacrificeUse(character) {
@@ -109,12 +109,12 @@ export function regrowthUse() {
 
 export function lifeUnboundUse(character, skill, action) {
   if (listOf(character.activeConditions).includes("Regenerating")) return refuse(ACTION_TEXTS.regenerating);
-  return done(withConditions(spend(character, action.c), "Regenerating"));
+  return done(withConditions(spend(character, action.cost), "Regenerating"));
 }
 
 export function shadowblendUse(character, skill, action) {
   if (listOf(character.activeConditions).includes("Invisible")) return refuse(ACTION_TEXTS.invisible);
-  return done(withConditions(spend(character, action.c), "Invisible"));
+  return done(withConditions(spend(character, action.cost), "Invisible"));
 }
 
 export function bloodthirstyUse(character) {
@@ -126,7 +126,7 @@ export function berserkUse(character) {
 }
 
 export function blindfightUse(character, skill, action) {
-  return done(spend(character, action.c), { messages: [ACTION_TEXTS.blindfight] });
+  return done(spend(character, action.cost), { messages: [ACTION_TEXTS.blindfight] });
 }
 
 export function fieldDressingsUse(character, skill) {
@@ -148,7 +148,7 @@ export function sacrificeUse(character, skill, action, ctx = {}) {
   const rolls = [];
   const effective = ctx.effective ?? getEffectiveAttributes(character).effective;
   const next = toggleWarlock(character, skill, effective, (entry) => rolls.push(entry));
-  return next ? done(spend(next, action.c), { rolls }) : null;
+  return next ? done(spend(next, action.cost), { rolls }) : null;
 }
 
 export function shadowstingUse(character, skill, action) {
@@ -156,18 +156,18 @@ export function shadowstingUse(character, skill, action) {
 }
 
 export function invokeWindsUse(character, skill, action) {
-  if (action.l !== "Levitating" && action.l !== "Flying") return undefined;
-  return done(confirmWith(ACTION_TEXTS.invokeSelf) ? withConditions(spend(character, action.c), action.l) : spend(character, action.c));
+  if (action.label !== "Levitating" && action.label !== "Flying") return undefined;
+  return done(confirmWith(ACTION_TEXTS.invokeSelf) ? withConditions(spend(character, action.cost), action.label) : spend(character, action.cost));
 }
 
 export function magicSightUse(character, skill, action) {
-  return done(withConditions(spend(character, action.c), action.l));
+  return done(withConditions(spend(character, action.cost), action.label));
 }
 
 export function resistanceToDamageUse(character, skill, action) {
   const types = listOf(character.resistanceDamageTypes);
-  const next = withConditions(spend(character, action.c), "Resistant to Damage");
-  return done({ ...next, resistanceDamageTypes: types.includes(action.l) ? types : [...types, action.l] });
+  const next = withConditions(spend(character, action.cost), "Resistant to Damage");
+  return done({ ...next, resistanceDamageTypes: types.includes(action.label) ? types : [...types, action.label] });
 }
 
 export function confidenceUse(character, skill) {
