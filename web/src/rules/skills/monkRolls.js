@@ -53,9 +53,11 @@ export const VIBRATING_ACTIONS = Object.freeze(
   ["6 seconds", "1 day", "2 days", "3 days"].map((label, days) => Object.freeze({ kind: "vibrating", label, cost: 0, days })),
 );
 
-/** The palm's True damage after the chosen delay: (1 + days) d6 + (1 + days) × Monk level. */
-export function monkVibratingRoll(character, action, addRoll, openRoll, playSound, now = Date.now()) {
-  playSound?.();
+/**
+ * The palm's True damage after the chosen delay, (1 + days) d6 + (1 + days) × Monk level, as an
+ * answer: its roll, the dice sound and the roller opened.
+ */
+export function vibratingPalmRoll(character, action, now = Date.now()) {
   const k = 1 + Math.max(0, Math.floor(Number(action?.days) || 0));
   const level = Math.max(0, Math.floor(Number(character?.classLevels?.Monk) || 0));
   const dice = rollDice(k);
@@ -70,6 +72,13 @@ export function monkVibratingRoll(character, action, addRoll, openRoll, playSoun
     },
     now,
   );
-  addRoll?.({ ...entry, id: `vibrating_${now}` });
+  return { rolls: [{ ...entry, id: `vibrating_${now}` }], sound: true, openDiceRoller: true };
+}
+
+/** `vibratingPalmRoll` handed to callbacks: the sound, the roll for the log, the roller. */
+export function monkVibratingRoll(character, action, addRoll, openRoll, playSound, now = Date.now()) {
+  playSound?.();
+  const answer = vibratingPalmRoll(character, action, now);
+  answer.rolls.forEach((entry) => addRoll?.(entry));
   openRoll?.();
 }

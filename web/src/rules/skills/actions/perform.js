@@ -4,7 +4,7 @@ import { focusOf, listOf, ownsSkill } from "../../core/records.js";
 import { displayedDefense } from "../../sheet/defense.js";
 import { attackForKind, attackList } from "../../items/attacks.js";
 import { isWildShapeActive } from "../../items/itemEffects.js";
-import { performGadgetAction } from "../../gadgets/gadgetActions.js";
+import { gadgetActionAnswer } from "../../gadgets/gadgetActions.js";
 import { isShadowboltAvailable } from "../doomsayer.js";
 import { usePoisonDose } from "../exhaustBox.js";
 import { monkFocusEffect } from "../monk.js";
@@ -95,8 +95,8 @@ export function performSkillAction(character, skill, action, mode = "normal", ct
   }
   if (skill.isGadgetFunction) {
     // The gadget rolls its own tests (with what the function adds) in the button's mode.
-    const next = performGadgetAction(character, skill, action, { ...ctx, mode });
-    if (next !== undefined) return next ? done(next, action.kind === "test" ? { sound: true } : {}) : null;
+    const answer = gadgetActionAnswer(character, skill, action, { ...ctx, mode });
+    if (answer !== undefined) return answer?.character && action.kind === "test" ? { ...answer, sound: true } : answer;
   }
   if (skill.name === "Play dead" && ownsSkill(character, "Dramatic fall")) return done(setExhausted(character, skill));
   if (["Elemental aura", "Third eye", "Voice of the heart"].includes(skill.name)) {
