@@ -138,7 +138,7 @@ describe("client layout", () => {
         const into = target.split("/")[0];
         if (into === "components" && top !== "components" && file !== "App.js") problems.push(`${file} imports ${target}`);
         if (top === "rules" && (into === "persistence" || into === "sound")) problems.push(`${file} imports ${target}`);
-        if (into === "utils") problems.push(`${file} imports the re-export ${target}`);
+        if (into === "utils" || shims.has(target)) problems.push(`${file} imports the re-export ${target}`);
       }
     }
     assert.deepEqual(problems, []);

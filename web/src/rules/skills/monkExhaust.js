@@ -1,7 +1,7 @@
 // Monk skills whose use does more than set the exhausted mark: Iron body, Life transfer,
 // Immunity surge, Meditation, Mind over body and Vibrating palm.
-import { VAELMOOR_CLASSES } from "../../data/classes.js";
-import { findSpecialization } from "../../data/specializations.js";
+import { VAELMOOR_CLASSES } from "../../data/classTable.js";
+import { findSpecialization } from "../../data/specializationTable.js";
 import { askNumbered, askText, numberedQuestion, tell } from "../core/ask.js";
 import { focusOf, listOf, maxFocusOf } from "../core/records.js";
 import { calculateMaxHp } from "../core/rulesEngine.js";
