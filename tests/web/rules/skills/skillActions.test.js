@@ -7,6 +7,7 @@ import { applySkillAttack } from "../../../../web/src/rules/skills/skillAttack.j
 import { removeClone } from "../../../../web/src/rules/skills/armyOfOne.js";
 import { specialExhaustToggle } from "../../../../web/src/rules/skills/exhaustToggle.js";
 import { withRandomSource } from "../../../../web/src/rules/core/dice.js";
+import { answerAsked } from "../../../../web/src/rules/core/ask.js";
 import { classLevels, makeCharacter } from "../../fixtures/characters.js";
 import { withDialogs } from "../../helpers/dialogs.js";
 import { faces } from "../../helpers/dice.js";
@@ -14,10 +15,11 @@ import { faces } from "../../helpers/dice.js";
 const entry = (name, members = {}) => ({ id: `id_${name}`, name, typeTags: ["Passive"], origin: "Class", description: "", exhausted: false, ...members });
 const skillOf = (character, name) => character.skills.find((s) => s.name === name);
 
-// What the player is told: the messages shown at once and those the answer hands the sheet.
+// What the player is told: the messages shown at once and those the answer hands the sheet. The
+// action's questions are asked as the sheet's runner asks them.
 function act(character, skill, action, { prompts = [], confirms = [], dice = [], mode = "normal", ctx = {} } = {}) {
   const seen = withRandomSource(faces(...dice), () =>
-    withDialogs({ prompts, confirms }, () => performSkillAction(character, skill, action, mode, ctx)));
+    withDialogs({ prompts, confirms }, () => answerAsked((answers) => performSkillAction(character, skill, action, mode, { ...ctx, answers }))));
   return { ...seen, alerts: [...seen.alerts, ...(seen.result?.messages ?? [])] };
 }
 
@@ -92,7 +94,7 @@ describe("carrying out a skill's action", () => {
       const character = makeCharacter(members);
       const { result, alerts } = act(character, skillOf(character, skillName), action, answers);
       if (check) check(result.character);
-      else assert.equal(result, null);
+      else assert.equal(result?.character, undefined, "nothing to save");
       assert.deepEqual(alerts, told);
     });
   }
@@ -177,7 +179,7 @@ describe("Army of one", () => {
   for (const [name, character, action, answers, message] of refusals) {
     test(`refused: ${name}`, () => {
       const { result, alerts } = act(character, character.skills[0], action, answers);
-      assert.deepEqual([result, alerts], [null, [message]]);
+      assert.deepEqual([result?.character, alerts], [undefined, [message]]);
     });
   }
 
@@ -232,10 +234,11 @@ describe("the exhaust box's own rules", () => {
   for (const [name, conditions, prompts, left, told] of indomitableCases) {
     test(`Indomitable ${name}`, () => {
       const character = indomitable(conditions);
-      const { result, alerts } = withDialogs({ prompts }, () => specialExhaustToggle(character, character.skills[0]));
+      // The rule lists the conditions; the player is asked through ask.js and the rule takes the pick.
+      const { result, alerts } = withDialogs({ prompts }, () => answerAsked((answers) => specialExhaustToggle(character, character.skills[0], 0, answers)));
       if (left) assert.deepEqual([result.character.activeConditions, result.character.skills[0].exhausted], [left, true]);
-      else assert.equal(result, null);
-      assert.deepEqual(alerts, told);
+      else assert.equal(result?.character, undefined);
+      assert.deepEqual([...alerts, ...(result?.messages ?? [])], told);
     });
   }
 

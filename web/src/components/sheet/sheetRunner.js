@@ -4,7 +4,7 @@
 // rule's questions and runs the rule again with the answers, commits the record (and vault)
 // through the root's update pipeline, plays the dice sound, logs the rolls, tells the messages
 // and opens the dice roller.
-import { askNumbered, askText, confirmWith, tell } from "../../rules/core/ask.js";
+import { answerAsked, tell } from "../../rules/core/ask.js";
 import { listOf } from "../../rules/core/records.js";
 import { isWildShapeActive } from "../../rules/items/itemEffects.js";
 import { WILD_SHAPE_REFUSAL } from "../../rules/sheet/skills.js";
@@ -14,37 +14,8 @@ import { sendRoll } from "./rollRoute.js";
 
 const DIALOG_MISSING = "This screen is not available here.";
 
-/**
- * Asks one question a rule put in its answer; the reply, or null when the player cancelled (or
- * gave a number that is not listed: they were told, and nothing changes).
- *   { options, heading, invalid }  a numbered list: the reply is the chosen position from 0
- *   { confirm }                    yes or no: true or false, never cancelled
- *   { text, defaultAnswer }        a typed answer: the text
- */
-export function askQuestion(question) {
-  if (Array.isArray(question.options)) {
-    const labels = question.options.map(String);
-    const positions = labels.map((_, index) => index);
-    return askNumbered(question.heading, positions, { label: (index) => labels[index], invalid: question.invalid });
-  }
-  if (question.confirm !== undefined) return confirmWith(question.confirm);
-  return askText(question.text, question.defaultAnswer ?? "");
-}
-
-/**
- * Runs a rule that may ask: `rule(answers)` is called with the replies so far until it answers
- * without a question. A cancelled question ends it with nothing done.
- */
-export function answerOf(rule) {
-  const answers = [];
-  for (;;) {
-    const answer = rule(answers);
-    if (!answer?.question) return answer;
-    const reply = askQuestion(answer.question);
-    if (reply === null) return null;
-    answers.push(reply);
-  }
-}
+/** Runs a rule that may ask: its questions are asked until it answers (see core/ask.js). */
+export const answerOf = answerAsked;
 
 /**
  * The runner for one render of the sheet.

@@ -13,9 +13,15 @@ export function dragonWaveLabel(cost) {
   return cost < 2 ? "Silver" : `Mixed Silver + ${cost - 1}d6`;
 }
 
+/** The question of a Dragon wave's mixed damage type for this cost; null below 2 (plain Silver). */
+export function dragonWaveQuestion(cost) {
+  if (!(Number(cost) >= 2)) return null;
+  return { heading: DRAGON_CHOICE_QUESTION, options: DRAGON_ELEMENTS, invalid: INVALID_DAMAGE_TYPE };
+}
+
 /** The damage type of a Dragon wave for this cost: plain Silver below 2, else the player's pick. */
 export function monkDragonChoice(cost) {
-  if (!(Number(cost) >= 2)) return "Silver";
+  if (!dragonWaveQuestion(cost)) return "Silver";
   return askNumbered(DRAGON_CHOICE_QUESTION, DRAGON_ELEMENTS, { invalid: INVALID_DAMAGE_TYPE });
 }
 

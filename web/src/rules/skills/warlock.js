@@ -40,6 +40,13 @@ export function activeEvenfallFollowers(character) {
   return listOf(character?.followers).filter(isActiveEvenfall);
 }
 
+const followerLine = (v) => `${v.name} (${v.currentHp}/${v.maxHp} HP)`;
+
+/** The question of which of several active Evenfall followers a skill works through. */
+export function evenfallQuestion(active) {
+  return { heading: WARLOCK_TEXTS.chooseFollower, options: active.map(followerLine), invalid: WARLOCK_TEXTS.invalidFollower };
+}
+
 /** The Evenfall follower a skill works through: the only one, or the one the player picks. */
 export function pickEvenfall(character) {
   const active = activeEvenfallFollowers(character);
@@ -48,10 +55,7 @@ export function pickEvenfall(character) {
     return null;
   }
   if (active.length === 1) return active[0];
-  return askNumbered(WARLOCK_TEXTS.chooseFollower, active, {
-    label: (v) => `${v.name} (${v.currentHp}/${v.maxHp} HP)`,
-    invalid: WARLOCK_TEXTS.invalidFollower,
-  });
+  return askNumbered(WARLOCK_TEXTS.chooseFollower, active, { label: followerLine, invalid: WARLOCK_TEXTS.invalidFollower });
 }
 
 // ---------------------------------------------------------------------------------------------

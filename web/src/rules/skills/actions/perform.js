@@ -8,12 +8,12 @@ import { gadgetActionAnswer } from "../../gadgets/gadgetActions.js";
 import { isShadowboltAvailable } from "../doomsayer.js";
 import { usePoisonDose } from "../exhaustBox.js";
 import { monkFocusEffect } from "../monk.js";
-import { monkDragonChoice } from "../monkRolls.js";
+import { DRAGON_ELEMENTS, dragonWaveQuestion, INVALID_DAMAGE_TYPE } from "../monkRolls.js";
 import { NOT_ENOUGH_FOCUS, skillDisplayName, WILD_SHAPE_REFUSAL } from "../skillTest.js";
 import { healSelf } from "../skillUse.js";
 import { SKILL_USES } from "../uses.js";
 import { ACTION_TEXTS, done, refuse, setExhausted, spend } from "../uses/menuUses.js";
-import { pickEvenfall } from "../warlock.js";
+import { activeEvenfallFollowers, evenfallQuestion, WARLOCK_TEXTS } from "../warlock.js";
 import { actionDisabledReason } from "./disabled.js";
 import { useGadgetFunction } from "./magineerUse.js";
 
@@ -45,17 +45,24 @@ function plainUse(character, skill, action) {
   return done(next, { messages });
 }
 
-function testRequest(character, skill, action, mode) {
+// Dragon wave asks its damage type and Blood funnel its Evenfall follower before the roll:
+// `answers` holds the position the player chose.
+function testRequest(character, skill, action, mode, answers = []) {
   const request = { kind: "test", attribute: action.attribute, mode, cost: action.cost };
   if (action.label !== "Test") request.option = action.label;
   if (skill.name === "Dragon wave") {
-    const element = monkDragonChoice(action.cost);
-    if (!element) return null;
+    const question = dragonWaveQuestion(action.cost);
+    if (question && answers.length === 0) return { question };
+    const element = question ? DRAGON_ELEMENTS[answers[0]] : "Silver";
+    if (!element) return refuse(INVALID_DAMAGE_TYPE);
     request.dragonElement = element;
   }
   if (skill.name === "Blood funnel") {
-    const follower = pickEvenfall(character);
-    if (!follower) return null;
+    const followers = activeEvenfallFollowers(character);
+    if (followers.length === 0) return refuse(WARLOCK_TEXTS.noFollower);
+    if (followers.length > 1 && answers.length === 0) return { question: evenfallQuestion(followers) };
+    const follower = followers.length === 1 ? followers[0] : followers[answers[0]];
+    if (!follower) return refuse(WARLOCK_TEXTS.invalidFollower);
     request.followerId = follower.id;
   }
   return { request };
@@ -74,10 +81,13 @@ function attackRequest(character, skill, action, mode) {
  * @param {object} skill the skill entry
  * @param {object} action one of its menu actions
  * @param {string} [mode] "disadvantage", "normal" or "advantage" for tests and attacks
- * @param {{effective?: object}} [ctx] the player's effective attributes, when the caller has them
+ * @param {{effective?: object, answers?: Array}} [ctx] the player's effective attributes, when
+ *   the caller has them, and the replies to the questions the action asked so far
  * @returns {object|null} null when nothing happens (the player was told why or cancelled); else
- *   any of `character` (to save), `rolls` (for the log), `openDiceRoller`, `sound`, `request`
- *   (a roll for the dice roller), `dialog` (a dialog to open) and `toggle` (use the exhaust box)
+ *   the answer of every player action, any of `character` (to save), `rolls` (for the log),
+ *   `messages`, `openDiceRoller`, `sound`, `question` (ask it, then carry out the action again
+ *   with the reply added to `ctx.answers`), and `request` (a roll for the dice roller), `dialog`
+ *   (a dialog to open) or `toggle` (use the exhaust box)
  */
 export function performSkillAction(character, skill, action, mode = "normal", ctx = {}) {
   if (isWildShapeActive(character)) return refuse(WILD_SHAPE_REFUSAL);
@@ -104,7 +114,7 @@ export function performSkillAction(character, skill, action, mode = "normal", ct
     if (next) return done(next);
   }
   switch (action.kind) {
-    case "test": return testRequest(character, skill, action, mode);
+    case "test": return testRequest(character, skill, action, mode, ctx.answers);
     case "attack": return attackRequest(character, skill, action, mode);
     case "tn": return { request: { kind: "tn", tn: action.tn, mode, cost: action.cost, mechling: skill.name === "Divine Mechling" } };
     case "defense":

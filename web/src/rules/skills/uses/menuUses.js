@@ -1,7 +1,7 @@
 // The uses of a skill's menu that are the skill's own: each is found by the skill's name in the
 // table of uses and answers { character, rolls, messages, openDiceRoller, sound } (or a dialog
 // to open, or null when nothing happens: the player was told why or cancelled).
-import { askNumbered, confirmWith, tell } from "../../core/ask.js";
+import { tell } from "../../core/ask.js";
 import { rollDie } from "../../core/dice.js";
 import { focusOf, listOf } from "../../core/records.js";
 import { calculateDefense, newRollId } from "../../core/rulesEngine.js";
@@ -10,7 +10,7 @@ import { sacrificeGadget as dismantleSacrificed } from "../../gadgets/gadgetActi
 import { SHIELD_TOKEN_PREFIX, unequipEntry } from "../../items/equipping.js";
 import { removeUnits } from "../../items/inventory.js";
 import { getEffectiveAttributes } from "../../items/itemEffects.js";
-import { summonArmy } from "../armyOfOne.js";
+import { summonArmyAnswer } from "../armyOfOne.js";
 import { healSelf, markSkills, withConditions } from "../skillUse.js";
 import { toggleWarlock, useBloodTap } from "../warlock.js";
 
@@ -48,21 +48,31 @@ function dieEntry(label, die, details, extra = {}) {
   return { id: newRollId(), timestamp: Date.now(), dieType: "d6", label, roll1: die, total: die, details, ...extra };
 }
 
-function sacrificeGadget(character) {
+// A refusal the runner tells; nothing is saved.
+const refused = (message) => ({ messages: [message] });
+
+// Asks which gadget, then whether to destroy it (`answers`: the position chosen, then yes or no).
+function sacrificeGadget(character, answers) {
   const gadgets = characterGadgets(character);
-  if (gadgets.length === 0) return refuse(ACTION_TEXTS.noGadgets);
-  const selected = askNumbered(ACTION_TEXTS.gadgetQuestion, gadgets, { label: (g) => g.name || "Gadget", invalid: ACTION_TEXTS.invalidGadget });
-  if (!selected || !confirmWith(ACTION_TEXTS.sacrificeGadget(selected.name))) return null;
+  if (gadgets.length === 0) return refused(ACTION_TEXTS.noGadgets);
+  if (answers.length === 0) {
+    return { question: { heading: ACTION_TEXTS.gadgetQuestion, options: gadgets.map((g) => g.name || "Gadget"), invalid: ACTION_TEXTS.invalidGadget } };
+  }
+  const selected = gadgets[answers[0]];
+  if (!selected) return refused(ACTION_TEXTS.invalidGadget);
+  if (answers.length === 1) return { question: { confirm: ACTION_TEXTS.sacrificeGadget(selected.name) } };
+  if (answers[1] !== true) return null;
   return done(dismantleSacrificed(character, selected.id), { messages: [ACTION_TEXTS.gadgetDestroyed(selected.name)] });
 }
 
 // The shield goes for good: off the body, out of the pack, out of the off hand.
-function sacrificeShield(character) {
+function sacrificeShield(character, answers) {
   const token = character.offHandAttackId;
   const id = typeof token === "string" && token.startsWith(SHIELD_TOKEN_PREFIX) ? token.slice(SHIELD_TOKEN_PREFIX.length) : null;
   const shield = id ? listOf(character.equippedItems).find((entry) => entry?.id === id) : null;
-  if (!shield) return refuse(ACTION_TEXTS.noShield);
-  if (!confirmWith(ACTION_TEXTS.destroyShield(shield.name))) return null;
+  if (!shield) return refused(ACTION_TEXTS.noShield);
+  if (answers.length === 0) return { question: { confirm: ACTION_TEXTS.destroyShield(shield.name) } };
+  if (answers[0] !== true) return null;
   let next = unequipEntry(character, shield.id);
   delete next.offHandAttackId;
   if (shield.inventoryItemId) next = removeUnits(next, shield.inventoryItemId, 1) ?? next;
@@ -81,8 +91,8 @@ function shadowsting(character, action) {
   return done(spend(character, action.cost), { rolls: [roll], openDiceRoller: true, sound: true });
 }
 
-export function gadgetSacrificeUse(character) {
-  return sacrificeGadget(character);
+export function gadgetSacrificeUse(character, skill, action, ctx = {}) {
+  return sacrificeGadget(character, ctx.answers ?? []);
 }
 
 export function battleSurgeryUse() {
@@ -97,9 +107,8 @@ export function wildShapeUse(character) {
   return focusOf(character) < 1 ? refuse(ACTION_TEXTS.wildShapeFocus) : { dialog: "wildShape" };
 }
 
-export function armyOfOneUse(character, skill, action) {
-  const next = summonArmy(character, skill, action);
-  return next ? done(next) : null;
+export function armyOfOneUse(character, skill, action, ctx = {}) {
+  return summonArmyAnswer(character, skill, action, ctx.answers ?? []);
 }
 
 // Its menu's use is its exhaust box.
@@ -133,8 +142,8 @@ export function fieldDressingsUse(character, skill) {
   return fieldDressings(character, skill);
 }
 
-export function shieldMasteryUse(character) {
-  return sacrificeShield(character);
+export function shieldMasteryUse(character, skill, action, ctx = {}) {
+  return sacrificeShield(character, ctx.answers ?? []);
 }
 
 export function bloodTapUse(character, skill) {
@@ -155,9 +164,12 @@ export function shadowstingUse(character, skill, action) {
   return shadowsting(character, action);
 }
 
-export function invokeWindsUse(character, skill, action) {
+// On yourself (yes) it adds the condition; on another target (no) it only spends the Focus.
+export function invokeWindsUse(character, skill, action, ctx = {}) {
   if (action.label !== "Levitating" && action.label !== "Flying") return undefined;
-  return done(confirmWith(ACTION_TEXTS.invokeSelf) ? withConditions(spend(character, action.cost), action.label) : spend(character, action.cost));
+  const [onSelf] = ctx.answers ?? [];
+  if (onSelf === undefined) return { question: { confirm: ACTION_TEXTS.invokeSelf } };
+  return done(onSelf === true ? withConditions(spend(character, action.cost), action.label) : spend(character, action.cost));
 }
 
 export function magicSightUse(character, skill, action) {

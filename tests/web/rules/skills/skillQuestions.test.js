@@ -1,0 +1,121 @@
+// The questions a skill's use asks the player: the rule lists the choices in its answer, the
+// runner asks through core/ask.js and calls the rule again with the reply. Each is asked here as
+// the runner asks it, with the player answering, cancelling and giving a wrong answer.
+import { describe, test } from "node:test";
+import assert from "node:assert/strict";
+
+import { performSkillAction } from "../../../../web/src/rules/skills/actions/perform.js";
+import { specialExhaustToggle } from "../../../../web/src/rules/skills/exhaustToggle.js";
+import { answerAsked } from "../../../../web/src/rules/core/ask.js";
+import { makeCharacter } from "../../fixtures/characters.js";
+import { withDialogs } from "../../helpers/dialogs.js";
+
+const entry = (name, members = {}) => ({ id: `id_${name}`, name, typeTags: ["Rest"], origin: "Class", description: "", exhausted: false, ...members });
+const skillOf = (character, name) => character.skills.find((s) => s.name === name);
+
+const imp = { id: "evenfall_servant_imp", name: "Evenfall Imp", baseName: "Evenfall Imp", isEvenfall: true, currentHp: 3, maxHp: 6 };
+const hound = { id: "evenfall_servant_hound", name: "Evenfall Hound", baseName: "Evenfall Hound", isEvenfall: true, currentHp: 5, maxHp: 8 };
+
+// Each use, as the sheet's runner calls it: the menu action or the exhaust box of `name`.
+const menu = (name, action) => (character, answers) => performSkillAction(character, skillOf(character, name), action, "normal", { answers });
+const box = (name) => (character, answers) => specialExhaustToggle(character, skillOf(character, name), 1000, answers);
+
+const USES = {
+  gadgetSacrifice: {
+    character: makeCharacter({ gadgets: [{ id: "g1", name: "Spark gauntlet" }, { id: "g2", name: "Bulwark" }], skills: [entry("Gadget sacrifice", { typeTags: ["Passive"] })] }),
+    run: menu("Gadget sacrifice", { kind: "use", label: "Use", cost: 0 }),
+    question: "Which gadget do you want to sacrifice?\n1. Spark gauntlet\n2. Bulwark",
+  },
+  army: {
+    character: makeCharacter({ totalLevel: 4, focus: 3, skills: [entry("Army of one")] }),
+    run: menu("Army of one", { kind: "use", label: "Elemental clones", cost: 3, cloneDamage: "Elemental" }),
+    question: "Choose the elemental damage type:\n1. Acid\n2. Cold\n3. Chaos\n4. Fire\n5. Lightning",
+  },
+  dragonWave: {
+    character: makeCharacter({ focus: 3, skills: [entry("Dragon wave", { typeTags: ["Focus"] })] }),
+    run: menu("Dragon wave", { kind: "test", label: "Mixed Silver + 1d6", attribute: "WIS", cost: 2 }),
+    question: "Dragon wave: choose mixed Silver damage type:\n1. Silver/Acid\n2. Silver/Cold\n3. Silver/Chaos\n4. Silver/Fire\n5. Silver/Lightning",
+  },
+  bloodFunnel: {
+    character: makeCharacter({ followers: [imp, hound], skills: [entry("Blood funnel", { typeTags: ["Focus"] })] }),
+    run: menu("Blood funnel", { kind: "test", label: "Test", attribute: "CHA", cost: 1 }),
+    question: "Choose an active Evenfall follower:\n1. Evenfall Imp (3/6 HP)\n2. Evenfall Hound (5/8 HP)",
+  },
+  indomitable: {
+    character: makeCharacter({ activeConditions: ["Frightened", "Shocked"], skills: [entry("Indomitable")] }),
+    run: box("Indomitable"),
+    question: "Choose a Condition to end:\n1. Frightened\n2. Shocked",
+  },
+  meditation: {
+    character: makeCharacter({ focus: 1, skills: [entry("Meditation", { className: "Monk" }), entry("Iron body", { className: "Monk", exhausted: true })] }),
+    run: box("Meditation"),
+    question: "Meditation:\n1. Recharge one exhausted Monk skill\n2. Gain 2 Focus",
+  },
+  gadgetRecharge: {
+    character: makeCharacter({
+      gadgets: [{ id: "g1", name: "Bulwark" }],
+      skills: [entry("Recharge"), { ...entry("Smoke puff"), isGadgetFunction: true, gadgetId: "g1", functionId: "smoke_puff", exhausted: true }],
+    }),
+    run: box("Recharge"),
+    question: "Choose a gadget function to recharge:\n1. Smoke puff (Bulwark)",
+  },
+};
+
+function asked(use, dialogs) {
+  const { result, calls, alerts } = withDialogs(dialogs, () => answerAsked((answers) => use.run(use.character, answers)));
+  return { result, calls, told: [...alerts, ...(result?.messages ?? [])] };
+}
+
+describe("a skill's questions, asked through the runner", () => {
+  test("each use lists its question in its answer and asks nothing itself", () => {
+    for (const [name, use] of Object.entries(USES)) {
+      const { result, calls } = withDialogs({ strict: true }, () => use.run(use.character, []));
+      assert.deepEqual(calls, [], name);
+      assert.ok(result?.question, name);
+    }
+  });
+
+  const cases = [
+    // use, what the player types (prompts) and confirms, what comes of it, what they are told
+    ["gadgetSacrifice", { prompts: ["2"], confirms: [true] }, (c) => c.gadgets.map((g) => g.name), ["Spark gauntlet"], ["Bulwark was destroyed, preventing damage and effects from the incoming attack."]],
+    ["gadgetSacrifice", { prompts: ["2"], confirms: [false] }, null, null, []],
+    ["gadgetSacrifice", { prompts: [null] }, null, null, []],
+    ["gadgetSacrifice", { prompts: ["3"] }, null, null, ["Invalid gadget selection."]],
+    ["army", { prompts: ["5"] }, (c) => c.armyOfOne, { remaining: 4, summoned: 4, damageType: "Lightning" }, []],
+    ["army", { prompts: [null] }, null, null, []],
+    ["army", { prompts: ["0"] }, null, null, ["Invalid elemental damage type."]],
+    ["dragonWave", { prompts: ["3"] }, "request", { kind: "test", attribute: "WIS", mode: "normal", cost: 2, option: "Mixed Silver + 1d6", dragonElement: "Silver/Chaos" }, []],
+    ["dragonWave", { prompts: [null] }, null, null, []],
+    ["dragonWave", { prompts: ["fire"] }, null, null, ["Invalid damage type."]],
+    ["bloodFunnel", { prompts: ["2"] }, "request", { kind: "test", attribute: "CHA", mode: "normal", cost: 1, followerId: "evenfall_servant_hound" }, []],
+    ["bloodFunnel", { prompts: [null] }, null, null, []],
+    ["bloodFunnel", { prompts: ["7"] }, null, null, ["Invalid follower selection."]],
+    ["indomitable", { prompts: ["2"] }, (c) => [c.activeConditions, c.skills[0].exhausted], [["Frightened"], true], []],
+    ["indomitable", { prompts: [null] }, null, null, []],
+    ["indomitable", { prompts: ["3"] }, null, null, ["Invalid Condition selection."]],
+    ["meditation", { prompts: ["1", "1"] }, (c) => c.skills.map((s) => s.exhausted), [true, false], []],
+    ["meditation", { prompts: ["2"] }, (c) => c.focus, 3, []],
+    ["meditation", { prompts: ["1", null] }, null, null, []],
+    ["meditation", { prompts: ["3"] }, null, null, ["Invalid choice."]],
+    ["meditation", { prompts: ["1", "2"] }, null, null, ["Invalid skill selection."]],
+    ["gadgetRecharge", { prompts: ["1"] }, (c) => c.skills.map((s) => s.exhausted), [true, false], []],
+    ["gadgetRecharge", { prompts: [null] }, null, null, []],
+    ["gadgetRecharge", { prompts: ["2"] }, null, null, ["Invalid gadget function selection."]],
+  ];
+  for (const [name, dialogs, read, expected, told] of cases) {
+    test(`${name}: ${JSON.stringify(dialogs)}`, () => {
+      const out = asked(USES[name], dialogs);
+      if (read === "request") assert.deepEqual(out.result.request, expected);
+      else if (read) assert.deepEqual(read(out.result.character), expected);
+      else assert.equal(out.result?.character, undefined, "a cancelled or wrong answer changes nothing");
+      assert.deepEqual(out.told, told);
+    });
+  }
+
+  test("with one Evenfall follower Blood funnel asks nothing; with none it says so", () => {
+    const one = { ...USES.bloodFunnel, character: { ...USES.bloodFunnel.character, followers: [imp] } };
+    assert.equal(withDialogs({ strict: true }, () => one.run(one.character, [])).result.request.followerId, imp.id);
+    const none = { ...USES.bloodFunnel, character: { ...USES.bloodFunnel.character, followers: [] } };
+    assert.deepEqual(asked(none, {}).told, ["No active Evenfall follower."]);
+  });
+});
