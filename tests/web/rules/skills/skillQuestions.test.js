@@ -6,6 +6,7 @@ import assert from "node:assert/strict";
 
 import { performSkillAction } from "../../../../web/src/rules/skills/actions/perform.js";
 import { specialExhaustToggle } from "../../../../web/src/rules/skills/exhaustToggle.js";
+import { exhaustSkillUse } from "../../../../web/src/rules/skills/exhaustSkill.js";
 import { answerAsked } from "../../../../web/src/rules/core/ask.js";
 import { makeCharacter } from "../../fixtures/characters.js";
 import { withDialogs } from "../../helpers/dialogs.js";
@@ -18,7 +19,9 @@ const hound = { id: "evenfall_servant_hound", name: "Evenfall Hound", baseName: 
 
 // Each use, as the sheet's runner calls it: the menu action or the exhaust box of `name`.
 const menu = (name, action) => (character, answers) => performSkillAction(character, skillOf(character, name), action, "normal", { answers });
-const box = (name) => (character, answers) => specialExhaustToggle(character, skillOf(character, name), 1000, answers);
+const box = (name) => (character, answers) => specialExhaustToggle(character, skillOf(character, name), 1000, answers)
+  ?? exhaustSkillUse(character, skillOf(character, name), { answers });
+const wizard = (name, members = {}) => entry(name, { className: "Wizard", ...members });
 
 const USES = {
   gadgetSacrifice: {
@@ -51,6 +54,38 @@ const USES = {
     run: box("Meditation"),
     question: "Meditation:\n1. Recharge one exhausted Monk skill\n2. Gain 2 Focus",
   },
+  versatile: {
+    character: makeCharacter({ skills: [entry("Versatile", { className: "Rogue" }), entry("Hide", { className: "Rogue", exhausted: true })] }),
+    run: box("Versatile"),
+    question: "Choose an exhausted Rogue skill to recharge:\n1. Hide",
+  },
+  concentrate: {
+    character: makeCharacter({ focus: 1, skills: [wizard("Concentrate"), wizard("Haste", { exhausted: true })] }),
+    run: box("Concentrate"),
+    question: "Concentrate: enter 1 to recover 1 Focus and recharge an exhausted Wizard skill, or 2 to recover 2 Focus.",
+  },
+  haste: {
+    character: makeCharacter({ skills: [wizard("Haste")] }),
+    run: box("Haste"),
+    question: "Is this character among the targets of Haste?",
+  },
+  secondCalling: {
+    character: makeCharacter({ skills: [entry("Second calling", { origin: "Specialization" }), entry("Summon Evenfall Imp", { exhausted: true })] }),
+    run: box("Second calling"),
+    question: "Choose an exhausted Summon Evenfall skill to recharge:\n1. Summon Evenfall Imp",
+  },
+  arcaneBattery: {
+    character: makeCharacter({
+      gadgets: [{ id: "g1", name: "Spark gauntlet", isWorn: true, deployed: true, functionIds: ["arcane_battery"] }],
+      skills: [
+        entry("Arcane battery", { typeTags: ["Passive"], origin: "Specialization" }),
+        { ...entry("Arcane battery"), id: "fn_battery", isGadgetFunction: true, gadgetId: "g1", functionId: "arcane_battery" },
+        wizard("Fireball", { exhausted: true }),
+      ],
+    }),
+    run: (character, answers) => performSkillAction(character, character.skills[1], { kind: "use", label: "Use", cost: 0 }, "normal", { answers }),
+    question: "Choose an exhausted Wizard skill to recharge:\n1. Fireball",
+  },
   gadgetRecharge: {
     character: makeCharacter({
       gadgets: [{ id: "g1", name: "Bulwark" }],
@@ -67,11 +102,13 @@ function asked(use, dialogs) {
 }
 
 describe("a skill's questions, asked through the runner", () => {
-  test("each use lists its question in its answer and asks nothing itself", () => {
+  test("each use lists its question in its answer and asks nothing itself; the runner asks it", () => {
     for (const [name, use] of Object.entries(USES)) {
       const { result, calls } = withDialogs({ strict: true }, () => use.run(use.character, []));
       assert.deepEqual(calls, [], name);
       assert.ok(result?.question, name);
+      const shown = asked(use, {}).calls[0];
+      assert.equal(shown[1], use.question, name);
     }
   });
 
@@ -98,6 +135,21 @@ describe("a skill's questions, asked through the runner", () => {
     ["meditation", { prompts: ["1", null] }, null, null, []],
     ["meditation", { prompts: ["3"] }, null, null, ["Invalid choice."]],
     ["meditation", { prompts: ["1", "2"] }, null, null, ["Invalid skill selection."]],
+    ["versatile", { prompts: ["1"] }, (c) => c.skills.map((s) => s.exhausted), [true, false], []],
+    ["versatile", { prompts: [null] }, null, null, []],
+    ["versatile", { prompts: ["2"] }, null, null, ["Invalid skill selection."]],
+    ["concentrate", { prompts: ["1", "1"] }, (c) => [c.focus, c.skills.map((s) => s.exhausted)], [2, [true, false]], []],
+    ["concentrate", { prompts: ["2"] }, (c) => [c.focus, c.skills.map((s) => s.exhausted)], [3, [true, true]], []],
+    ["concentrate", { prompts: [null] }, null, null, []],
+    ["concentrate", { prompts: ["1", "5"] }, null, null, ["Invalid skill selection."]],
+    ["haste", { confirms: [true] }, (c) => [c.activeConditions, c.skills[0].exhausted], [["Hasted"], true], []],
+    ["haste", { confirms: [false] }, (c) => [c.activeConditions, c.skills[0].exhausted], [[], true], []],
+    ["secondCalling", { prompts: ["1"] }, (c) => c.skills.map((s) => s.exhausted), [true, false], []],
+    ["secondCalling", { prompts: [null] }, null, null, []],
+    ["secondCalling", { prompts: ["2"] }, null, null, ["Invalid skill selection."]],
+    ["arcaneBattery", { prompts: ["1"] }, (c) => c.skills.map((s) => s.exhausted), [false, true, false], []],
+    ["arcaneBattery", { prompts: [null] }, null, null, []],
+    ["arcaneBattery", { prompts: ["9"] }, null, null, ["Invalid Wizard skill selection."]],
     ["gadgetRecharge", { prompts: ["1"] }, (c) => c.skills.map((s) => s.exhausted), [true, false], []],
     ["gadgetRecharge", { prompts: [null] }, null, null, []],
     ["gadgetRecharge", { prompts: ["2"] }, null, null, ["Invalid gadget function selection."]],
@@ -111,6 +163,14 @@ describe("a skill's questions, asked through the runner", () => {
       assert.deepEqual(out.told, told);
     });
   }
+
+  test("Concentrate with no other Wizard skill says so before it asks whether to go on", () => {
+    const alone = { ...USES.concentrate, character: makeCharacter({ focus: 1, skills: [wizard("Concentrate")] }) };
+    const declined = asked(alone, { prompts: ["1"], confirms: [false] });
+    assert.deepEqual(declined.calls.slice(1), [["alert", "No other Wizard skill is exhausted."], ["confirm", "Continue and recover 1 Focus without recharging a skill?"]]);
+    assert.equal(declined.result, null);
+    assert.equal(asked(alone, { prompts: ["1"], confirms: [true] }).result.character.focus, 2);
+  });
 
   test("with one Evenfall follower Blood funnel asks nothing; with none it says so", () => {
     const one = { ...USES.bloodFunnel, character: { ...USES.bloodFunnel.character, followers: [imp] } };

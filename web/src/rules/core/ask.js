@@ -79,13 +79,15 @@ export function askQuestion(question) {
 
 /**
  * Runs a rule that asks the player through its answer: `rule(answers)` is called with the replies
- * so far until it answers without a `question`. A cancelled question ends it: null, nothing done.
+ * so far until it answers without a `question`. Messages beside a question are told before it is
+ * asked. A cancelled question ends it: null, nothing done.
  */
 export function answerAsked(rule) {
   const answers = [];
   for (;;) {
     const answer = rule(answers);
     if (!answer?.question) return answer;
+    (Array.isArray(answer.messages) ? answer.messages : []).forEach(tell);
     const reply = askQuestion(answer.question);
     if (reply === null) return null;
     answers.push(reply);

@@ -15,7 +15,7 @@ import { SKILL_USES } from "../uses.js";
 import { ACTION_TEXTS, done, refuse, setExhausted, spend } from "../uses/menuUses.js";
 import { activeEvenfallFollowers, evenfallQuestion, WARLOCK_TEXTS } from "../warlock.js";
 import { actionDisabledReason } from "./disabled.js";
-import { useGadgetFunction } from "./magineerUse.js";
+import { gadgetFunctionAnswer } from "./magineerUse.js";
 
 export { ACTION_TEXTS };
 
@@ -100,8 +100,7 @@ export function performSkillAction(character, skill, action, mode = "normal", ct
   if (skill.name !== "Army of one" && action.cost > focusOf(character)) return refuse(NOT_ENOUGH_FOCUS);
 
   if (skill.isGadgetFunction && (skill.functionId === "arcane_battery" || skill.functionId === "dart_amplifier")) {
-    const next = useGadgetFunction(character, skill, action);
-    return next ? done(next) : null;
+    return gadgetFunctionAnswer(character, skill, ctx.answers);
   }
   if (skill.isGadgetFunction) {
     // The gadget rolls its own tests (with what the function adds) in the button's mode.

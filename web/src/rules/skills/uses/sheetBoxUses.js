@@ -6,7 +6,7 @@ import { INDOMITABLE_CONDITIONS } from "../../../data/skillActions.js";
 import { rollDie } from "../../core/dice.js";
 import { listOf } from "../../core/records.js";
 import { newRollId } from "../../core/rulesEngine.js";
-import { useSecondCalling } from "../../followers/evenfallSummons.js";
+import { secondCallingAnswer } from "../../followers/evenfallSummons.js";
 import { readyArmy } from "../armyOfOne.js";
 import { monkExhaustAnswer } from "../monkExhaust.js";
 import { healSelf, markSkills } from "../skillUse.js";
@@ -68,8 +68,8 @@ export function silverClawsUse(character, skill) {
   return wrap(silverClaws(character, skill));
 }
 
-export function secondCallingUse(character, skill) {
-  return ready(skill) ? wrap(useSecondCalling(character, skill)) : undefined;
+export function secondCallingUse(character, skill, now, answers = []) {
+  return ready(skill) ? secondCallingAnswer(character, skill, answers) : undefined;
 }
 
 export function euphoriaUse(character, skill, now = Date.now()) {
