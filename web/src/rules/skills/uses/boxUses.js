@@ -16,7 +16,8 @@ import {
   skillRollEntry,
   withConditions,
 } from "../skillUse.js";
-import { toggleWarlock } from "../warlock.js";
+import { warlockAnswer } from "../warlock.js";
+import { listOf } from "../../core/records.js";
 
 export const EXHAUST_TEXTS = Object.freeze({
   noRogueSkills: "No exhausted Rogue skills to recharge.",
@@ -111,12 +112,11 @@ const answerOf = (next) => (next ? skillAnswer(next) : null);
 
 const ready = (skill) => skill.exhausted !== true;
 
-export function warlockBoxUse(character, skill, { effectiveAttrs } = {}) {
-  const rolls = [];
+export function warlockBoxUse(character, skill, { effectiveAttrs, answers = [] } = {}) {
   if (!ready(skill)) return undefined;
-  const next = toggleWarlock(character, skill, effectiveAttrs, (entry) => rolls.push(entry));
-  if (next === undefined) return undefined;
-  return next ? skillAnswer(next, { rolls, openDiceRoller: skill.name === "Mortal coil" }) : null;
+  const answer = warlockAnswer(character, skill, effectiveAttrs, answers);
+  if (!answer?.character) return answer;
+  return skillAnswer(answer.character, { rolls: listOf(answer.rolls), openDiceRoller: skill.name === "Mortal coil" });
 }
 
 export function versatileUse(character, skill, { answers = [] } = {}) {

@@ -12,7 +12,7 @@ import { removeUnits } from "../../items/inventory.js";
 import { getEffectiveAttributes } from "../../items/itemEffects.js";
 import { summonArmyAnswer } from "../armyOfOne.js";
 import { healSelf, markSkills, withConditions } from "../skillUse.js";
-import { toggleWarlock, useBloodTap } from "../warlock.js";
+import { bloodTapAnswer, warlockAnswer } from "../warlock.js";
 
 export const ACTION_TEXTS = Object.freeze({
   doomsayer: "Doomsayer cannot be used while Shadowbolt is Exhausted or unavailable.",
@@ -146,18 +146,16 @@ export function shieldMasteryUse(character, skill, action, ctx = {}) {
   return sacrificeShield(character, ctx.answers ?? []);
 }
 
-export function bloodTapUse(character, skill) {
-  const rolls = [];
-  const next = useBloodTap(character, skill, (entry) => rolls.push(entry));
+export function bloodTapUse(character, skill, action, ctx = {}) {
+  const answer = bloodTapAnswer(character, skill, ctx.answers ?? []);
   // Its d6 of damage is shown like the other rolled uses.
-  return next ? done(next, { rolls, openDiceRoller: true, sound: true }) : null;
+  return answer?.character ? { ...answer, openDiceRoller: true, sound: true } : answer;
 }
 
 export function sacrificeUse(character, skill, action, ctx = {}) {
-  const rolls = [];
   const effective = ctx.effective ?? getEffectiveAttributes(character).effective;
-  const next = toggleWarlock(character, skill, effective, (entry) => rolls.push(entry));
-  return next ? done(spend(next, action.cost), { rolls }) : null;
+  const answer = warlockAnswer(character, skill, effective, ctx.answers ?? []);
+  return answer?.character ? { ...answer, character: spend(answer.character, action.cost) } : answer;
 }
 
 export function shadowstingUse(character, skill, action) {
