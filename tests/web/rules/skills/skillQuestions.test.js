@@ -22,6 +22,7 @@ const menu = (name, action) => (character, answers) => performSkillAction(charac
 const box = (name) => (character, answers) => specialExhaustToggle(character, skillOf(character, name), 1000, answers)
   ?? exhaustSkillUse(character, skillOf(character, name), { answers });
 const wizard = (name, members = {}) => entry(name, { className: "Wizard", ...members });
+const cleric = (name, members = {}) => entry(name, { className: "Cleric", ...members });
 
 const USES = {
   gadgetSacrifice: {
@@ -106,6 +107,27 @@ const USES = {
     run: menu("Blood tap", { kind: "use", label: "Use", cost: 0 }),
     question: "Choose an exhausted skill to recharge:\n1. Firebolt",
   },
+  bless: {
+    character: makeCharacter({ classLevels: { Cleric: 2 }, skills: [cleric("Bless")] }),
+    run: box("Bless"),
+    question: "Are you included in the 2 targets?",
+  },
+  immunity: {
+    character: makeCharacter({ skills: [cleric("Immunity to damage")] }),
+    run: box("Immunity to damage"),
+    question: "Choose elemental immunity:\n1. Acid\n2. Cold\n3. Chaos\n4. Fire\n5. Lightning\n6. Use on an ally",
+  },
+  recollection: {
+    character: makeCharacter({ focus: 1, skills: [cleric("Recollection"), cleric("Smite", { exhausted: true }), cleric("Hope", { exhausted: true })] }),
+    run: box("Recollection"),
+    question: "Recollection: 1. Recharge two exhausted Cleric skills\n2. Recharge one exhausted skill from any class",
+  },
+  regrowth: {
+    character: makeCharacter({ focus: 2, skills: [cleric("Regrowth", { typeTags: ["Focus"] })] }),
+    // Its menu's "Use" is its exhaust box.
+    run: box("Regrowth"),
+    question: "Regrowth target:\n1. Self\n2. Ally",
+  },
   gadgetRecharge: {
     character: makeCharacter({
       gadgets: [{ id: "g1", name: "Bulwark" }],
@@ -183,6 +205,19 @@ describe("a skill's questions, asked through the runner", () => {
     ["bloodTap", { prompts: ["1"] }, (c) => c.skills.map((s) => s.exhausted), [true, false], []],
     ["bloodTap", { prompts: [null] }, null, null, []],
     ["bloodTap", { prompts: ["2"] }, null, null, ["Invalid skill selection."]],
+    ["bless", { confirms: [true] }, (c) => [c.activeConditions, c.skills[0].exhausted], [["Blessed"], true], []],
+    ["bless", { confirms: [false] }, (c) => [c.activeConditions, c.skills[0].exhausted], [[], true], []],
+    ["immunity", { prompts: ["4"] }, (c) => c.activeConditions, ["Immune to Fire"], []],
+    ["immunity", { prompts: ["6"] }, (c) => [c.activeConditions, c.skills[0].exhausted], [[], true], []],
+    ["immunity", { prompts: [null] }, null, null, []],
+    ["immunity", { prompts: ["7"] }, null, null, ["Invalid choice."]],
+    ["recollection", { prompts: ["1", "2", "1"] }, (c) => [c.focus, c.skills.map((s) => s.exhausted)], [2, [true, false, false]], []],
+    ["recollection", { prompts: ["1", "1", null] }, null, null, []],
+    ["recollection", { prompts: ["3"] }, null, null, ["Invalid choice."]],
+    ["recollection", { prompts: ["1", "3"] }, null, null, ["Invalid skill selection."]],
+    ["regrowth", { prompts: ["1"] }, (c) => [c.focus, c.activeConditions, c.skills[0].exhausted], [1, ["Regenerating"], false], []],
+    ["regrowth", { prompts: [null] }, null, null, []],
+    ["regrowth", { prompts: ["3"] }, null, null, ["Invalid target."]],
     ["gadgetRecharge", { prompts: ["1"] }, (c) => c.skills.map((s) => s.exhausted), [true, false], []],
     ["gadgetRecharge", { prompts: [null] }, null, null, []],
     ["gadgetRecharge", { prompts: ["2"] }, null, null, ["Invalid gadget function selection."]],

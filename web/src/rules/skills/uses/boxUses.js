@@ -157,9 +157,9 @@ export function summonUse(character, skill) {
   return skillAnswer(summonEvenfallPet(character, type, skill.id), { summon: type });
 }
 
-export function clericUse(character, skill, { effectiveAttrs } = {}) {
-  const cleric = useClericUtility(character, skill, { effectiveAttrs });
-  if (!cleric) return cleric;
+export function clericUse(character, skill, { effectiveAttrs, answers = [] } = {}) {
+  const cleric = useClericUtility(character, skill, { effectiveAttrs, answers });
+  if (!cleric?.character) return cleric;
   const extra = { rolls: cleric.roll ? [cleric.roll] : [], openDiceRoller: cleric.openRoller === true, sound: cleric.sound === true };
   if (cleric.teaBatch !== undefined) extra.teaBatch = cleric.teaBatch;
   return skillAnswer(cleric.character, extra);
