@@ -69,8 +69,14 @@ std::string AtomicWrite::commit() {
   }
   error_ = fs_.sync(file_);
   if (error_.empty()) error_ = fs_.close(file_);
-  if (error_.empty()) error_ = fs_.rename(file_.path, target_);
+  if (error_.empty()) {
+    // A rename keeps the file's size and time of change.
+    platform::FileStamp stamp;
+    if (platform::statFile(file_.path, stamp)) stamp_ = stamp;
+    error_ = fs_.rename(file_.path, target_);
+  }
   if (!error_.empty()) {
+    stamp_.reset();
     abandon();  // after a failed rename the temporary file must go too
     return error_;
   }

@@ -7,6 +7,7 @@
 // Each step goes through FileSystem, so that tests can fail or drop any of them.
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -50,6 +51,10 @@ class AtomicWrite {
   std::string commit();
   // Drops the temporary file.
   void abandon();
+  // After a commit: the size and time of change of the file now in place, taken from the
+  // temporary file once closed (no one else writes under that name), so that no other writer
+  // of the target between the rename and a look by name can pass for ours.
+  const std::optional<platform::FileStamp>& stamp() const { return stamp_; }
 
  private:
   std::string open();
@@ -60,6 +65,7 @@ class AtomicWrite {
   bool opened_ = false;
   bool done_ = false;
   std::string error_;
+  std::optional<platform::FileStamp> stamp_;
 };
 
 // All bytes at once. Returns the error text, or "".

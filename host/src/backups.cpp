@@ -262,6 +262,64 @@ std::vector<BackupEntry> listBackups(const std::filesystem::path& folder, Backup
   return out;
 }
 
+bool isConflictCopyName(std::string_view name) {
+  constexpr std::string_view kSaveStem = "Vaelmoor App Save";
+  if (!name.starts_with(kSaveStem) || !name.ends_with(kExtension)) return false;
+  if (name.find(" conflicted copy") == std::string_view::npos &&
+      name.find(".sync-conflict-") == std::string_view::npos) {
+    return false;
+  }
+  if (name.find("..") != std::string_view::npos) return false;
+  return std::none_of(name.begin(), name.end(), [](char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return c == '/' || c == '\\' || c == ':' || u < 0x20 || u == 0x7f;
+  });
+}
+
+namespace {
+
+// The folder's regular files (no links, no folders) of a conflict copy's name.
+template <class Fn>
+void forEachConflictCopy(const std::filesystem::path& folder, Fn fn) {
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
+       it.increment(ec)) {
+    std::error_code statEc;
+    if (!it->is_regular_file(statEc) || it->is_symlink(statEc)) continue;
+    const std::string name = utf8FromPath(it->path().filename());
+    if (isConflictCopyName(name)) fn(name, it->path());
+  }
+}
+
+}  // namespace
+
+std::vector<BackupEntry> listConflictCopies(const std::filesystem::path& folder, BackupCounts& counts) {
+  std::vector<BackupEntry> out;
+  forEachConflictCopy(folder, [&](const std::string& name, const std::filesystem::path& path) {
+    platform::FileStamp stamp;
+    if (!platform::statFile(path, stamp)) return;  // gone meanwhile
+    const auto count = counts.of(path);
+    if (!count) return;
+    BackupEntry entry{name, {}, count->size, count->characters, count->tooLarge, true};
+    entry.stamp.time = UtcSeconds(floor<seconds>(milliseconds(stamp.modifiedMs)));
+    out.push_back(std::move(entry));
+  });
+  std::sort(out.begin(), out.end(), [](const BackupEntry& a, const BackupEntry& b) {
+    return a.stamp.time != b.stamp.time ? a.stamp.time > b.stamp.time : a.name < b.name;
+  });
+  return out;
+}
+
+std::optional<std::filesystem::path> findConflictCopy(const std::filesystem::path& folder,
+                                                      std::string_view name) {
+  if (!isConflictCopyName(name)) return std::nullopt;
+  std::optional<std::filesystem::path> found;
+  forEachConflictCopy(folder, [&](const std::string& listed, const std::filesystem::path& path) {
+    if (!found && listed == name) found = path;
+  });
+  return found;
+}
+
 namespace {
 
 // The byte range of the value of a last top-level "savedAt" member, found from the file's end

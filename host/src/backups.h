@@ -120,6 +120,7 @@ struct BackupEntry {
   std::uint64_t size = 0;
   std::optional<std::size_t> characters;  // nothing: the file is not a readable save
   bool tooLarge = false;
+  bool conflictCopy = false;  // a sync service's copy beside the save file
 };
 
 // What start-up and a read of the save file learn about a save file that cannot be read.
@@ -131,6 +132,20 @@ struct DamagedSave {
 
 // The backups in `folder`, newest first; other files are left out. A missing folder has none.
 std::vector<BackupEntry> listBackups(const std::filesystem::path& folder, BackupCounts& counts);
+
+// A copy that a sync service left beside the save file when two computers changed it at once:
+// "Vaelmoor App Save (Ana's conflicted copy 2026-12-30).json",
+// "Vaelmoor App Save.sync-conflict-20261230-101010-ABCDEFG.json". Never a name with a path
+// separator, "..", or a control character in it.
+bool isConflictCopyName(std::string_view name);
+
+// The conflict copies in `folder` (regular files, no links), newest first, dated by their time
+// of change. They are the services' files: listed and read, never written or pruned.
+std::vector<BackupEntry> listConflictCopies(const std::filesystem::path& folder, BackupCounts& counts);
+
+// The conflict copy of exactly that name as the folder lists it; nothing for any other name.
+std::optional<std::filesystem::path> findConflictCopy(const std::filesystem::path& folder,
+                                                      std::string_view name);
 
 class Backups {
  public:

@@ -24,9 +24,14 @@ class FileSource final : public http::BodySource {
 
 }  // namespace
 
-std::shared_ptr<http::BodySource> openFileSource(const std::filesystem::path& path) {
+std::shared_ptr<http::BodySource> openFileSource(const std::filesystem::path& path,
+                                                 platform::FileStamp* stamp) {
   std::FILE* file = platform::openForRead(path);
   if (!file) return nullptr;
+  if (stamp && !platform::statOpenFile(file, *stamp)) {
+    std::fclose(file);
+    return nullptr;
+  }
   // The size of what was opened, not of whatever the name holds by now.
   if (std::fseek(file, 0, SEEK_END) != 0) {
     std::fclose(file);
@@ -41,6 +46,7 @@ std::shared_ptr<http::BodySource> openFileSource(const std::filesystem::path& pa
     std::fclose(file);
     return nullptr;
   }
+  if (stamp) stamp->size = static_cast<std::uint64_t>(end);
   return std::make_shared<FileSource>(file, static_cast<std::uint64_t>(end));
 }
 

@@ -25,7 +25,9 @@ bool hostAllowed(const http::Request& req, int port) {
 
 // Paths whose answers hold the player's data: another page may not read them either (a
 // foreign page's fetch carries its Origin).
-bool guardsReads(const std::string& path) { return path == "/__backups" || path == "/__backup"; }
+bool guardsReads(const std::string& path) {
+  return path == "/__backups" || path == "/__backup" || path == "/__save_stamp";
+}
 
 // The guard: returns true when it already answered.
 bool refusedByGuard(const http::Request& req, int port, http::Response& res) {
@@ -163,6 +165,8 @@ std::unique_ptr<http::BodyReader> Routes::dispatch(const http::Request& req, boo
       reader = beginBackupList(app_, req, res);
     } else if (path == "/__backup") {
       reader = beginBackupRead(app_, req, res);
+    } else if (path == "/__save_stamp") {
+      reader = beginSaveStamp(app_, req, res);
     } else if (path == "/__save_pdf_native" || path == "/__render_pdf") {
       retired(res);
     } else {

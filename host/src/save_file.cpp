@@ -62,15 +62,21 @@ class SaveFileReader final : public http::BodyReader {
   void finish(http::Response& res) override {
     std::shared_ptr<http::BodySource> file;
     DamagedSave damaged;
+    platform::FileStamp stamp;
     {
       // Opened under the lock, sent after it: a save renamed over it meanwhile leaves the
       // open file as it was.
       std::lock_guard lock(app_->saveMu);
       damaged = app_->backups->keepIfDamaged();
-      file = openFileSource(app_->savePath);
+      file = openFileSource(app_->savePath, &stamp);
     }
     if (!file) return notFound(res);
     setHeader(res, "Cache-Control", "no-store");
+    // Of the bytes sent, so that the page can tell a later change on disk from this one.
+    setHeader(res, "X-Save-Size", std::to_string(stamp.size));
+    setHeader(res, "X-Save-Modified", std::to_string(stamp.modifiedMs));
+    // A path may hold any character: escaped, it can carry no control character into the head.
+    setHeader(res, "X-Save-Folder", http::encodeForLocation(utf8FromPath(app_->baseDir), false));
     // The page salvages what it can and names the copy to the player.
     if (damaged.damaged) {
       setHeader(res, "X-Save-Damaged", damaged.keptAs.empty() ? "not-kept" : "kept");
@@ -101,6 +107,7 @@ class SaveBodyReader final : public http::BodyReader {
       return errorReply(res, 400, "Save must contain characters and treasureVault arrays.");
     }
     std::string err;
+    std::optional<platform::FileStamp> stamp;
     {
       std::lock_guard lock(app_->saveMu);
       const SaveCounts counts{scanner_.characters(), scanner_.vaultEntries()};
@@ -110,11 +117,23 @@ class SaveBodyReader final : public http::BodyReader {
         err = "the damaged save file could not be kept in saves/backups: " + keepErr;
       } else {
         err = write_.commit();
-        if (err.empty()) app_->backups->replaced(counts);
+        if (err.empty()) {
+          app_->backups->replaced(counts);
+          stamp = write_.stamp();
+          if (platform::FileStamp byName; !stamp && platform::statFile(app_->savePath, byName)) {
+            stamp = byName;
+          }
+        }
       }
     }
     if (!err.empty()) return errorReply(res, 500, "Cannot write save file: " + err);
-    jsonReply(res, 200, nlohmann::json{{"ok", true}});
+    nlohmann::json reply{{"ok", true}};
+    // The page knows its own write by these when it next looks at the file's stamp.
+    if (stamp) {
+      reply["size"] = stamp->size;
+      reply["modified"] = stamp->modifiedMs;
+    }
+    jsonReply(res, 200, reply);
   }
 
  private:
@@ -156,17 +175,54 @@ std::unique_ptr<http::BodyReader> beginAppSave(const std::shared_ptr<App>& app,
 
 namespace {
 
+// A look at the folder entry, never a read: cheap enough for every heartbeat of the page.
+class SaveStampReader final : public http::BodyReader {
+ public:
+  explicit SaveStampReader(std::shared_ptr<App> app) : app_(std::move(app)) {}
+  void append(std::string_view) override {}
+  void finish(http::Response& res) override {
+    platform::FileStamp stamp;
+    const bool exists = platform::statFile(app_->savePath, stamp);
+    if (!exists) stamp = {};
+    jsonReply(res, 200, nlohmann::json{{"ok", true},
+                                       {"exists", exists},
+                                       {"size", stamp.size},
+                                       {"modified", stamp.modifiedMs},
+                                       {"folder", utf8FromPath(app_->baseDir)}});
+  }
+
+ private:
+  std::shared_ptr<App> app_;
+};
+
+}  // namespace
+
+std::unique_ptr<http::BodyReader> beginSaveStamp(const std::shared_ptr<App>& app,
+                                                 const http::Request& req, http::Response& res) {
+  if (req.method != "GET") {
+    errorReply(res, 405, "Method not allowed.");
+    return nullptr;
+  }
+  return std::make_unique<SaveStampReader>(app);
+}
+
+namespace {
+
 // Backups are only read: neither lock is taken, so a save never waits for a listing. A backup
 // appears by a rename (whole or not at all) and one pruned meanwhile is simply left out.
 class BackupListReader final : public http::BodyReader {
  public:
-  BackupListReader(std::filesystem::path folder, std::shared_ptr<BackupCounts> counts)
-      : folder_(std::move(folder)), counts_(std::move(counts)) {}
+  BackupListReader(std::filesystem::path folder, std::filesystem::path saveFolder,
+                   std::shared_ptr<BackupCounts> counts)
+      : folder_(std::move(folder)), saveFolder_(std::move(saveFolder)), counts_(std::move(counts)) {}
   void append(std::string_view) override {}
   bool offWorkers() const override { return true; }
   void finish(http::Response& res) override {
     nlohmann::json list = nlohmann::json::array();
-    for (const auto& entry : listBackups(folder_, *counts_)) {
+    // The sync services' conflict copies first: each may hold another computer's changes.
+    auto entries = listConflictCopies(saveFolder_, *counts_);
+    for (auto& entry : listBackups(folder_, *counts_)) entries.push_back(std::move(entry));
+    for (const auto& entry : entries) {
       nlohmann::json item{{"name", entry.name},
                           {"savedAt", isoTime(entry.stamp.time)},
                           {"size", entry.size}};
@@ -177,23 +233,30 @@ class BackupListReader final : public http::BodyReader {
         item["unreadable"] = true;
       }
       if (entry.tooLarge) item["tooLarge"] = true;
+      if (entry.conflictCopy) item["conflictCopy"] = true;
       list.push_back(std::move(item));
     }
     jsonReply(res, 200, nlohmann::json{{"backups", std::move(list)}});
   }
 
  private:
-  std::filesystem::path folder_;
+  std::filesystem::path folder_, saveFolder_;
   std::shared_ptr<BackupCounts> counts_;
 };
 
 class BackupFileReader final : public http::BodyReader {
  public:
-  explicit BackupFileReader(std::filesystem::path path) : path_(std::move(path)) {}
+  // `path`: a dated backup's; nothing: the conflict copy `name`, looked up in `saveFolder`.
+  BackupFileReader(std::optional<std::filesystem::path> path, std::filesystem::path saveFolder,
+                   std::string name)
+      : path_(std::move(path)), saveFolder_(std::move(saveFolder)), name_(std::move(name)) {}
   void append(std::string_view) override {}
   bool offWorkers() const override { return true; }
   void finish(http::Response& res) override {
-    auto file = openFileSource(path_);  // never through a symbolic link
+    // A conflict copy's name only ever picks a file of the folder's own listing.
+    const auto path = path_ ? path_ : findConflictCopy(saveFolder_, name_);
+    if (!path) return errorReply(res, 404, "No such backup.");
+    auto file = openFileSource(*path);  // never through a symbolic link
     // Larger than any save: listed as too large, never sent.
     if (!file || file->size() > kLargestSave) return errorReply(res, 404, "No such backup.");
     setHeader(res, "Cache-Control", "no-store");
@@ -201,7 +264,9 @@ class BackupFileReader final : public http::BodyReader {
   }
 
  private:
-  std::filesystem::path path_;
+  std::optional<std::filesystem::path> path_;
+  std::filesystem::path saveFolder_;
+  std::string name_;
 };
 
 }  // namespace
@@ -236,7 +301,8 @@ std::unique_ptr<http::BodyReader> beginBackupList(const std::shared_ptr<App>& ap
     errorReply(res, 405, "Method not allowed.");
     return nullptr;
   }
-  return std::make_unique<BackupListReader>(app->backups->folder(), app->backups->counts());
+  return std::make_unique<BackupListReader>(app->backups->folder(), app->baseDir,
+                                            app->backups->counts());
 }
 
 std::unique_ptr<http::BodyReader> beginBackupRead(const std::shared_ptr<App>& app,
@@ -247,11 +313,15 @@ std::unique_ptr<http::BodyReader> beginBackupRead(const std::shared_ptr<App>& ap
   }
   // Only a name exactly as the list writes it: no separator, no "..", nothing else to reach.
   const auto name = queryValue(req, "name");
-  if (!name || !parseBackupName(*name)) {
-    errorReply(res, 404, "No such backup.");
-    return nullptr;
+  if (name && parseBackupName(*name)) {
+    return std::make_unique<BackupFileReader>(app->backups->folder() / pathFromUtf8(*name),
+                                              app->baseDir, *name);
   }
-  return std::make_unique<BackupFileReader>(app->backups->folder() / pathFromUtf8(*name));
+  if (name && isConflictCopyName(*name)) {
+    return std::make_unique<BackupFileReader>(std::nullopt, app->baseDir, *name);
+  }
+  errorReply(res, 404, "No such backup.");
+  return nullptr;
 }
 
 std::unique_ptr<http::BodyReader> beginExport(const std::shared_ptr<App>& app,

@@ -36,13 +36,21 @@ std::unique_ptr<http::BodyReader> beginExport(const std::shared_ptr<App>& app,
 // The export once its whole body is in; `bodyReadable` false: refused unread.
 void handleExport(App& app, std::string_view body, bool bodyReadable, http::Response& res);
 
-// "/__backups", GET only: the backups, newest first, with their time, size and characters;
+// "/__save_stamp", GET only: {ok, exists, size, modified (ms since 1970), folder} of the save
+// file, from its folder entry alone (size and modified 0 when there is none), so that the page
+// can notice a change made by another computer or program without reading the file.
+std::unique_ptr<http::BodyReader> beginSaveStamp(const std::shared_ptr<App>& app,
+                                                 const http::Request& req, http::Response& res);
+
+// "/__backups", GET only: the sync services' conflict copies beside the save file, then the
+// backups, each newest first, with their time, size and characters;
 // a file that is not a readable save is listed as unreadable, a kept damaged file as damaged.
 // Read on a worker.
 std::unique_ptr<http::BodyReader> beginBackupList(const std::shared_ptr<App>& app,
                                                   const http::Request& req, http::Response& res);
 
-// "/__backup?name=<file name>", GET only: one backup's bytes, for a name of the list only.
+// "/__backup?name=<file name>", GET only: one backup's or conflict copy's bytes, for a name of
+// the list only.
 std::unique_ptr<http::BodyReader> beginBackupRead(const std::shared_ptr<App>& app,
                                                   const http::Request& req, http::Response& res);
 

@@ -43,6 +43,17 @@ std::FILE* openForAppend(const std::filesystem::path& path);
 // still replace or delete it meanwhile (the reader keeps what it opened).
 std::FILE* openForRead(const std::filesystem::path& path);
 
+// A file's size and the time it was last written, in milliseconds since 1970 (UTC).
+struct FileStamp {
+  std::uint64_t size = 0;
+  std::int64_t modifiedMs = 0;
+};
+// The stamp of a regular file by its name, not through a symbolic link: a look at the folder
+// entry only, the file is never opened. False when there is no such regular file.
+bool statFile(const std::filesystem::path& path, FileStamp& out);
+// The stamp of a file opened by openForRead: of what was opened, whatever the name holds now.
+bool statOpenFile(std::FILE* file, FileStamp& out);
+
 // From now on, fatal crashes (signals, unhandled exceptions) are reported into `log` as well.
 void installCrashOutput(std::FILE* log);
 

@@ -193,6 +193,29 @@ std::FILE* openForRead(const std::filesystem::path& path) {
   return file;
 }
 
+namespace {
+
+FileStamp stampOf(const struct stat& st) {
+  return FileStamp{static_cast<std::uint64_t>(st.st_size),
+                   static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000};
+}
+
+}  // namespace
+
+bool statFile(const std::filesystem::path& path, FileStamp& out) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  out = stampOf(st);
+  return true;
+}
+
+bool statOpenFile(std::FILE* file, FileStamp& out) {
+  struct stat st {};
+  if (!file || ::fstat(fileno(file), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  out = stampOf(st);
+  return true;
+}
+
 void installCrashOutput(std::FILE* log) {
   crashLogFd = log ? fileno(log) : -1;
   // A small alternate stack so that a stack overflow on the main thread is still reported.

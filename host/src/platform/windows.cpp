@@ -242,6 +242,41 @@ std::FILE* openForRead(const std::filesystem::path& path) {
   return file;
 }
 
+namespace {
+
+// FILETIME counts 100 ns steps from 1601; 11,644,473,600 s lie between 1601 and 1970.
+FileStamp stampOf(DWORD sizeHigh, DWORD sizeLow, FILETIME written) {
+  const std::uint64_t ticks =
+      (static_cast<std::uint64_t>(written.dwHighDateTime) << 32) | written.dwLowDateTime;
+  const std::int64_t sinceUnix = static_cast<std::int64_t>(ticks) - 116444736000000000LL;
+  const std::int64_t ms = sinceUnix >= 0 ? sinceUnix / 10000 : -((-sinceUnix + 9999) / 10000);
+  return FileStamp{(static_cast<std::uint64_t>(sizeHigh) << 32) | sizeLow, ms};
+}
+
+}  // namespace
+
+bool statFile(const std::filesystem::path& path, FileStamp& out) {
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data) ||
+      (data.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT))) {
+    return false;
+  }
+  out = stampOf(data.nFileSizeHigh, data.nFileSizeLow, data.ftLastWriteTime);
+  return true;
+}
+
+bool statOpenFile(std::FILE* file, FileStamp& out) {
+  if (!file) return false;
+  HANDLE h = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (h == INVALID_HANDLE_VALUE || !GetFileInformationByHandle(h, &info) ||
+      (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+    return false;
+  }
+  out = stampOf(info.nFileSizeHigh, info.nFileSizeLow, info.ftLastWriteTime);
+  return true;
+}
+
 void installCrashOutput(std::FILE* log) {
   crashLog = log;
   if (!log) return;

@@ -244,7 +244,7 @@ TEST(Backups, AFailingBackupIsLoggedAndTheSaveGoesOn) {
     auto res = client->Post("/__app_save", body, "application/json");
     ASSERT_TRUE(res);
     EXPECT_EQ(res->status, 200);
-    EXPECT_EQ(res->body, "{\"ok\":true}\n");
+    EXPECT_NE(res->body.find("\"ok\":true"), std::string::npos) << res->body;
     EXPECT_EQ(readFile(host.savePath()), body);
   }
   const std::string log = readFile(host.folder() / "appdata" / "Vaelmoor Companion" / "crash.log");
@@ -417,6 +417,99 @@ TEST(BackupPaths, AHugeFileIsListedAsTooLargeWithoutBeingRead) {
   EXPECT_EQ(bodyOf(one), kNoSuchBackup);
 }
 
+// ---- the sync services' conflict copies beside the save file ----
+
+const std::string kDropboxCopy = "Vaelmoor App Save (Ana's conflicted copy 2026-12-30).json";
+const std::string kSyncthingCopy = "Vaelmoor App Save.sync-conflict-20261230-101010-ABCDEFG.json";
+const std::string kDottedCopy = "Vaelmoor App Save (Bo's conflicted copy ..).json";
+const std::string kFolderCopy = "Vaelmoor App Save (Cy's conflicted copy 2026-12-31).json";
+const std::string kLinkCopy = "Vaelmoor App Save (Di's conflicted copy 2026-12-31).json";
+const std::string kNestedCopy = "Vaelmoor App Save (Ed's conflicted copy 2026-12-31).json";
+
+void setModified(const std::filesystem::path& path, std::chrono::sys_seconds when) {
+  std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::from_sys(when));
+}
+
+// Two copies of both name styles among look-alikes that are no conflict copies of ours.
+void prepareConflictCopies(const std::filesystem::path& folder) {
+  using namespace std::chrono;
+  writeFile(folder / "Vaelmoor App Save.json", saveBody(4, "current"));
+  writeFile(folder / kDropboxCopy, saveBody(3, "on Ana's laptop"));
+  setModified(folder / kDropboxCopy, sys_days{2026y / 12 / 30} + 18h + 40min);
+  writeFile(folder / kSyncthingCopy, kBrokenBytes);
+  setModified(folder / kSyncthingCopy, sys_days{2026y / 12 / 30} + 10h + 10min + 10s);
+  writeFile(folder / kDottedCopy, saveBody(1, "dots"));
+  std::filesystem::create_directories(folder / kFolderCopy);
+  std::filesystem::create_symlink("Vaelmoor App Save.json", folder / kLinkCopy);
+  std::filesystem::create_directories(folder / "saves");
+  writeFile(folder / "saves" / kNestedCopy, saveBody(1, "nested"));
+  writeFile(folder / "Vaelmoor App Save (conflicted copy).txt", saveBody(1, "text"));
+  writeFile(folder / "Notes (Ana's conflicted copy).json", saveBody(1, "notes"));
+  writeFile(folder / "Vaelmoor App Save (Ana's copy).json", saveBody(1, "plain copy"));
+  const auto dir = folder / "saves" / "backups";
+  std::filesystem::create_directories(dir);
+  writeFile(dir / kBare, kBareBytes);
+}
+
+TEST(ConflictCopies, AreListedFirstAndReadByteForByte) {
+  Host host({.prepare = prepareConflictCopies});
+  const std::string reply = get(host, "/__backups");
+  ASSERT_EQ(statusOf(reply), 200) << reply;
+  EXPECT_EQ(bodyOf(reply),
+            "{\"backups\":["
+            "{\"characters\":3,\"conflictCopy\":true,\"name\":\"" + kDropboxCopy +
+                "\",\"savedAt\":\"2026-12-30T18:40:00Z\",\"size\":" +
+                std::to_string(saveBody(3, "on Ana's laptop").size()) + "},"
+            "{\"conflictCopy\":true,\"name\":\"" + kSyncthingCopy +
+                "\",\"savedAt\":\"2026-12-30T10:10:10Z\",\"size\":" +
+                std::to_string(kBrokenBytes.size()) + ",\"unreadable\":true},"
+            "{\"characters\":3,\"name\":\"" + kBare + "\",\"savedAt\":\"2026-12-30T08:15:00Z\",\"size\":" +
+                std::to_string(kBareBytes.size()) + "}]}\n");
+  const struct {
+    std::string name, bytes;
+  } files[] = {{kDropboxCopy, saveBody(3, "on Ana's laptop")}, {kSyncthingCopy, kBrokenBytes}};
+  for (const auto& f : files) {
+    const std::string got = get(host, "/__backup?name=" + percentEncoded(f.name));
+    EXPECT_EQ(statusOf(got), 200) << f.name;
+    EXPECT_EQ(bodyOf(got), f.bytes) << f.name;
+    EXPECT_EQ(headerOf(got, "Content-Type"), "application/json; charset=utf-8");
+    EXPECT_EQ(headerOf(got, "Cache-Control"), "no-store");
+  }
+  // A save of the page goes on beside them and leaves them as they were.
+  auto client = host.client();
+  auto res = client->Post("/__app_save", saveBody(1, "fewer"), "application/json");
+  ASSERT_TRUE(res);
+  EXPECT_EQ(res->status, 200);
+  EXPECT_EQ(readFile(host.folder() / kDropboxCopy), saveBody(3, "on Ana's laptop"));
+  EXPECT_EQ(readFile(host.folder() / kSyncthingCopy), kBrokenBytes);
+}
+
+TEST(ConflictCopies, NoNameReachesAFileOutsideTheFoldersListing) {
+  Host host({.prepare = prepareConflictCopies});
+  const std::string names[] = {
+      "../" + kDropboxCopy,
+      "..\\" + kDropboxCopy,
+      "saves/" + kNestedCopy,    // a real file, one folder down
+      "saves\\" + kNestedCopy,
+      "./" + kDropboxCopy,
+      kDropboxCopy + "/../Vaelmoor App Save.json",
+      "Vaelmoor App Save (Ana's conflicted copy 2027-01-01).json",  // well formed, no such file
+      kDottedCopy,   // a real file, but ".." is never taken
+      kFolderCopy,   // a folder named like a copy
+      kLinkCopy,     // a link named like a copy, to the save file
+      "Vaelmoor App Save.json",
+      "Vaelmoor App Save (Ana's copy).json",
+      "Notes (Ana's conflicted copy).json",
+      kDropboxCopy + std::string(1, '\0'),
+      " " + kDropboxCopy,
+  };
+  for (const auto& name : names) {
+    const std::string reply = get(host, "/__backup?name=" + percentEncoded(name));
+    EXPECT_EQ(statusOf(reply), 404) << name;
+    EXPECT_EQ(bodyOf(reply), kNoSuchBackup) << name;
+  }
+}
+
 // A run killed between a backup and its pruning leaves one too many: the next start prunes,
 // keeping the newest thirty and the largest roster of the day.
 TEST(Backups, TheStartPrunesWhatAKilledRunLeft) {
@@ -430,6 +523,10 @@ TEST(Backups, TheStartPrunesWhatAKilledRunLeft) {
       made.push_back(backupName(day + std::chrono::hours(1) + std::chrono::minutes(i)));
       writeFile(dir / made.back(), saveBody(i == 1 ? 7 : 2, "made " + std::to_string(i)));
     }
+    // The sync services' files are theirs: no rule of ours deletes them, however old.
+    writeFile(folder / kDropboxCopy, saveBody(1, "a year old"));
+    setModified(folder / kDropboxCopy, std::chrono::floor<std::chrono::seconds>(day - std::chrono::days(365)));
+    writeFile(dir / kSyncthingCopy, saveBody(1, "among the backups"));
   }});
   std::vector<std::string> expected(made.begin() + 3, made.end());
   expected.insert(expected.begin(), made[1]);
@@ -440,7 +537,10 @@ TEST(Backups, TheStartPrunesWhatAKilledRunLeft) {
     if (names.size() <= expected.size()) break;
     std::this_thread::sleep_for(25ms);
   }
+  expected.insert(expected.end(), kSyncthingCopy);
+  std::sort(expected.begin(), expected.end());
   EXPECT_EQ(names, expected);
+  EXPECT_EQ(readFile(host.folder() / kDropboxCopy), saveBody(1, "a year old"));
 }
 
 }  // namespace

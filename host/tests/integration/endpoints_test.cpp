@@ -197,7 +197,9 @@ TEST(AppSave, RoundTripsTheBodyByteForByte) {
   auto res = client->Post("/__app_save", body, "application/json");
   ASSERT_TRUE(res);
   EXPECT_EQ(res->status, 200);
-  EXPECT_EQ(res->body, "{\"ok\":true}\n");
+  EXPECT_TRUE(res->body.starts_with("{\"modified\":")) << res->body;
+  EXPECT_TRUE(res->body.ends_with(",\"ok\":true,\"size\":" + std::to_string(body.size()) + "}\n"))
+      << res->body;
   EXPECT_EQ(readFile(host.savePath()), body);
 
   res = client->Get("/__app_save");

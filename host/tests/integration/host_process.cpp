@@ -9,7 +9,9 @@
 
 namespace vaelmoor::test {
 
-Host::Host(HostOptions options) {
+Host::Host(HostOptions options)
+    : folder_(options.subfolder.empty() ? dir_.path() : dir_.path() / options.subfolder) {
+  std::filesystem::create_directories(folder_);
   std::filesystem::copy_file(VAELMOOR_EXE, exe());
   if (options.prepare) options.prepare(folder());
   EnvChanges env{{"LOCALAPPDATA", (folder() / "appdata").string()},

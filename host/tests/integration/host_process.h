@@ -20,13 +20,14 @@ struct HostOptions {
   EnvChanges env;  // on top of: LOCALAPPDATA = <folder>/appdata, DISPLAY and WAYLAND_DISPLAY unset
   std::function<void(const std::filesystem::path& folder)> prepare;  // runs before the start
   bool readAddress = true;  // wait for the printed address
+  std::string subfolder;    // the executable's folder inside the fresh one ("" : that one)
 };
 
 class Host {
  public:
   explicit Host(HostOptions options = {});
 
-  const std::filesystem::path& folder() const { return dir_.path(); }
+  const std::filesystem::path& folder() const { return folder_; }
   std::filesystem::path exe() const { return folder() / "vaelmoor-companion"; }
   std::filesystem::path savePath() const { return folder() / "Vaelmoor App Save.json"; }
   std::filesystem::path savesDir() const { return folder() / "saves"; }
@@ -40,6 +41,7 @@ class Host {
 
  private:
   TempDir dir_;
+  std::filesystem::path folder_;
   std::unique_ptr<Process> process_;
   std::string address_;
   int port_ = -1;

@@ -98,6 +98,28 @@ describe("Restore from Backup", () => {
     assert.deepEqual(app.roster().map((c) => c.name), ["Fenn", "Aria"]);
   });
 
+  test("a sync service's conflict copy is offered first, in one plain line, and taken in by id without doubling", async (t) => {
+    const COPY = "Vaelmoor App Save (Ana's conflicted copy 2026-12-30).json";
+    const list = { backups: [...LIST.backups, { name: COPY, savedAt: "2026-12-30T18:40:00Z", size: 4096, characters: 2, conflictCopy: true }] };
+    const files = {};
+    const app = await openRestore(t, host({ list: { status: 200, body: list }, files }));
+    // Ana's computer holds the same Aria as this one and a Wren this one never saw.
+    const [aria] = (await app.lastAppSave()).characters;
+    files[COPY] = JSON.stringify({ version: 2, characters: [aria, stored("w1", "Wren")], treasureVault: [], activeCharacterId: "w1", savedAt: "2026-12-30T18:40:00Z" });
+    const rows = [...app.dialog().querySelectorAll("li")];
+    assert.ok(rows[0].textContent.includes(COPY), "the conflict copy comes first");
+    assert.ok(rows[0].hasAttribute("data-conflict-copy"));
+    assert.equal(rows.filter((li) => li.hasAttribute("data-conflict-copy")).length, 1);
+    const line = rows[0].querySelector("button span:last-child").textContent;
+    assert.match(line, /^Conflict copy from a sync service — .*2026.* · 2 characters$/);
+    assert.equal(app.root.ownerDocument.activeElement, rows[0].querySelector("button"), "the keyboard starts on it");
+    await app.click(rows[0].querySelector("button"));
+    await app.idle();
+    assert.equal(app.fetch.to(`/__backup?name=${encodeURIComponent(COPY)}`).length, 1);
+    assert.deepEqual(app.asked, [["alert", "Restored: 1 character added, 0 brought back, 0 replaced; 0 Vault items added. Nothing was doubled."]]);
+    assert.deepEqual(app.roster().map((c) => [c.id, c.name]), [["c1", "Aria"], ["w1", "Wren"]]);
+  });
+
   test("no backups: the dialog says when one is made", async (t) => {
     const app = await openRestore(t, host({ list: { status: 200, body: { backups: [] } } }));
     assert.match(app.dialog().textContent, /No backups yet: the companion keeps one before it replaces the save file, at most every 10 minutes\./);

@@ -27,6 +27,7 @@ export const damagedRestoreNote = (lost) =>
   lost === 0 ? "" : ` ${lost} character${lost === 1 ? "" : "s"} of the damaged backup could not be read.`;
 export const listFailed = (reason) => `The backups could not be listed: ${reason}.`;
 export const restoreFailed = (reason) => `Import failed: ${reason}`;
+export const CONFLICT_COPY = "Conflict copy from a sync service";
 const UNREADABLE_LIST = "the program's answer could not be read";
 const READ_FAILED = "the backup could not be read from the program.";
 
@@ -46,7 +47,10 @@ const isCount = (value) => Number.isInteger(value) && value >= 0;
 // One entry of the list as the dialog shows it; an entry of a wrong shape counts as unreadable.
 function entryOf(raw) {
   if (!raw || typeof raw !== "object" || !isText(raw.name)) return null;
-  const entry = { name: raw.name, savedAt: isText(raw.savedAt) ? raw.savedAt : null, size: isCount(raw.size) ? raw.size : null };
+  const entry = {
+    name: raw.name, savedAt: isText(raw.savedAt) ? raw.savedAt : null, size: isCount(raw.size) ? raw.size : null,
+    conflictCopy: raw.conflictCopy === true,
+  };
   if (raw.unreadable === true || !isCount(raw.characters)) return { ...entry, unreadable: true };
   return { ...entry, characters: raw.characters, unreadable: false };
 }
@@ -68,6 +72,8 @@ export async function listBackups() {
   }
   if (!reply || !Array.isArray(reply.backups)) throw new Error(listFailed(UNREADABLE_LIST));
   const entries = reply.backups.map(entryOf).filter(Boolean);
+  // A sync service's conflict copy may hold what another computer changed: offered first.
+  entries.sort((a, b) => Number(b.conflictCopy) - Number(a.conflictCopy));
   return Promise.all(entries.map((entry) => (entry.unreadable ? withSalvage(entry) : entry)));
 }
 
@@ -104,7 +110,8 @@ export function describeBackup(entry, locale) {
     ? new Date(entry.savedAt).toLocaleString(locale, { dateStyle: "medium", timeStyle: "short" })
     : "unknown time";
   const size = entry.size === null ? "" : entry.size < 1024 ? `${entry.size} bytes` : `${(entry.size / 1024).toFixed(1)} KB`;
-  const parts = [when, size];
+  // A conflict copy says what it is instead of its size: the player meets it rarely.
+  const parts = entry.conflictCopy ? [`${CONFLICT_COPY} — ${when}`] : [when, size];
   if (entry.damaged) parts.push(damagedBackupCounts(entry.characters, entry.lost));
   else if (!entry.unreadable) parts.push(`${entry.characters} character${entry.characters === 1 ? "" : "s"}`);
   return parts.filter(Boolean).join(" · ");

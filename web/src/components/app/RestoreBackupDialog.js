@@ -1,6 +1,6 @@
-// "Restore from Backup": the program's dated backups of its save file, newest first; choosing a
-// readable one takes back what the roster and the vault lack, and asks before it replaces what
-// they hold with other content.
+// "Restore from Backup": the sync services' conflict copies beside the save file, then the
+// program's dated backups of it, newest first; choosing a readable one takes back what the
+// roster and the vault lack, and asks before it replaces what they hold with other content.
 import { createElement as h, useEffect, useState } from "react";
 import { BUTTON, modalFrame, useModalBehaviour } from "../creator/ModalFrame.js";
 import {
@@ -11,6 +11,7 @@ import { tell } from "../../rules/core/ask.js";
 
 const DIALOG_ID = "restore-backup";
 const ROW = "flex w-full flex-col items-start gap-0.5 rounded-lg border border-stone-700 bg-stone-800/70 px-3 py-2 text-left text-sm text-stone-200 transition-colors hover:border-amber-600 disabled:cursor-wait disabled:opacity-60";
+const ROW_CONFLICT = ROW.replace("border-stone-700", "border-amber-800/80");
 const ROW_UNREADABLE = "flex w-full flex-col items-start gap-0.5 rounded-lg border border-red-900/70 bg-stone-950 px-3 py-2 text-left text-sm text-stone-400";
 
 /** Props: isOpen, onClose, onRestored () once a restore was committed. */
@@ -32,7 +33,7 @@ export function RestoreBackupDialog({ isOpen, onClose, onRestored }) {
     if (isOpen) load();
     else holder.request += 1;
   }, [isOpen]);
-  // Once the list is in, the keyboard starts on the newest backup that can be added.
+  // Once the list is in, the keyboard starts on the first copy that can be added.
   useEffect(() => {
     if (state.phase === "list") globalThis.document?.querySelector(`[data-dialog="${DIALOG_ID}"] li button`)?.focus();
   }, [state.phase]);
@@ -98,11 +99,14 @@ export function RestoreBackupDialog({ isOpen, onClose, onRestored }) {
       h("p", { className: "text-sm text-stone-400" }, RESTORE_INTRO),
       h(
         "ul",
-        { className: "space-y-1.5", "aria-label": "Backups, newest first" },
+        {
+          className: "space-y-1.5",
+          "aria-label": state.backups.some((entry) => entry.conflictCopy) ? "Conflict copies, then backups, newest first" : "Backups, newest first",
+        },
         state.backups.map((entry) =>
           h(
             "li",
-            { key: entry.name },
+            { key: entry.name, "data-conflict-copy": entry.conflictCopy ? "" : undefined },
             entry.unreadable
               ? h(
                   "div",
@@ -113,7 +117,7 @@ export function RestoreBackupDialog({ isOpen, onClose, onRestored }) {
                 )
               : h(
                   "button",
-                  { type: "button", className: ROW, disabled: Boolean(state.busy), onClick: () => choose(entry) },
+                  { type: "button", className: entry.conflictCopy ? ROW_CONFLICT : ROW, disabled: Boolean(state.busy), onClick: () => choose(entry) },
                   h("span", { className: "break-all font-semibold text-stone-100" }, entry.name),
                   h("span", { className: "text-xs text-stone-400" }, state.busy === entry.name ? "Adding…" : describeBackup(entry)),
                 ),
