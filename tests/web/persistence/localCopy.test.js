@@ -146,6 +146,18 @@ describe("moving the whole-list keys of earlier versions", () => {
     });
   }
 
+  test("a storage with room for the roster's move but not the history's moves the roster; the history gives way", async (t) => {
+    const characters = roster(20);
+    const steps = Array.from({ length: 20 }, (_, n) => change(`notes ${n}`, characters[0], { ...characters[0], notes: `${n}`.padEnd(2_000, "·") }));
+    const stored = { [LEGACY.characters]: JSON.stringify(characters), [LEGACY.history]: JSON.stringify({ version: 1, undo: steps, redo: [] }) };
+    const size = Object.entries(stored).reduce((sum, [key, text]) => sum + key.length + text.length, 0);
+    const env = await openedPage(t, stored, { limit: size + stored[LEGACY.characters].length + 5_000 });
+    const copy = readCopy(env.page.storage, TEST_FOLDER);
+    assert.equal(copy.characters.length, 20);
+    assert.equal(copy.history.undo.length, 0);
+    assert.deepEqual(Object.keys(env.page.storage.snapshot()).filter((key) => key.startsWith("vaelmoor_") && !key.startsWith(F)), []);
+  });
+
   test("with the earlier mark of changes the file never took, every moved record counts as unsent and new to the file", async (t) => {
     const env = await openedPage(t, { [LEGACY.characters]: JSON.stringify(roster(2)), [LEGACY.vault]: JSON.stringify([gem]), [LEGACY.pending]: "2026-12-30T08:00:00Z" });
     const { unsent } = readCopy(env.page.storage, TEST_FOLDER);
