@@ -6,6 +6,7 @@ import { join } from "node:path";
 import { describe, test } from "node:test";
 import { useCompanion } from "./support/fixture.mjs";
 import { SAVE_FILE_NAME } from "./support/host.mjs";
+import { storedCopy } from "./support/localCopy.mjs";
 
 const open = useCompanion();
 
@@ -49,7 +50,7 @@ describe("storage and the host's files", () => {
     );
 
     const saved = readSave(first.host);
-    assert.deepEqual(Object.keys(saved), ["version", "characters", "treasureVault", "activeCharacterId", "savedAt"]);
+    assert.deepEqual(Object.keys(saved), ["version", "characters", "treasureVault", "activeCharacterId", "savedAt", "folderId"]);
     assert.deepEqual(saved.characters.map((c) => c.name), [aria.name, bram.name]);
     assert.equal(saved.activeCharacterId, bram.id);
     assert.deepEqual(saved.treasureVault, [lantern]);
@@ -63,14 +64,12 @@ describe("storage and the host's files", () => {
       names: storage.loadCharacters().map((c) => c.name),
       active: storage.getActiveCharacterId(),
       vault: storage.loadTreasureVault(),
-      stored: JSON.parse(localStorage.getItem("vaelmoor_characters_v1")).map((c) => c.id),
     }));
-    assert.deepEqual(seen, {
-      names: [aria.name, bram.name],
-      active: bram.id,
-      vault: [lantern],
-      stored: [aria.id, bram.id],
-    });
+    assert.deepEqual(seen, { names: [aria.name, bram.name], active: bram.id, vault: [lantern] });
+    // The fresh profile keeps its copy under the folder's identity the file carries.
+    const copy = await storedCopy(second.page);
+    assert.deepEqual(copy.characters.map((c) => c.id), [aria.id, bram.id]);
+    assert.equal(copy.folder, JSON.parse(carried).folderId);
   });
 
   test("exports through saveExportInSaves land in the saves folder", async (t) => {

@@ -1,7 +1,8 @@
 // Never losing a character, against the real host: a delete is undone after a reload, and a
-// dated backup of the save file is added back through the header's Restore from Backup.
+// dated backup of the save file or a sync service's conflict copy beside it is added back
+// through the header's Restore from Backup.
 import assert from "node:assert/strict";
-import { mkdirSync, readFileSync, writeFileSync } from "node:fs";
+import { mkdirSync, readFileSync, utimesSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { describe, test } from "node:test";
 import { screenshot, useCompanion } from "./support/fixture.mjs";
@@ -116,6 +117,48 @@ describe("undo and backups in the browser", () => {
     assert.deepEqual(alerts, ["Restored: 1 character added, 0 brought back, 0 replaced; 0 Vault items added. Nothing was doubled."]);
     await fileWritesSettled(page);
     assert.deepEqual(savedNames(host), ["Yselde Marrow", "Maren Stillwater", "Osric Fenwright"]);
+  });
+
+  test("a sync service's conflict copy beside the save file is offered first and restoring it adds its character", async (t) => {
+    const copyName = "Vaelmoor App Save (Ana's conflicted copy 2026-12-30).json";
+    const tamsin = character("char_1731000000000_tms1", "Tamsin Reedwater");
+    // Ana's computer saved Maren as this one holds her, and a Tamsin of its own.
+    const copy = { ...save, characters: [maren, tamsin], activeCharacterId: tamsin.id, savedAt: "2026-12-30T18:40:00.000Z" };
+    const { page, host } = await openSheet(t, {
+      save,
+      beforeOpen: async (_context, _page, started) => {
+        const path = join(started.dir, copyName);
+        writeFileSync(path, JSON.stringify(copy, null, 2));
+        const when = new Date("2026-12-30T18:40:00Z");
+        utimesSync(path, when, when);
+      },
+    });
+    const alerts = [];
+    page.on("dialog", (dialog) => {
+      alerts.push(dialog.message());
+      dialog.accept();
+    });
+    await page.setViewportSize({ width: 1400, height: 900 });
+    await fileWritesSettled(page);
+    await page.click(RESTORE_BUTTON);
+    const rows = page.locator("[data-dialog=restore-backup] li");
+    await rows.first().waitFor();
+    assert.equal(await rows.first().getAttribute("data-conflict-copy"), "");
+    assert.match(await rows.first().innerText(), /Ana's conflicted copy 2026-12-30\)\.json\s+Conflict copy from a sync service — .*2026.* · 2 characters$/);
+    await screenshot(page, "restore-conflict-copy-1400");
+    await page.setViewportSize({ width: 390, height: 844 });
+    const box = await page.locator("[data-dialog=restore-backup]").boundingBox();
+    assert.ok(box && box.x >= 0 && box.x + box.width <= 390, `the dialog fits a phone's width: ${JSON.stringify(box)}`);
+    await screenshot(page, "restore-conflict-copy-390");
+
+    // The keyboard starts on the conflict copy: Enter takes it in.
+    assert.equal(await page.evaluate(() => document.activeElement?.closest("li")?.hasAttribute("data-conflict-copy")), true);
+    await page.keyboard.press("Enter");
+    await page.waitForFunction(() => !document.querySelector("[data-dialog=restore-backup]"));
+    assert.deepEqual(alerts, ["Restored: 1 character added, 0 brought back, 0 replaced; 0 Vault items added. Nothing was doubled."]);
+    await fileWritesSettled(page);
+    assert.deepEqual([...savedNames(host)].sort(), ["Maren Stillwater", "Osric Fenwright", "Tamsin Reedwater"]);
+    assert.equal(readFileSync(join(host.dir, copyName), "utf8"), JSON.stringify(copy, null, 2), "the service's file is left as it was");
   });
 
   test("three characters, one deleted, the newest backup restored: three again, nothing twice; Undo: two, and no second copy kept", async (t) => {

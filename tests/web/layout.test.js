@@ -38,9 +38,9 @@ function statementsOf(text) {
     .filter(Boolean);
 }
 
-function importsOf(file) {
+function importsOf(file, text = read(file)) {
   const found = [];
-  for (const match of read(file).matchAll(/(?:^|\n)\s*(?:import|export)\s[^;]*?from\s+["'](\.[^"']+)["']/g)) {
+  for (const match of text.matchAll(/(?:^|\n)\s*(?:import|export)\s[^;]*?from\s+["'](\.[^"']+)["']/g)) {
     found.push(path.posix.normalize(path.posix.join(path.posix.dirname(file), match[1])));
   }
   return found;
@@ -138,7 +138,7 @@ describe("client layout", () => {
         const into = target.split("/")[0];
         if (into === "components" && top !== "components" && file !== "App.js") problems.push(`${file} imports ${target}`);
         if (top === "rules" && (into === "persistence" || into === "sound")) problems.push(`${file} imports ${target}`);
-        if (into === "utils") problems.push(`${file} imports the re-export ${target}`);
+        if (into === "utils" || shims.has(target)) problems.push(`${file} imports the re-export ${target}`);
       }
     }
     assert.deepEqual(problems, []);
@@ -278,5 +278,52 @@ describe("the one write path", () => {
     ];
     for (const [file, text] of planted) assert.equal(writePathProblems({ [file]: text }).length, 1, text);
     assert.deepEqual(writePathProblems({ "App.js": 'commit({ vault: change.treasureVault, write: false }); commit({ vault, change: "x" });' }), []);
+  });
+});
+
+// The sheet's one runner: every player action on the sheet is applied there, so no other module
+// of the sheet saves a record, logs a roll, opens the roller or plays the dice sound itself.
+const SHEET = "components/sheet/";
+// The runner, and the route it hands rolls to the dice roller by.
+const SHEET_RUNNER = new Set(["components/sheet/sheetRunner.js", "components/sheet/rollRoute.js"]);
+const SHEET_EFFECTS = /\b(onUpdateCharacter|onAddRoll|onOpenDiceRoller|playDiceSound|commit)\s*(?:\?\.)?\s*\(/g;
+
+function sheetRunnerProblems(files) {
+  const problems = [];
+  for (const [file, text] of Object.entries(files)) {
+    if (!file.startsWith(SHEET) || SHEET_RUNNER.has(file)) continue;
+    const code = withoutComments(text);
+    for (const match of code.matchAll(SHEET_EFFECTS)) problems.push(`${file} calls ${match[1]} itself`);
+    for (const target of importsOf(file, code)) {
+      if (target === STORE || target === "sound/diceSound.js") problems.push(`${file} imports ${target}`);
+    }
+  }
+  return problems;
+}
+
+describe("the sheet's one runner", () => {
+  test("only the runner saves, logs rolls, opens the roller and plays the sound for the sheet", () => {
+    const files = Object.fromEntries(sourceFiles().filter((file) => file.startsWith(SHEET)).map((file) => [file, read(file)]));
+    assert.ok(Object.keys(files).length > 5, "the walk finds the sheet's modules");
+    assert.deepEqual(sheetRunnerProblems(files), []);
+  });
+
+  test("the check catches a sheet module that goes around the runner", () => {
+    const planted = [
+      ["components/sheet/A.js", "const save = (next) => onUpdateCharacter(next);"],
+      ["components/sheet/B.js", "sheet.onUpdateCharacter?.(outcome.character);"],
+      ["components/sheet/C.js", 'import { commit } from "../../persistence/store.js";\ncommit({ roster });'],
+      ["components/sheet/D.js", "onAddRoll?.(entry);"],
+      ["components/sheet/E.js", "if (answer.openDiceRoller) onOpenDiceRoller();"],
+      ["components/sheet/F.js", 'import { playDiceSound } from "../../sound/diceSound.js";\nplayDiceSound();'],
+    ];
+    for (const [file, text] of planted) assert.ok(sheetRunnerProblems({ [file]: text }).length > 0, text);
+    // Handing the callbacks on, or the runner itself, is no bypass; nor is a module beside the sheet.
+    const allowed = [
+      ["components/sheet/G.js", "const runner = sheetRunner({ character, onUpdateCharacter, onAddRoll });\n// onUpdateCharacter(next) is the runner's"],
+      ["components/sheet/sheetRunner.js", "onUpdateCharacter?.(answer.character);"],
+      ["components/equipment/H.js", "onUpdateCharacter(next);"],
+    ];
+    for (const [file, text] of allowed) assert.deepEqual(sheetRunnerProblems({ [file]: text }), [], text);
   });
 });

@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "atomic_write.h"
 #include "paths.h"
 #include "platform/platform.h"
 #include "save_file.h"
@@ -79,6 +80,56 @@ TEST(WriteAtomic, ReplacesTheTargetInANonAsciiFolder) {
   ASSERT_EQ(writeAtomic(dir, target, "{\"name\":\"Zoë\"}\r\n"), "");
   EXPECT_EQ(test::readFile(target), "{\"name\":\"Zoë\"}\r\n");
   EXPECT_TRUE(tempFilesIn(dir).empty());
+}
+
+// 2026-12-30T18:40:05.123Z as Windows counts time: 100 ns steps since 1601.
+constexpr std::int64_t kMomentMs = 1798656005123;
+FILETIME fileTimeOf(std::int64_t ms) {
+  const auto ticks = static_cast<std::uint64_t>(ms) * 10000 + 116444736000000000ULL;
+  return FILETIME{static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
+}
+
+TEST(FileStamp, ByNameAndByOpenFileTellTheSizeAndTheMillisecondOfChange) {
+  test::TempDir tmp;
+  const auto dir = nonAsciiFolder(tmp);
+  const auto file = dir / "Vaelmoor App Save.json";
+  test::writeFile(file, "{\"name\":\"Zoë\"}");
+  {
+    HANDLE h = CreateFileW(file.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    const FILETIME when = fileTimeOf(kMomentMs);
+    ASSERT_TRUE(SetFileTime(h, nullptr, nullptr, &when));
+    CloseHandle(h);
+  }
+  platform::FileStamp byName, byHandle;
+  ASSERT_TRUE(platform::statFile(file, byName));
+  EXPECT_EQ(byName.size, std::string("{\"name\":\"Zoë\"}").size());
+  EXPECT_EQ(byName.modifiedMs, kMomentMs);
+  std::FILE* open = platform::openForRead(file);
+  ASSERT_NE(open, nullptr);
+  ASSERT_TRUE(platform::statOpenFile(open, byHandle));
+  std::fclose(open);
+  EXPECT_EQ(byHandle.size, byName.size);
+  EXPECT_EQ(byHandle.modifiedMs, kMomentMs);
+
+  platform::FileStamp none;
+  EXPECT_FALSE(platform::statFile(dir, none)) << "a folder";
+  EXPECT_FALSE(platform::statFile(dir / "missing.json", none));
+}
+
+TEST(FileStamp, AnAtomicWriteTellsTheStampOfTheFileNowInPlace) {
+  test::TempDir tmp;
+  const auto dir = nonAsciiFolder(tmp);
+  const auto target = dir / "Vaelmoor App Save.json";
+  AtomicWrite write(dir, target);
+  ASSERT_EQ(write.append("{\"characters\":[],\"treasureVault\":[]}"), "");
+  ASSERT_EQ(write.commit(), "");
+  ASSERT_TRUE(write.stamp().has_value());
+  platform::FileStamp byName;
+  ASSERT_TRUE(platform::statFile(target, byName));
+  EXPECT_EQ(write.stamp()->size, byName.size);
+  EXPECT_EQ(write.stamp()->modifiedMs, byName.modifiedMs);
 }
 
 TEST(WriteAtomic, AFailedReplaceKeepsTheOldFileAndLeavesNoTemporaryFile) {

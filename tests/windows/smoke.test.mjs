@@ -7,7 +7,7 @@ import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
 import { execFileSync, spawn } from "node:child_process";
 import {
-  closeSync, copyFileSync, existsSync, mkdirSync, mkdtempSync, openSync, readdirSync, readFileSync, rmSync,
+  closeSync, copyFileSync, existsSync, mkdirSync, mkdtempSync, openSync, readdirSync, readFileSync, rmSync, statSync,
 } from "node:fs";
 import net from "node:net";
 import { tmpdir } from "node:os";
@@ -247,12 +247,22 @@ describe(`VaelmoorCompanion.exe under Wine, in "${folderName}"`, { skip: skipWin
     for (const body of saves) {
       const res = await http(base, "/__app_save", { method: "POST", body, headers: { "Content-Type": "application/json" } });
       assert.equal(res.status, 200, res.bytes.toString());
-      assert.deepEqual(JSON.parse(res.bytes), { ok: true });
+      // The stamp of the file written, as the stamp route tells it next.
+      const reply = JSON.parse(res.bytes);
+      assert.deepEqual(reply, { ok: true, size: Buffer.byteLength(body), modified: Math.floor(statSync(savePath).mtimeMs) });
+      const stamp = await http(base, "/__save_stamp");
+      assert.equal(stamp.status, 200);
+      const told = JSON.parse(stamp.bytes);
+      assert.deepEqual({ ...told, folder: undefined }, { ok: true, exists: true, size: reply.size, modified: reply.modified, folder: undefined });
+      assert.match(told.folder, /^[A-Z]:\\.*\\Mes Jeux Zoë$/);
       assert.ok(readFileSync(savePath).equals(Buffer.from(body)), "the file is not the body sent");
     }
     const back = await http(base, "/__app_save");
     assert.equal(back.status, 200);
     assert.ok(back.bytes.equals(Buffer.from(saves[1])));
+    assert.equal(back.headers.get("x-save-size"), String(Buffer.byteLength(saves[1])));
+    assert.equal(back.headers.get("x-save-modified"), String(Math.floor(statSync(savePath).mtimeMs)));
+    assert.equal(decodeURIComponent(back.headers.get("x-save-folder")), JSON.parse((await http(base, "/__save_stamp")).bytes).folder);
     assert.deepEqual(readdirSync(dirs.folder).filter((n) => n.endsWith(".tmp")), []);
 
     const refused = await http(base, "/__app_save", { method: "POST", body: '{"characters":[]}' });

@@ -143,17 +143,19 @@ export default function App() {
 // (a handler that runs again before the next render builds on the change before it).
 function rosterActions({ commitChange, setActiveView }) {
   // `label` names the change for undo (derived from what changed when not given); REPAIR_CHANGE
-  // marks a screen's own repair, folded into the change before it.
-  const handleUpdateCharacter = (updated, label) => {
+  // marks a screen's own repair, folded into the change before it. `vault`: the shared vault the
+  // same action left, when it changed it (one step with the record).
+  const handleUpdateCharacter = (updated, label, { vault } = {}) => {
     // Rule functions answer null (cancelled) or undefined (not applicable): nothing to store.
     if (!updated || typeof updated !== "object") return;
     const roster = storeRoster();
     const previous = roster.find((character) => character?.id === updated.id);
-    const result = applyCharacterUpdate(roster, storeVault, updated);
-    if (result.roster === roster && !result.vaultChanged) return;
+    const result = applyCharacterUpdate(roster, vault ? () => vault : storeVault, updated);
+    const nextVault = result.vaultChanged ? result.vault : vault;
+    if (result.roster === roster && !nextVault) return;
     const after = result.roster.find((character) => character?.id === updated.id);
     const change = label === REPAIR_CHANGE ? REPAIR : typeof label === "string" && label ? label : describeUpdate(previous, after);
-    commit({ roster: result.roster, change, ...(result.vaultChanged ? { vault: result.vault } : {}) });
+    commit({ roster: result.roster, change, ...(nextVault ? { vault: nextVault } : {}) });
   };
 
   const showNewCharacter = (character) => {

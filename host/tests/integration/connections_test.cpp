@@ -382,7 +382,13 @@ TEST(Chunks, AnswerAsTheSameBodyWithALengthDoes) {
         host.port(), head + "Transfer-Encoding: chunked\r\n\r\n" + inOneByteChunks(row.body));
     EXPECT_NE(statusOf(byLength), -1) << row.body;
     EXPECT_EQ(statusOf(byChunks), statusOf(byLength)) << row.path << " " << row.body;
-    EXPECT_EQ(bodyOf(byChunks), bodyOf(byLength)) << row.path << " " << row.body;
+    // A save's reply tells when its file was written: the two writes differ only there.
+    const auto timeless = [](std::string body) {
+      const auto at = body.find("\"modified\":");
+      if (at != std::string::npos) body.erase(at, body.find(',', at) + 1 - at);
+      return body;
+    };
+    EXPECT_EQ(timeless(bodyOf(byChunks)), timeless(bodyOf(byLength))) << row.path << " " << row.body;
   }
   // A chunked save over the limit is refused like a declared one.
   RawConnection c(host.port());

@@ -34,6 +34,11 @@ async function openedPage(t, stored, { limit } = {}) {
   const [store, storage, history, notices] = await importFresh(
     "src/persistence/store.js", "src/persistence/storage.js", "src/persistence/history.js", "src/persistence/loadNotices.js",
   );
+  // Nothing of this page may be written after it, into the next test's storage.
+  t.after(async () => {
+    store.flushStore();
+    await storage.whenSaveFileSettled();
+  });
   const loaded = storage.loadCharacters();
   store.openStore({ roster: loaded, activeId: storage.getActiveCharacterId() ?? loaded[0].id });
   // Every write from here on: [key, characters written].
@@ -140,6 +145,18 @@ describe("moving the whole-list keys of earlier versions", () => {
       if (notice === "unreadable") assert.ok(Object.keys(items).some((key) => key.startsWith("vaelmoor_characters_v1_unreadable_")));
     });
   }
+
+  test("a storage with room for the roster's move but not the history's moves the roster; the history gives way", async (t) => {
+    const characters = roster(20);
+    const steps = Array.from({ length: 20 }, (_, n) => change(`notes ${n}`, characters[0], { ...characters[0], notes: `${n}`.padEnd(2_000, "·") }));
+    const stored = { [LEGACY.characters]: JSON.stringify(characters), [LEGACY.history]: JSON.stringify({ version: 1, undo: steps, redo: [] }) };
+    const size = Object.entries(stored).reduce((sum, [key, text]) => sum + key.length + text.length, 0);
+    const env = await openedPage(t, stored, { limit: size + stored[LEGACY.characters].length + 5_000 });
+    const copy = readCopy(env.page.storage, TEST_FOLDER);
+    assert.equal(copy.characters.length, 20);
+    assert.equal(copy.history.undo.length, 0);
+    assert.deepEqual(Object.keys(env.page.storage.snapshot()).filter((key) => key.startsWith("vaelmoor_") && !key.startsWith(F)), []);
+  });
 
   test("with the earlier mark of changes the file never took, every moved record counts as unsent and new to the file", async (t) => {
     const env = await openedPage(t, { [LEGACY.characters]: JSON.stringify(roster(2)), [LEGACY.vault]: JSON.stringify([gem]), [LEGACY.pending]: "2026-12-30T08:00:00Z" });
@@ -250,6 +267,11 @@ describe("another window of this browser", () => {
     const change = env.storage.adoptOtherWindowChange(`${F}_c_c1`);
     assert.deepEqual(withoutRevisions(change.stored.map((c) => ({ ...c }))).map((c) => c.focus), [before[0].focus, 3, before[2].focus]);
     assert.equal(env.storage.adoptOtherWindowChange("vaelmoor_folder_folder_other_0002_c_c1"), null, "another folder's keys are not ours");
+    // Its index with only its unsent changes new: nothing to redraw, but they are ours to keep too.
+    const index = JSON.parse(env.page.storage.getItem(F));
+    env.page.storage.setItem(F, JSON.stringify({ ...index, unsent: { characters: { c1: null }, vault: {} } }));
+    assert.equal(env.storage.adoptOtherWindowChange(F), null);
+    assert.deepEqual(env.storage.unsentChanges().characters, { c1: null });
     assert.equal(env.storage.adoptOtherWindowChange("vaelmoor_sound_muted"), null);
   });
 });

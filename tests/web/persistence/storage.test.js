@@ -93,6 +93,12 @@ describe("start-up: the folder's copy and its save file, merged by id", () => {
       roster: ["Aria"], active: aria.id, vault: [], focus: 2,
     },
     {
+      name: "a record changed here and in the file since its last common revision is kept twice, and the player told",
+      file: { version: 2, characters: [aria3], treasureVault: [], activeCharacterId: aria.id },
+      stored: seedCopy({ characters: [aria2], activeId: aria.id, unsent: { characters: { [aria.id]: at(1) }, vault: {} } }),
+      roster: ["Aria", "Aria (other computer)"], active: aria.id, vault: [], focus: 1, told: /Both versions were kept/,
+    },
+    {
       name: "a file of another folder is taken as it is; this folder's copy stays untouched",
       file: { version: 2, characters: [bram], treasureVault: [], activeCharacterId: bram.id, folderId: "folder_other_0002" },
       stored: seedCopy({ characters: [aria2], activeId: aria.id, unsent: { characters: { [aria.id]: null }, vault: {} } }),
@@ -102,6 +108,7 @@ describe("start-up: the folder's copy and its save file, merged by id", () => {
 
   for (const testCase of cases) {
     it(testCase.name, async () => {
+      clearLoadNotices();
       const page = installPage({ stored: testCase.stored });
       bootFromSaveFile(page, testCase.file);
       const before = page.storage.snapshot();
@@ -115,6 +122,7 @@ describe("start-up: the folder's copy and its save file, merged by id", () => {
       assert.equal(getActiveCharacterId(), testCase.active);
       assert.deepEqual(withoutRevisions(vault), testCase.vault);
       assert.deepEqual(page.storage.snapshot(), before, "loading writes nothing");
+      if (testCase.told) assert.ok(getLoadNotices().some((text) => testCase.told.test(text)), getLoadNotices().join(" | "));
       assert.deepEqual(page.appSaves(), [], "nor sends anything; the page's first commit does");
 
       saveCharacters(roster);

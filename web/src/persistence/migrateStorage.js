@@ -51,16 +51,40 @@ export function migrateStorage(folder, { path = null } = {}) {
   }
   const historyText = store.getItem(HISTORY_KEY);
   const history = historyText === null ? emptyHistory() : parseHistory(historyText);
-  try {
-    if (history && (history.undo.length || history.redo.length)) saveHistory(history, folder);
-    writeCopy(folder, { characters: roster, vault: entries, activeId, path, unsent }, { allOrNothing: true });
-  } catch (error) {
-    // Whatever was written goes again; the earlier keys stay.
+  const cleanUp = () => {
     for (let i = store.length - 1; i >= 0; i -= 1) {
       const key = store.key(i);
       if (key === indexKey(folder) || key?.startsWith(`${indexKey(folder)}_`)) store.removeItem(key);
     }
-    return { migrated: false, failed: error, legacy: { characters: roster, vault: entries, activeId, unsent, path } };
+  };
+  const attempt = (withHistory) => {
+    if (withHistory) saveHistory(history, folder);
+    writeCopy(folder, { characters: roster, vault: entries, activeId, path, unsent }, { allOrNothing: true });
+  };
+  const hasSteps = Boolean(history && (history.undo.length || history.redo.length));
+  try {
+    attempt(hasSteps);
+  } catch (error) {
+    // Whatever was written goes again; a full storage first lets the undo history give way, as
+    // it gives way to the roster at every write.
+    cleanUp();
+    let failed = error;
+    if (hasSteps) {
+      store.removeItem(HISTORY_KEY);
+      try {
+        attempt(false);
+        failed = null;
+      } catch (again) {
+        cleanUp();
+        failed = again;
+        try {
+          store.setItem(HISTORY_KEY, historyText);
+        } catch {
+          // The room it had was given back above; a storage that still refuses keeps the rest.
+        }
+      }
+    }
+    if (failed) return { migrated: false, failed, legacy: { characters: roster, vault: entries, activeId, unsent, path } };
   }
   if (history === null) {
     try {

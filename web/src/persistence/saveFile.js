@@ -114,28 +114,29 @@ export function saveBodyText(charactersJson, vaultJson, activeCharacterId, saved
     `"savedAt":${JSON.stringify(savedAt)}${folderMember(folderId)}}`;
 }
 
-// Each record's text as a Blob of its own, made once per record object: a body of Blobs refers
-// to their bytes instead of encoding every unchanged record's text again.
-const recordBlobs = new WeakMap();
-function recordBlob(record) {
-  if (record === null || typeof record !== "object" || typeof Blob !== "function") return recordText(record);
-  let blob = recordBlobs.get(record);
-  if (blob === undefined) {
-    blob = new Blob([recordText(record)]);
-    recordBlobs.set(record, blob);
-  }
+// The records' texts in runs of CHUNK, each run encoded once into a Blob of its own and kept while
+// its records stay the same objects: a click that changed one character among hundreds
+// serialises that one and encodes its run, and the body refers to the other runs' bytes.
+const CHUNK = 25;
+const chunks = new WeakMap(); // first record of a run → { records, blob }
+function chunkOf(records) {
+  if (typeof Blob !== "function") return records.map(recordText).join(",");
+  const first = records[0];
+  const known = first !== null && typeof first === "object" ? chunks.get(first) : undefined;
+  if (known && known.records.length === records.length && known.records.every((record, i) => record === records[i])) return known.blob;
+  const blob = new Blob([records.map(recordText).join(",")]);
+  if (first !== null && typeof first === "object") chunks.set(first, { records, blob });
   return blob;
 }
 
-// The same text in parts, each record's as made once for its object: a click that changed one
-// character among hundreds serialises and encodes that one.
+// The same text in parts: the runs of records, and the members between them.
 function saveBodyParts(characters, vault, activeCharacterId, savedAt, folderId) {
   const parts = ['{"version":2,"characters":['];
   const list = (records) => {
-    records.forEach((record, index) => {
-      if (index > 0) parts.push(",");
-      parts.push(recordBlob(record));
-    });
+    for (let i = 0; i < records.length; i += CHUNK) {
+      if (i > 0) parts.push(",");
+      parts.push(chunkOf(records.slice(i, i + CHUNK)));
+    }
   };
   list(characters);
   parts.push('],"treasureVault":[');

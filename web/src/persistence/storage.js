@@ -16,7 +16,7 @@ import { STORAGE_TOO_SMALL, addLoadNotice, setAsideNotice } from "./loadNotices.
 import { dropRecordKey, emptyUnsent, keyOfCopy, readCopy, readIndex, writeCopy } from "./localCopy.js";
 import { MIGRATION_FAILED, migrateStorage } from "./migrateStorage.js";
 import { folderId, folderPath } from "./folderIdentity.js";
-import { mergeSaves } from "./mergeSaves.js";
+import { conflictNotice, mergeSaves } from "./mergeSaves.js";
 
 export { createDefaultCharacter, normalizeCharacterEquipment };
 export { ACTIVE_CHARACTER_KEY, CHARACTERS_KEY, TREASURE_VAULT_KEY, UNREADABLE_CHARACTERS_PREFIX } from "./pageStore.js";
@@ -56,12 +56,10 @@ function startedState() {
   return state;
 }
 
-// A record in the file without a revision: the base of a change to it is "there, unknown".
-const UNKNOWN_BASE = Object.freeze({ count: 0, at: null });
-
+// The file's last known revision of each id it held (null: held without one).
 function revisionsOf(list) {
   const map = new Map();
-  for (const record of list) if (isRecord(record)) map.set(String(record.id), record.revision ?? UNKNOWN_BASE);
+  for (const record of list) if (isRecord(record)) map.set(String(record.id), isRecord(record.revision) ? record.revision : null);
   return map;
 }
 
@@ -151,6 +149,9 @@ function start(state) {
     characters = merged.characters;
     vault = merged.vault;
     state.conflicts = merged.conflicts;
+    local.unsent = merged.unsent;
+    const told = conflictNotice(merged.conflicts);
+    if (told) addLoadNotice(told);
     activeId = file.activeId && characters.some((c) => c?.id === file.activeId) ? file.activeId : local.activeId;
   } else if (file) {
     characters = file.characters;
@@ -160,6 +161,8 @@ function start(state) {
     ({ characters, vault, activeId } = local);
   }
   state.unsent = local?.unsent ?? emptyUnsent();
+  // What was unsent at start goes with the first body the file takes.
+  for (const kind of ["characters", "vault"]) for (const id of Object.keys(state.unsent[kind])) state.touchedAt.set(`${kind}:${id}`, 0);
   state.path = folderPath() ?? local?.path ?? null;
   state.fileRevisions = file
     ? { characters: revisionsOf(file.characters), vault: revisionsOf(file.vault ?? []) }
@@ -172,10 +175,6 @@ function start(state) {
 
 // ---------------------------------------------------------------------------------------------
 // Writing: the touched keys of the folder's copy, then one body to the save file.
-
-function unsentSnapshot(state) {
-  return state.unsent;
-}
 
 // Marks the ids a player's change touched as not yet in the file.
 function markTouched(state, touched) {
@@ -190,7 +189,7 @@ function markTouched(state, touched) {
       if (!Object.prototype.hasOwnProperty.call(map, id)) map[id] = state.fileRevisions[kind].get(id) ?? null;
       state.touchedAt.set(`${kind}:${id}`, seq);
       // Added and removed again before any write reached the file: nothing to tell it.
-      if (map[id] === null && !list.some((record) => String(record?.id) === id)) {
+      if (!state.fileRevisions[kind].has(id) && !list.some((record) => String(record?.id) === id)) {
         delete map[id];
         state.touchedAt.delete(`${kind}:${id}`);
       }
@@ -204,7 +203,7 @@ function storeLocal(state, { allOrNothing = false, characters = state.characters
   if (state.memoryOnly) return true;
   for (;;) {
     try {
-      writeCopy(state.folder, { characters, vault, activeId: state.activeId, path: state.path, unsent: unsentSnapshot(state) }, { allOrNothing });
+      writeCopy(state.folder, { characters, vault, activeId: state.activeId, path: state.path, unsent: state.unsent }, { allOrNothing });
       break;
     } catch (error) {
       if (releaseHistorySpace(state.folder)) continue;
@@ -381,6 +380,21 @@ export const startConflicts = () => startedState().conflicts;
 export const unsentChanges = () => startedState().unsent;
 
 /**
+ * After a merge with the file as read now (it changed outside): the file's state is `file`
+ * ({ characters, vault }), and what the merge left unsent is `unsent`; both go with the next body
+ * the file takes. The merged lists themselves come through the store (a commit without a step).
+ */
+export function tookFileState({ file, unsent }) {
+  const state = startedState();
+  state.fileRevisions = { characters: revisionsOf(file?.characters ?? []), vault: revisionsOf(file?.vault ?? []) };
+  state.unsent = { characters: { ...(unsent?.characters ?? {}) }, vault: { ...(unsent?.vault ?? {}) } };
+  state.touchedAt = new Map();
+  const seq = ++state.seq;
+  for (const kind of ["characters", "vault"]) for (const id of Object.keys(state.unsent[kind])) state.touchedAt.set(`${kind}:${id}`, seq);
+  storeLocal(state);
+}
+
+/**
  * A change that another window of this browser made to this folder's copy (its "storage" event
  * names the key): the page takes it, so it builds its next change on it. Answers `{ characters,
  * stored }` (the records as normalised and as stored) or `{ treasureVault }`, or null when nothing
@@ -405,15 +419,28 @@ export function adoptOtherWindowChange(key) {
     }
   }
   const differs = (a, b) => a.length !== b.length || a.some((record, index) => String(record?.id) !== String(b[index]?.id));
+  // An index that changed only its unsent changes (the other window's every click) is taken above.
+  if (part === "index" && !differs(copy.characters, state.characters) && !differs(copy.vault, state.vault)) return null;
   const takeVault = part === "vault" || (part === "index" && differs(copy.vault, state.vault) && !differs(copy.characters, state.characters));
   if (takeVault) {
     state.vault = copy.vault;
     return { treasureVault: copy.vault };
   }
   if (copy.characters.length === 0) return null;
-  const characters = copy.characters.map(normalizeCharacterEquipment);
+  const characters = copy.characters.map(adoptedRecord);
   state.characters = characters;
   return { characters, stored: copy.characters };
+}
+
+// Each stored record repaired once: the other window's next change reuses the untouched ones.
+const adopted = new WeakMap();
+function adoptedRecord(record) {
+  let repaired = adopted.get(record);
+  if (repaired === undefined) {
+    repaired = normalizeCharacterEquipment(record);
+    if (record !== null && typeof record === "object") adopted.set(record, repaired);
+  }
+  return repaired;
 }
 
 // Settles once every file write requested so far, the waiting ones included, has settled.

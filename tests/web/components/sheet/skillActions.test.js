@@ -145,15 +145,16 @@ describe("skill menus on the sheet", () => {
   });
 
   test("a racial test request is rolled as a skill test: Focus paid, the entry logged", async () => {
-    const [{ skillActionHandlers }, dice] = await importFresh("src/components/sheet/skillActionRunner.js", "src/rules/core/dice.js");
+    const [{ skillActionHandlers }, { sheetRunner }, dice] = await importFresh(
+      "src/components/sheet/skillActionRunner.js", "src/components/sheet/sheetRunner.js", "src/rules/core/dice.js");
     const elf = makeCharacter({ focus: 2, skills: [{ id: "race_charming", name: "Charming presence", origin: "Race", typeTags: ["Passive"], description: "" }] });
     const routed = [];
     const saved = [];
     const rolls = [];
-    const handlers = skillActionHandlers({
-      character: elf, effective: elf.attributes, update: () => {}, addRoll: (e) => rolls.push(e), route: (r) => routed.push(r),
-      sameCharacterNow: () => elf, onUpdateCharacter: (next) => saved.push(next),
+    const runner = sheetRunner({
+      character: elf, onAddRoll: (e) => rolls.push(e), onTriggerExternalRoll: (r) => routed.push(r), onUpdateCharacter: (next) => saved.push(next),
     });
+    const handlers = skillActionHandlers({ character: elf, effective: elf.attributes, runner, sameCharacterNow: () => elf });
     handlers.rollRacialTest(elf.skills[0], { attribute: "CHA", mode: "advantage", cost: 1, label: "Charming presence" });
     assert.deepEqual([routed[0].label, routed[0].attribute, routed[0].mode], ["Charming presence", "CHA", "advantage"]);
     dice.withRandomSource(faces(2), () => routed[0].action());

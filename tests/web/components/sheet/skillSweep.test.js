@@ -10,6 +10,7 @@ import { buildSkillActions } from "../../../../web/src/rules/skills/actions/menu
 import { SKILL_USES } from "../../../../web/src/rules/skills/uses.js";
 import { BOX_USES } from "../../../../web/src/data/skillActions.js";
 import { skillActionHandlers } from "../../../../web/src/components/sheet/skillActionRunner.js";
+import { sheetRunner } from "../../../../web/src/components/sheet/sheetRunner.js";
 import { withRandomSource } from "../../../../web/src/rules/core/dice.js";
 import { classLevels, makeCharacter } from "../../fixtures/characters.js";
 import { seeded } from "../../helpers/dice.js";
@@ -40,6 +41,12 @@ function everySkillOwner() {
   });
 }
 
+// The sheet's handlers over a real runner; without a dice roller each roll runs at once.
+function handlersFor(character, { saved = () => {}, rolled = () => {}, opened = () => {}, dialog = () => {} }) {
+  const runner = sheetRunner({ character, onUpdateCharacter: saved, onAddRoll: rolled, onOpenDiceRoller: opened, openClassDialog: dialog });
+  return skillActionHandlers({ character, effective: character.attributes, runner, sameCharacterNow: () => character });
+}
+
 function runOne(character, skill, action, mode) {
   const seen = { updates: 0, rolls: 0, alerts: 0, dialogs: 0, opened: 0 };
   const saved = { prompt: globalThis.prompt, confirm: globalThis.confirm, alert: globalThis.alert };
@@ -47,16 +54,11 @@ function runOne(character, skill, action, mode) {
   globalThis.confirm = () => true;
   globalThis.alert = () => (seen.alerts += 1);
   try {
-    const handlers = skillActionHandlers({
-      character,
-      effective: character.attributes,
-      update: (next) => (next && next !== character ? (seen.updates += 1) : 0),
-      onUpdateCharacter: () => (seen.updates += 1),
-      addRoll: () => (seen.rolls += 1),
-      route: (roll) => roll.action(),
-      sameCharacterNow: () => character,
-      onOpenDiceRoller: () => (seen.opened += 1),
-      openClassDialog: () => (seen.dialogs += 1),
+    const handlers = handlersFor(character, {
+      saved: () => (seen.updates += 1),
+      rolled: () => (seen.rolls += 1),
+      opened: () => (seen.opened += 1),
+      dialog: () => (seen.dialogs += 1),
     });
     withRandomSource(seeded(7), () => handlers.runAction(skill, action, mode));
   } finally {
@@ -81,7 +83,7 @@ describe("every skill's actions do something", () => {
         const actions = buildSkillActions(owner, skill);
         for (const action of actions) {
           const seen = runOne(owner, skill, action, "normal");
-          if (Object.values(seen).every((n) => n === 0)) idle.push(`${skill.name}: ${action.l}`);
+          if (Object.values(seen).every((n) => n === 0)) idle.push(`${skill.name}: ${action.label}`);
         }
       }
       assert.deepEqual(idle, []);
@@ -95,11 +97,7 @@ describe("every skill's actions do something", () => {
       const saved = { prompt: globalThis.prompt, confirm: globalThis.confirm, alert: globalThis.alert };
       Object.assign(globalThis, { prompt: () => "1", confirm: () => true, alert: () => (seen.alerts += 1) });
       try {
-        const handlers = skillActionHandlers({
-          character: owner, effective: owner.attributes, route: (roll) => roll.action(), sameCharacterNow: () => owner,
-          update: (next) => seen.saved.push(next), onUpdateCharacter: (next) => seen.saved.push(next),
-          addRoll: () => (seen.rolls += 1), onOpenDiceRoller: () => {}, openClassDialog: () => {},
-        });
+        const handlers = handlersFor(owner, { saved: (next) => seen.saved.push(next), rolled: () => (seen.rolls += 1) });
         withRandomSource(seeded(3), () => run(handlers));
       } finally {
         Object.assign(globalThis, saved);
@@ -118,7 +116,7 @@ describe("every skill's actions do something", () => {
       const box = through(owner, (handlers) => handlers.toggleExhaust(skill));
       const onlyMarks = box.alerts === 0 && box.rolls === 0 && box.saved.length === 1 && drop(box.saved[0]) === drop(plainFlip(owner, skill));
       if (onlyMarks) continue;
-      const use = buildSkillActions(owner, skill).find((action) => action.k === "box");
+      const use = buildSkillActions(owner, skill).find((action) => action.kind === "box");
       if (!use) {
         hidden.push(skill.name);
         continue;
@@ -140,11 +138,7 @@ describe("every skill's actions do something", () => {
         const saved = { prompt: globalThis.prompt, confirm: globalThis.confirm, alert: globalThis.alert };
         Object.assign(globalThis, { prompt: () => "1", confirm: () => true, alert: () => (seen.changed += 1) });
         try {
-          const handlers = skillActionHandlers({
-            character: owner, effective: owner.attributes, route: (roll) => roll.action(), sameCharacterNow: () => owner,
-            update: (next) => (next && next !== owner ? (seen.changed += 1) : 0), onUpdateCharacter: () => (seen.changed += 1),
-            addRoll: () => (seen.changed += 1), onOpenDiceRoller: () => {},
-          });
+          const handlers = handlersFor(owner, { saved: () => (seen.changed += 1), rolled: () => (seen.changed += 1) });
           withRandomSource(seeded(3), () => handlers.toggleExhaust(skill));
         } finally {
           Object.assign(globalThis, saved);

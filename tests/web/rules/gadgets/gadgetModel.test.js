@@ -193,7 +193,7 @@ describe("elemental weapons", () => {
       const next = tar(attack, result);
       assert.deepEqual([next.damageTotal, next.details], [damage, details]);
     }
-    const burning = step(armed(), (c) => performGadgetAction(c, skillOf(c, "flaming_weapon"), { k: "use", c: 0, gadgetAction: "elementOn" }));
+    const burning = step(armed(), (c) => performGadgetAction(c, skillOf(c, "flaming_weapon"), { kind: "use", cost: 0, gadgetAction: "elementOn" }));
     const { result } = withRandomSource(faces(2), () => rollAttack(blade(burning), 3));
     assert.deepEqual([result.damageTotal, result.damageType], [3, "Normal/Fire"], "the sheet's attack roll adds it");
   });
@@ -245,11 +245,13 @@ describe("automatic reactions", () => {
 describe("gadget actions", () => {
   test("Recharge readies a spent function; sacrifice removes the gadget and all it gave", () => {
     const c = withGadget(tinker({ extraSkills: [{ id: "tinker_recharge", name: "Recharge", typeTags: ["Rest"], exhausted: false }] }), ["smoke_puff", "spring_trap"]);
-    const used = withDialogs({}, () => gadgetExhaustToggle(c, skillOf(c, "smoke_puff"))).result;
+    const used = gadgetExhaustToggle(c, skillOf(c, "smoke_puff")).character;
     assert.equal(skillOf(used, "smoke_puff").exhausted, true, "marking a ready activation uses it");
     const recharge = used.skills.find((s) => s.name === "Recharge");
-    const { result, prompts } = withDialogs({ prompts: ["1"] }, () => gadgetExhaustToggle(used, recharge));
-    assert.equal(prompts[0][1], "Choose a gadget function to recharge:\n1. Smoke puff (Bulwark)");
+    // It asks which spent function first, then takes the position chosen.
+    assert.deepEqual(gadgetExhaustToggle(used, recharge).question,
+      { heading: "Choose a gadget function to recharge:", options: ["Smoke puff (Bulwark)"], invalid: "Invalid gadget function selection." });
+    const result = gadgetExhaustToggle(used, recharge, { answers: [0] }).character;
     assert.deepEqual([skillOf(result, "smoke_puff").exhausted, result.skills.find((s) => s.name === "Recharge").exhausted], [false, true]);
     assert.equal(gadgetExhaustToggle(c, { id: "x", name: "Dodge" }), undefined);
 
@@ -289,18 +291,18 @@ describe("gadget actions", () => {
     const c = withGadget(tinker(), ["panic"]);
     const skill = skillOf(c, "panic");
     const [action] = gadgetSkillActions(c, skill);
-    assert.deepEqual(action, { k: "test", l: "Panic emitter", a: "CHA", c: 0 });
+    assert.deepEqual(action, { kind: "test", label: "Panic emitter", attribute: "CHA", cost: 0 });
     assert.equal(performGadgetAction(c, skill, action, {}), undefined, "without a mode the menu rolls it itself");
     const rolls = [];
     const next = withRandomSource(faces(6, 2), () => performGadgetAction(c, skill, action, { mode: "advantage", onAddRoll: (e) => rolls.push(e), effectiveAttrs: { CHA: 3 } }));
     assert.deepEqual([rolls[0].rerolled, rolls[0].total, rolls[0].details.endsWith(" · Target gains Frightened.")], [true, 2, true]);
     assert.equal(skillOf(next, "panic").exhausted, false, "a success keeps a Fail function ready");
 
-    // The sheet's skill menu hands its mode button to the gadget, which rolls and logs the test.
-    const logged = [];
-    const outcome = withRandomSource(faces(6, 2), () =>
-      performSkillAction(c, skill, action, "advantage", { performGadgetAction, addRoll: (e) => logged.push(e), effective: { CHA: 3 } }));
-    assert.deepEqual([logged[0]?.rerolled, logged[0]?.details.endsWith(" · Target gains Frightened."), outcome.sound], [true, true, true]);
+    // The sheet's skill menu hands its mode button to the gadget, which rolls the test; the roll
+    // comes back in the answer for the runner to log.
+    const outcome = withRandomSource(faces(6, 2), () => performSkillAction(c, skill, action, "advantage", { effective: { CHA: 3 } }));
+    const [logged] = outcome.rolls;
+    assert.deepEqual([logged?.rerolled, logged?.details.endsWith(" · Target gains Frightened."), outcome.sound, outcome.openDiceRoller], [true, true, true, true]);
   });
 
   test("dismantling clears the hands that held its attacks", () => {

@@ -194,7 +194,7 @@ describe("Monk damage rolls", () => {
     let opened = 0;
     let sounds = 0;
     withRandomSource(strictFaces(1, 2, 3, 4, 1), () =>
-      monkVibratingRoll(monk(), { k: "vibrating", l: "3 days", c: 0, days: 3 }, (r) => rolls.push(r), () => opened++, () => sounds++, 7),
+      monkVibratingRoll(monk(), { kind: "vibrating", label: "3 days", cost: 0, days: 3 }, (r) => rolls.push(r), () => opened++, () => sounds++, 7),
     );
     assert.equal(rolls[0].total, 22);
     assert.equal(rolls[0].id, "vibrating_7");
@@ -207,9 +207,9 @@ describe("Monk damage rolls", () => {
 describe("the Monk's skill menu and Focus conditions", () => {
   test("monkActionList", () => {
     const actions = [
-      { k: "attack", l: "Attack", c: 0 },
-      { k: "recharge", l: "Recharge", c: 2 },
-      { k: "test", l: "Critical effect", c: 1 },
+      { kind: "attack", label: "Attack", cost: 0 },
+      { kind: "recharge", label: "Recharge", cost: 2 },
+      { kind: "test", label: "Critical effect", cost: 1 },
     ];
     const vibrating = ["6 seconds", "1 day", "2 days", "3 days"];
     const cases = [
@@ -220,9 +220,9 @@ describe("the Monk's skill menu and Focus conditions", () => {
       [{ name: "Vibrating palm", exhausted: false }, ["Attack", "Recharge", "Critical effect"]],
       [{ name: "Sweep kick" }, ["Attack", "Recharge", "Critical effect"]],
     ];
-    for (const [entry, labels] of cases) assert.deepEqual(monkActionList(entry, actions).map((a) => a.l), labels, entry.name);
+    for (const [entry, labels] of cases) assert.deepEqual(monkActionList(entry, actions).map((a) => a.label), labels, entry.name);
     const added = monkActionList({ name: "Vibrating palm", exhausted: true }, []);
-    assert.deepEqual(added.map((a) => [a.k, a.c, a.days]), [0, 1, 2, 3].map((d) => ["vibrating", 0, d]));
+    assert.deepEqual(added.map((a) => [a.kind, a.cost, a.days]), [0, 1, 2, 3].map((d) => ["vibrating", 0, d]));
   });
 
   test("monkFocusEffect pays the cost and sets one condition", () => {
@@ -232,13 +232,13 @@ describe("the Monk's skill menu and Focus conditions", () => {
       ["Third eye", "Use", 1, 3, [], ["Truesight"]],
       ["Voice of the heart", "Use", 1, 3, ["Telepathic"], ["Telepathic"]],
     ];
-    for (const [name, l, cost, focus, before, after] of cases) {
-      const next = monkFocusEffect(monk({ focus: 4, activeConditions: before }), { name }, { l }, cost);
+    for (const [name, label, cost, focus, before, after] of cases) {
+      const next = monkFocusEffect(monk({ focus: 4, activeConditions: before }), { name }, { label }, cost);
       assert.equal(next.focus, focus, name);
       assert.deepEqual(next.activeConditions, after, name);
     }
     assert.equal(monkFocusEffect(monk(), { name: "Iron body" }, {}, 1), null);
-    const short = withDialogs({}, () => monkFocusEffect(monk({ focus: 1 }), { name: "Elemental aura" }, { l: "Acid" }, 2));
+    const short = withDialogs({}, () => monkFocusEffect(monk({ focus: 1 }), { name: "Elemental aura" }, { label: "Acid" }, 2));
     assert.deepEqual([short.result, short.alerts], [null, ["Not enough Focus."]]);
   });
 

@@ -7,6 +7,7 @@ import { applySkillAttack } from "../../../../web/src/rules/skills/skillAttack.j
 import { removeClone } from "../../../../web/src/rules/skills/armyOfOne.js";
 import { specialExhaustToggle } from "../../../../web/src/rules/skills/exhaustToggle.js";
 import { withRandomSource } from "../../../../web/src/rules/core/dice.js";
+import { answerAsked } from "../../../../web/src/rules/core/ask.js";
 import { classLevels, makeCharacter } from "../../fixtures/characters.js";
 import { withDialogs } from "../../helpers/dialogs.js";
 import { faces } from "../../helpers/dice.js";
@@ -14,10 +15,11 @@ import { faces } from "../../helpers/dice.js";
 const entry = (name, members = {}) => ({ id: `id_${name}`, name, typeTags: ["Passive"], origin: "Class", description: "", exhausted: false, ...members });
 const skillOf = (character, name) => character.skills.find((s) => s.name === name);
 
-// What the player is told: the messages shown at once and those the answer hands the sheet.
+// What the player is told: the messages shown at once and those the answer hands the sheet. The
+// action's questions are asked as the sheet's runner asks them.
 function act(character, skill, action, { prompts = [], confirms = [], dice = [], mode = "normal", ctx = {} } = {}) {
   const seen = withRandomSource(faces(...dice), () =>
-    withDialogs({ prompts, confirms }, () => performSkillAction(character, skill, action, mode, ctx)));
+    withDialogs({ prompts, confirms }, () => answerAsked((answers) => performSkillAction(character, skill, action, mode, { ...ctx, answers }))));
   return { ...seen, alerts: [...seen.alerts, ...(seen.result?.messages ?? [])] };
 }
 
@@ -32,7 +34,7 @@ describe("carrying out a skill's action", () => {
 
   test("a cost above the Focus is refused and changes nothing", () => {
     const character = makeCharacter({ focus: 0, skills: [entry("Life unbound", { typeTags: ["Focus"] })] });
-    const { result, alerts } = act(character, character.skills[0], { k: "use", l: "Use", c: 1 });
+    const { result, alerts } = act(character, character.skills[0], { kind: "use", label: "Use", cost: 1 });
     assert.equal(result, null);
     assert.deepEqual(alerts, ["Not enough Focus."]);
   });
@@ -40,51 +42,51 @@ describe("carrying out a skill's action", () => {
   test("nothing is used during a wild shape, not even an exhausted Army of one", () => {
     const skills = [entry("Army of one", { typeTags: ["Rest"], exhausted: true })];
     const character = makeCharacter({ wildShape: { isActive: true }, skills });
-    const { result, alerts } = act(character, skills[0], { k: "use", l: "Normal clones", c: 0, cloneDamage: "Normal" });
+    const { result, alerts } = act(character, skills[0], { kind: "use", label: "Normal clones", cost: 0, cloneDamage: "Normal" });
     assert.deepEqual([result, alerts], [null, ["Skills cannot be used while in Wild shape."]]);
   });
 
   const cases = [
-    ["Life unbound adds Regenerating for its Focus", { focus: 2, skills: [entry("Life unbound")] }, "Life unbound", { k: "use", l: "Use", c: 1 }, {},
+    ["Life unbound adds Regenerating for its Focus", { focus: 2, skills: [entry("Life unbound")] }, "Life unbound", { kind: "use", label: "Use", cost: 1 }, {},
       (c) => assert.deepEqual([c.focus, c.activeConditions], [1, ["Regenerating"]]), []],
-    ["Life unbound while Regenerating spends nothing", { activeConditions: ["Regenerating"], skills: [entry("Life unbound")] }, "Life unbound", { k: "use", l: "Use", c: 1 }, {},
+    ["Life unbound while Regenerating spends nothing", { activeConditions: ["Regenerating"], skills: [entry("Life unbound")] }, "Life unbound", { kind: "use", label: "Use", cost: 1 }, {},
       null, ["Regenerating is already active. Life unbound was not used and no Focus was spent."]],
-    ["Shadowblend while Invisible spends nothing", { activeConditions: ["Invisible"], skills: [entry("Shadowblend")] }, "Shadowblend", { k: "use", l: "Use", c: 1 }, {},
+    ["Shadowblend while Invisible spends nothing", { activeConditions: ["Invisible"], skills: [entry("Shadowblend")] }, "Shadowblend", { kind: "use", label: "Use", cost: 1 }, {},
       null, ["This character already has the Invisible Condition. Shadowblend was not used and no Focus was spent."]],
-    ["Bloodthirsty recovers 1 HP, never above the maximum", { currentHp: 8, maxHp: 8, skills: [entry("Bloodthirsty")] }, "Bloodthirsty", { k: "use", l: "Use (Recover 1 HP)", c: 0 }, {},
+    ["Bloodthirsty recovers 1 HP, never above the maximum", { currentHp: 8, maxHp: 8, skills: [entry("Bloodthirsty")] }, "Bloodthirsty", { kind: "use", label: "Use (Recover 1 HP)", cost: 0 }, {},
       (c) => assert.equal(c.currentHp, 8), []],
-    ["Blindfight spends Focus and explains Truesight", { skills: [entry("Blindfight")] }, "Blindfight", { k: "use", l: "Truesight", c: 1 }, {},
+    ["Blindfight spends Focus and explains Truesight", { skills: [entry("Blindfight")] }, "Blindfight", { kind: "use", label: "Truesight", cost: 1 }, {},
       (c) => assert.equal(c.focus, 1), ["You have the Truesight Condition for melee combat purposes until the end of your next activation."]],
-    ["Confidence gains 1 Focus and is exhausted", { focus: 6, skills: [entry("Confidence", { typeTags: ["Rest"] })] }, "Confidence", { k: "use", l: "Use", c: 0 }, {},
+    ["Confidence gains 1 Focus and is exhausted", { focus: 6, skills: [entry("Confidence", { typeTags: ["Rest"] })] }, "Confidence", { kind: "use", label: "Use", cost: 0 }, {},
       (c) => assert.deepEqual([c.focus, skillOf(c, "Confidence").exhausted], [6, true]), ["Remember to apply Advantage to your next test."]],
-    ["Invoke winds on oneself adds the condition", { skills: [entry("Invoke winds")] }, "Invoke winds", { k: "use", l: "Flying", c: 2 }, { confirms: [true] },
+    ["Invoke winds on oneself adds the condition", { skills: [entry("Invoke winds")] }, "Invoke winds", { kind: "use", label: "Flying", cost: 2 }, { confirms: [true] },
       (c) => assert.deepEqual([c.focus, c.activeConditions], [0, ["Flying"]]), []],
-    ["Invoke winds on another target only spends Focus", { skills: [entry("Invoke winds")] }, "Invoke winds", { k: "use", l: "Levitating", c: 1 }, { confirms: [false] },
+    ["Invoke winds on another target only spends Focus", { skills: [entry("Invoke winds")] }, "Invoke winds", { kind: "use", label: "Levitating", cost: 1 }, { confirms: [false] },
       (c) => assert.deepEqual([c.focus, c.activeConditions], [1, []]), []],
-    ["Resistance to damage records the element", { skills: [entry("Resistance to damage")] }, "Resistance to damage", { k: "use", l: "Fire", c: 1 }, {},
+    ["Resistance to damage records the element", { skills: [entry("Resistance to damage")] }, "Resistance to damage", { kind: "use", label: "Fire", cost: 1 }, {},
       (c) => assert.deepEqual([c.activeConditions, c.resistanceDamageTypes], [["Resistant to Damage"], ["Fire"]]), []],
-    ["Recharge readies the skill for its cost", { skills: [entry("Magic dart", { exhausted: true })] }, "Magic dart", { k: "recharge", l: "Recharge", c: 1 }, {},
+    ["Recharge readies the skill for its cost", { skills: [entry("Magic dart", { exhausted: true })] }, "Magic dart", { kind: "recharge", label: "Recharge", cost: 1 }, {},
       (c) => assert.deepEqual([c.focus, skillOf(c, "Magic dart").exhausted], [1, false]), []],
-    ["Recharge Bewilder readies the owned Bewilder", { skills: [entry("Fencer"), entry("Bewilder", { exhausted: true })] }, "Fencer", { k: "rechargeOther", l: "Recharge Bewilder", c: 1, t: "Bewilder" }, {},
+    ["Recharge Bewilder readies the owned Bewilder", { skills: [entry("Fencer"), entry("Bewilder", { exhausted: true })] }, "Fencer", { kind: "rechargeOther", label: "Recharge Bewilder", cost: 1, target: "Bewilder" }, {},
       (c) => assert.deepEqual([c.focus, skillOf(c, "Bewilder").exhausted], [1, false]), []],
-    ["Inspire with Aria of valor heals 2 HP", { currentHp: 3, skills: [entry("Inspire", { typeTags: ["Focus"] }), entry("Aria of valor")] }, "Inspire", { k: "use", l: "Use", c: 1 }, {},
+    ["Inspire with Aria of valor heals 2 HP", { currentHp: 3, skills: [entry("Inspire", { typeTags: ["Focus"] }), entry("Aria of valor")] }, "Inspire", { kind: "use", label: "Use", cost: 1 }, {},
       (c) => assert.deepEqual([c.focus, c.currentHp], [1, 5]),
       ["Remember to apply Advantage to your next offensive test (you and your allies).\nAria of valor: You and all living allies recover 2 HP."]],
-    ["a plain use of a Rest skill exhausts it", { skills: [entry("Weak point", { typeTags: ["Rest"] })] }, "Weak point", { k: "use", l: "Use", c: 1 }, {},
+    ["a plain use of a Rest skill exhausts it", { skills: [entry("Weak point", { typeTags: ["Rest"] })] }, "Weak point", { kind: "use", label: "Use", cost: 1 }, {},
       (c) => assert.deepEqual([c.focus, skillOf(c, "Weak point").exhausted], [1, true]), []],
-    ["Wild shape below 1 Focus says what transforming needs", { focus: 0, skills: [entry("Wild shape", { typeTags: ["Focus"], focusCost: 1 })] }, "Wild shape", { k: "use", l: "Transform", c: 1 }, {},
+    ["Wild shape below 1 Focus says what transforming needs", { focus: 0, skills: [entry("Wild shape", { typeTags: ["Focus"], focusCost: 1 })] }, "Wild shape", { kind: "use", label: "Transform", cost: 1 }, {},
       null, ["You need 1 Focus to transform."]],
-    ["Gadget sacrifice without gadgets", { skills: [entry("Gadget sacrifice")] }, "Gadget sacrifice", { k: "use", l: "Use", c: 0 }, {},
+    ["Gadget sacrifice without gadgets", { skills: [entry("Gadget sacrifice")] }, "Gadget sacrifice", { kind: "use", label: "Use", cost: 0 }, {},
       null, ["You have no gadgets to sacrifice."]],
-    ["Gadget sacrifice with a wrong number", { gadgets: [{ id: "g1", name: "Spark gauntlet" }], skills: [entry("Gadget sacrifice")] }, "Gadget sacrifice", { k: "use", l: "Use", c: 0 }, { prompts: ["4"] },
+    ["Gadget sacrifice with a wrong number", { gadgets: [{ id: "g1", name: "Spark gauntlet" }], skills: [entry("Gadget sacrifice")] }, "Gadget sacrifice", { kind: "use", label: "Use", cost: 0 }, { prompts: ["4"] },
       null, ["Invalid gadget selection."]],
-    ["Gadget sacrifice destroys the chosen gadget", { gadgets: [{ id: "g1", name: "Spark gauntlet" }], skills: [entry("Gadget sacrifice")] }, "Gadget sacrifice", { k: "use", l: "Use", c: 0 }, { prompts: ["1"], confirms: [true] },
+    ["Gadget sacrifice destroys the chosen gadget", { gadgets: [{ id: "g1", name: "Spark gauntlet" }], skills: [entry("Gadget sacrifice")] }, "Gadget sacrifice", { kind: "use", label: "Use", cost: 0 }, { prompts: ["1"], confirms: [true] },
       (c) => assert.deepEqual(c.gadgets, []), ["Spark gauntlet was destroyed, preventing damage and effects from the incoming attack."]],
-    ["a Poison dose lowers the count by one", { skills: [entry("Poison", { exhausted: true, poisonDosesRemaining: 2 })] }, "Poison", { k: "dose", l: "Use a Poison dose", c: 0 }, {},
+    ["a Poison dose lowers the count by one", { skills: [entry("Poison", { exhausted: true, poisonDosesRemaining: 2 })] }, "Poison", { kind: "dose", label: "Use a Poison dose", cost: 0 }, {},
       (c) => assert.deepEqual([skillOf(c, "Poison").poisonDosesRemaining, skillOf(c, "Poison").exhausted], [1, true]), []],
-    ["no Poison dose below none", { skills: [entry("Poison", { exhausted: true, poisonDosesRemaining: 0 })] }, "Poison", { k: "dose", l: "Use a Poison dose", c: 0 }, {},
+    ["no Poison dose below none", { skills: [entry("Poison", { exhausted: true, poisonDosesRemaining: 0 })] }, "Poison", { kind: "dose", label: "Use a Poison dose", cost: 0 }, {},
       null, ["No Poison doses are left."]],
-    ["an attack with no weapon of its kind", { attacks: [], skills: [entry("Archery")] }, "Archery", { k: "attack", l: "Ranged attack", c: 1, r: "ranged" }, {},
+    ["an attack with no weapon of its kind", { attacks: [], skills: [entry("Archery")] }, "Archery", { kind: "attack", label: "Ranged attack", cost: 1, range: "ranged" }, {},
       null, ["No ranged attack available."]],
   ];
   for (const [name, members, skillName, action, answers, check, told] of cases) {
@@ -92,14 +94,14 @@ describe("carrying out a skill's action", () => {
       const character = makeCharacter(members);
       const { result, alerts } = act(character, skillOf(character, skillName), action, answers);
       if (check) check(result.character);
-      else assert.equal(result, null);
+      else assert.equal(result?.character, undefined, "nothing to save");
       assert.deepEqual(alerts, told);
     });
   }
 
   test("Field dressings rolls 1d6, heals, exhausts and logs", () => {
     const character = makeCharacter({ currentHp: 2, skills: [entry("Field dressings", { typeTags: ["Rest"] })] });
-    const { result } = act(character, character.skills[0], { k: "use", l: "Use (heal 1d6 HP on yourself)", c: 0 }, { dice: [4] });
+    const { result } = act(character, character.skills[0], { kind: "use", label: "Use (heal 1d6 HP on yourself)", cost: 0 }, { dice: [4] });
     assert.deepEqual([result.character.currentHp, result.character.skills[0].exhausted, result.openDiceRoller], [6, true, true]);
     assert.deepEqual([result.rolls[0].label, result.rolls[0].details], ["Field dressings (1d6 HP)", "Recovered 4 HP."]);
   });
@@ -108,9 +110,9 @@ describe("carrying out a skill's action", () => {
     const logged = [];
     const cases = [
       // skill, action, HP after
-      ["Field dressings", { k: "use", l: "Use (heal 1d6 HP on yourself)", c: 0 }, 6],
-      ["Shadowsting", { k: "use", l: "Use", c: 1 }, 2],
-      ["Blood tap", { k: "use", l: "Use", c: 0 }, -2],
+      ["Field dressings", { kind: "use", label: "Use (heal 1d6 HP on yourself)", cost: 0 }, 6],
+      ["Shadowsting", { kind: "use", label: "Use", cost: 1 }, 2],
+      ["Blood tap", { kind: "use", label: "Use", cost: 0 }, -2],
     ];
     for (const [name, action, hp] of cases) {
       const character = makeCharacter({
@@ -126,7 +128,7 @@ describe("carrying out a skill's action", () => {
 
   test("sacrificing the shield takes it out of the hand, the pack and the Defense", () => {
     const character = shieldHero();
-    const { result, calls } = act(character, character.skills[0], { k: "use", l: "Sacrifice equipped Shield", c: 0 }, { confirms: [true] });
+    const { result, calls } = act(character, character.skills[0], { kind: "use", label: "Sacrifice equipped Shield", cost: 0 }, { confirms: [true] });
     assert.deepEqual(calls[0], ["confirm", "Destroy the equipped shield: Kite shield?"]);
     const next = result.character;
     assert.deepEqual([next.equippedItems, next.inventory, next.offHandAttackId, next.defense], [[], [], undefined, 0]);
@@ -134,27 +136,27 @@ describe("carrying out a skill's action", () => {
 
   test("a declined shield sacrifice keeps everything", () => {
     const character = shieldHero();
-    assert.equal(act(character, character.skills[0], { k: "use", l: "Sacrifice equipped Shield", c: 0 }).result, null);
+    assert.equal(act(character, character.skills[0], { kind: "use", label: "Sacrifice equipped Shield", cost: 0 }).result, null);
   });
 
   test("Reroll Defense spends its Focus and asks for a Defense roll", () => {
     const character = shieldHero();
-    const { result } = act(character, character.skills[0], { k: "defense", l: "Reroll Defense", c: 1 });
+    const { result } = act(character, character.skills[0], { kind: "defense", label: "Reroll Defense", cost: 1 });
     assert.deepEqual([result.character.focus, result.request], [1, { kind: "defense" }]);
   });
 
   test("a test's request carries the option, and Dragon wave's element", () => {
     const character = makeCharacter({ focus: 3, skills: [entry("Dragon wave", { typeTags: ["Focus"] })] });
-    const { result } = act(character, character.skills[0], { k: "test", l: "Mixed Silver + 1d6", a: "WIS", c: 2 }, { mode: "advantage", prompts: ["4"] });
+    const { result } = act(character, character.skills[0], { kind: "test", label: "Mixed Silver + 1d6", attribute: "WIS", cost: 2 }, { mode: "advantage", prompts: ["4"] });
     assert.deepEqual(result.request, { kind: "test", attribute: "WIS", mode: "advantage", cost: 2, option: "Mixed Silver + 1d6", dragonElement: "Silver/Fire" });
-    const cancelled = act(character, character.skills[0], { k: "test", l: "Mixed Silver + 1d6", a: "WIS", c: 2 }, { prompts: [null] });
+    const cancelled = act(character, character.skills[0], { kind: "test", label: "Mixed Silver + 1d6", attribute: "WIS", cost: 2 }, { prompts: [null] });
     assert.equal(cancelled.result, null);
   });
 });
 
 describe("Army of one", () => {
   const army = (members = {}) => makeCharacter({ totalLevel: 5, focus: 4, skills: [entry("Army of one", { typeTags: ["Rest"] })], ...members });
-  const option = (cloneDamage, c) => ({ k: "use", l: `${cloneDamage} clones`, c, cloneDamage });
+  const option = (cloneDamage, cost) => ({ kind: "use", label: `${cloneDamage} clones`, cost, cloneDamage });
 
   test("summons one clone per level, pays and exhausts", () => {
     const { result } = act(army(), army().skills[0], option("Silver", 2));
@@ -177,7 +179,7 @@ describe("Army of one", () => {
   for (const [name, character, action, answers, message] of refusals) {
     test(`refused: ${name}`, () => {
       const { result, alerts } = act(character, character.skills[0], action, answers);
-      assert.deepEqual([result, alerts], [null, [message]]);
+      assert.deepEqual([result?.character, alerts], [undefined, [message]]);
     });
   }
 
@@ -232,10 +234,11 @@ describe("the exhaust box's own rules", () => {
   for (const [name, conditions, prompts, left, told] of indomitableCases) {
     test(`Indomitable ${name}`, () => {
       const character = indomitable(conditions);
-      const { result, alerts } = withDialogs({ prompts }, () => specialExhaustToggle(character, character.skills[0]));
+      // The rule lists the conditions; the player is asked through ask.js and the rule takes the pick.
+      const { result, alerts } = withDialogs({ prompts }, () => answerAsked((answers) => specialExhaustToggle(character, character.skills[0], 0, answers)));
       if (left) assert.deepEqual([result.character.activeConditions, result.character.skills[0].exhausted], [left, true]);
-      else assert.equal(result, null);
-      assert.deepEqual(alerts, told);
+      else assert.equal(result?.character, undefined);
+      assert.deepEqual([...alerts, ...(result?.messages ?? [])], told);
     });
   }
 

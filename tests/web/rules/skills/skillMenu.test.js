@@ -13,7 +13,7 @@ const RAPIER = { id: "rapier", name: "Rapier", isMelee: true, attribute: "DEX", 
 
 const entry = (name, members = {}) => ({ id: `id_${name}`, name, typeTags: ["Passive"], origin: "Class", description: "", exhausted: false, ...members });
 const hero = (members = {}) => makeCharacter({ attacks: [BARE, BOW, SWORD, RAPIER], mainHandAttackId: "bow", ...members });
-const brief = (actions) => actions.map((a) => [a.k, a.l, a.c, ...(a.a ? [a.a] : [])]);
+const brief = (actions) => actions.map((a) => [a.kind, a.label, a.cost, ...(a.attribute ? [a.attribute] : [])]);
 
 describe("the skill menu, by its first matching rule", () => {
   const cases = [
@@ -80,32 +80,32 @@ describe("the skill menu, by its first matching rule", () => {
 
   test("an attack keeps the chosen weapon so the roll uses it", () => {
     const [archery] = buildSkillActions(hero(), entry("Archery", { typeTags: ["Focus"] }));
-    assert.deepEqual(archery.o, { attackId: "bow", source: "Longbow" });
+    assert.deepEqual(archery.attack, { attackId: "bow", source: "Longbow" });
   });
 });
 
 describe("disabled actions", () => {
-  const use = { k: "use", l: "Use", c: 1 };
-  const recharge = { k: "recharge", l: "Recharge", c: 1 };
+  const use = { kind: "use", label: "Use", cost: 1 };
+  const recharge = { kind: "recharge", label: "Recharge", cost: 1 };
   const plate = { id: "plate", name: "Plate armor", category: "Armor", defenseValue: 4 };
   const monkSkill = entry("Pressure points", { id: "monk_pressure_points", typeTags: ["Focus"] });
   const cases = [
     ["during a wild shape", hero({ wildShape: { isActive: true } }), entry("Inspire"), use, DISABLED_REASONS.wildShape],
-    ["Doomsayer without a ready Shadowbolt", hero({ skills: [entry("Shadowbolt", { exhausted: true })] }), entry("Doomsayer"), { k: "test", l: "Shadowbolt", c: 0 }, DISABLED_REASONS.shadowbolt],
-    ["Doomsayer with a ready Shadowbolt", hero({ skills: [entry("Shadowbolt")] }), entry("Doomsayer"), { k: "test", l: "Shadowbolt", c: 0 }, null],
+    ["Doomsayer without a ready Shadowbolt", hero({ skills: [entry("Shadowbolt", { exhausted: true })] }), entry("Doomsayer"), { kind: "test", label: "Shadowbolt", cost: 0 }, DISABLED_REASONS.shadowbolt],
+    ["Doomsayer with a ready Shadowbolt", hero({ skills: [entry("Shadowbolt")] }), entry("Doomsayer"), { kind: "test", label: "Shadowbolt", cost: 0 }, null],
     ["an unarmed-style skill in armor", hero({ equippedItems: [plate] }), monkSkill, use, DISABLED_REASONS.style],
     ["its recharge stays open in armor", hero({ equippedItems: [plate] }), { ...monkSkill, exhausted: true }, recharge, null],
     ["an exhausted skill", hero(), entry("Inspire", { exhausted: true }), use, DISABLED_REASONS.exhausted],
     ["an exhausted skill's recharge", hero(), entry("Magic dart", { exhausted: true }), recharge, null],
     ["an exhausted Sacrifice", hero(), entry("Sacrifice", { exhausted: true }), use, null],
     ["an exhausted Fortune telling", hero(), entry("Fortune telling", { exhausted: true }), use, null],
-    ["an exhausted Vibrating palm's delayed damage", hero(), entry("Vibrating palm", { exhausted: true }), { k: "vibrating", l: "1 day", c: 0 }, null],
-    ["the Critical effect of an exhausted Shadowfire blast", hero(), entry("Shadowfire blast", { exhausted: true }), { k: "use", l: "Critical effect", c: 1 }, null],
-    ["Recharge Bewilder while Bewilder is ready", hero({ skills: [entry("Bewilder")] }), entry("Fencer"), { k: "rechargeOther", l: "Recharge Bewilder", c: 1, t: "Bewilder" }, "Bewilder is not exhausted."],
-    ["a Poison dose while doses are left", hero(), entry("Poison", { exhausted: true, poisonDosesRemaining: 1 }), { k: "dose", l: "Use a Poison dose", c: 0 }, null],
-    ["a Poison dose once none are left", hero(), entry("Poison", { exhausted: true, poisonDosesRemaining: 0 }), { k: "dose", l: "Use a Poison dose", c: 0 }, "No Poison doses are left."],
-    ["the box's use of an exhausted skill", hero(), entry("Masochism", { exhausted: true }), { k: "box", l: "Use", c: 0 }, DISABLED_REASONS.exhausted],
-    ["Recharge Vanish while Vanish is exhausted", hero({ skills: [entry("vanish", { exhausted: true })] }), entry("Subtle servants"), { k: "rechargeOther", l: "Recharge Vanish", c: 1, t: "Vanish" }, null],
+    ["an exhausted Vibrating palm's delayed damage", hero(), entry("Vibrating palm", { exhausted: true }), { kind: "vibrating", label: "1 day", cost: 0 }, null],
+    ["the Critical effect of an exhausted Shadowfire blast", hero(), entry("Shadowfire blast", { exhausted: true }), { kind: "use", label: "Critical effect", cost: 1 }, null],
+    ["Recharge Bewilder while Bewilder is ready", hero({ skills: [entry("Bewilder")] }), entry("Fencer"), { kind: "rechargeOther", label: "Recharge Bewilder", cost: 1, target: "Bewilder" }, "Bewilder is not exhausted."],
+    ["a Poison dose while doses are left", hero(), entry("Poison", { exhausted: true, poisonDosesRemaining: 1 }), { kind: "dose", label: "Use a Poison dose", cost: 0 }, null],
+    ["a Poison dose once none are left", hero(), entry("Poison", { exhausted: true, poisonDosesRemaining: 0 }), { kind: "dose", label: "Use a Poison dose", cost: 0 }, "No Poison doses are left."],
+    ["the box's use of an exhausted skill", hero(), entry("Masochism", { exhausted: true }), { kind: "box", label: "Use", cost: 0 }, DISABLED_REASONS.exhausted],
+    ["Recharge Vanish while Vanish is exhausted", hero({ skills: [entry("vanish", { exhausted: true })] }), entry("Subtle servants"), { kind: "rechargeOther", label: "Recharge Vanish", cost: 1, target: "Vanish" }, null],
   ];
   for (const [name, character, skill, action, expected] of cases) {
     test(name, () => assert.equal(actionDisabledReason(character, skill, action), expected));

@@ -34,7 +34,7 @@ describe("wild shape", () => {
       assert.equal(getActiveEffectTexts(shaped).some((text) => text.startsWith("Leather")), false, `${why}: items do not count`);
       const { STR, DEX } = getEffectiveAttributes(shaped).effective;
       assert.deepEqual({ STR, DEX }, attributes, why);
-      assert.equal(actionDisabledReason(shaped, shaped.skills[0], { k: "use", l: "Use", c: 1 }), "Skills cannot be used while in Wild shape.", why);
+      assert.equal(actionDisabledReason(shaped, shaped.skills[0], { kind: "use", label: "Use", cost: 1 }), "Skills cannot be used while in Wild shape.", why);
       const back = applyDerivedStats(revertWildShape(shaped));
       assert.deepEqual([back.wildShape, back.defense, getActiveEffectTexts(back)], [null, 2, ["Leather armor: Defense 2"]], why);
     }

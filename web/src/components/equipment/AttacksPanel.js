@@ -22,9 +22,10 @@ const MODE_CLASSES = {
 
 /**
  * Sends an attack roll to the dice roller; a critical earns Focus as an attribute test does.
- * The skill actions that attack use the same roll.
+ * Once rolled, the roll and the new record go to `apply` (the sheet's runner) as one answer.
+ * The skill actions that attack use the same roll: `after(result, now)` answers their record.
  */
-export function sendAttackRoll({ character, effective, attack, mode, note, route, addRoll, sameCharacterNow, onUpdateCharacter, after }) {
+export function sendAttackRoll({ character, effective, attack, mode, note, route, apply, sameCharacterNow, after }) {
   const attribute = attackAttribute(attack);
   const score = effective[attribute];
   const id = character.id;
@@ -35,10 +36,11 @@ export function sendAttackRoll({ character, effective, attack, mode, note, route
     mode,
     action: () => {
       const { result, awardFocus } = rollAttack(attack, score, mode, note);
-      addRoll(result);
       const now = sameCharacterNow(id);
-      if (typeof after === "function") after(result, now);
-      else if (awardFocus && now && focusOf(now) < 6) onUpdateCharacter({ ...now, focus: focusAfterCritical(now) });
+      let answer = {};
+      if (typeof after === "function") answer = after(result, now) ?? {};
+      else if (awardFocus && now && focusOf(now) < 6) answer = { character: { ...now, focus: focusAfterCritical(now) } };
+      apply({ ...answer, rolls: [result] }, { from: now });
     },
   });
 }

@@ -59,7 +59,7 @@ function functionSwitch(character, gadget, fn, act) {
   if (!skill) return null;
   const action = gadgetSkillActions(character, skill).find((a) => a.gadgetAction === "elementOn" || a.gadgetAction === "elementOff" || a.gadgetAction === "switch");
   if (!action) return null;
-  const on = action.l === "Switch off";
+  const on = action.label === "Switch off";
   return h(
     "button",
     { type: "button", className: on ? TOGGLE_ON : TOGGLE_OFF, "aria-pressed": on ? "true" : "false", onClick: () => act(performGadgetAction(character, skill, action)) },

@@ -1,5 +1,6 @@
-// The live sheet of the active character. Every player action becomes a new record handed to
-// onUpdateCharacter (the update pipeline); rolls go to the dice roller and its log.
+// The live sheet of the active character. Every player action answers in one shape and goes to
+// the sheet's one runner (sheetRunner.js), which commits it through the update pipeline, logs
+// its rolls and opens the dice roller.
 import { createElement as h, useEffect, useState } from "react";
 import {
   getDisplayActiveEffectTexts,
@@ -25,18 +26,18 @@ import { REPAIR_CHANGE } from "../../rules/character/history.js";
 import { canSkillExhaust } from "../../rules/sheet/skills.js";
 import { buildSkillActions } from "../../rules/skills/actions/menu.js";
 import { skillActionHandlers } from "./skillActionRunner.js";
+import { sheetRunner } from "./sheetRunner.js";
 import { chooseSpecialization, specializationChoices } from "../../rules/sheet/specialization.js";
 import { endUnwaveringProtection, setFocusFromPip, setMaxFocus } from "../../rules/sheet/vitals.js";
 import { ActiveEffectsStrip, hasActiveEffects } from "./ActiveEffectsStrip.js";
 import { AttributesPanel, PermanentModificationsPanel } from "./AttributesPanel.js";
 import { CoinsPanel, SocialLevelPanel } from "./ResourcesPanel.js";
-import { sendRoll } from "./rollRoute.js";
 import { ShortRestDialog, SpecializationDialog } from "./SheetDialogs.js";
 import { IdentityEditDialog, SheetHeader } from "./SheetHeader.js";
 import { SkillList } from "./SkillList.js";
 import { FollowersPanel } from "./FollowersPanel.js";
 import { summonFromStatBlock } from "../../rules/followers/summoning.js";
-import { gadgetSkillControl } from "./gadgetSkillControl.js";
+import { gadgetCounterControl } from "./gadgetSkillControl.js";
 import { DefenseCard, FocusCard, HitPointsCard } from "./VitalsPanel.js";
 import { useEscapeKey } from "../shared/useEscapeKey.js";
 import { useDialog } from "../shared/useDialog.js";
@@ -111,20 +112,16 @@ export function CharacterSheetView({
     } else {
       next = syncShownCharacter(current);
     }
-    if (next !== current) onUpdateCharacter(next, REPAIR_CHANGE);
+    if (next !== current) sheetRunner({ character: current, onUpdateCharacter }).update(next, REPAIR_CHANGE);
   }, [character]);
 
   if (!character || typeof character !== "object") {
     return h("p", { className: "p-8 text-center text-stone-400" }, "No character selected.");
   }
 
-  const update = (next, label) => {
-    if (next && next !== character) onUpdateCharacter(next, label);
-  };
-  const addRoll = (entry) => {
-    if (typeof onAddRoll === "function") onAddRoll(entry);
-  };
-  const route = (roll) => sendRoll({ onTriggerExternalRoll, onOpenDiceRoller }, roll);
+  const openClassDialog = (kind) => setClassDialog(kind);
+  const runner = sheetRunner({ character, onUpdateCharacter, onAddRoll, onOpenDiceRoller, onTriggerExternalRoll, openClassDialog });
+  const { update, route } = runner;
   // The record an action that runs later should change: the same character, as it is by then.
   const sameCharacterNow = (id) => (latest.character && latest.character.id === id ? latest.character : null);
 
@@ -133,7 +130,6 @@ export function CharacterSheetView({
   const defense = displayedDefense(character);
   const armorAndShield = hasArmorAndShield(character);
   const choices = specializationChoices(character);
-  const openClassDialog = (kind) => setClassDialog(kind);
   const effects = {
     wildShape: isWildShapeActive(character)
       ? { texts: wildShapeEffectTexts(character), name: character.wildShape.formName, onRevert: () => update(revertWildShape(character)) }
@@ -148,14 +144,11 @@ export function CharacterSheetView({
 
   const actions = sheetActions({
     character, effective, defense, armorAndShield, rollMode, editing, setEditing, rechargeChoice,
-    setRechargeChoice, setShortRestOpen, setFocusMenuOpen, update, addRoll, route, sameCharacterNow,
-    onUpdateCharacter,
+    setRechargeChoice, setShortRestOpen, setFocusMenuOpen, runner, sameCharacterNow,
   });
   const rollAttack = (attack, mode) =>
-    sendAttackRoll({ character, effective, attack, mode, route, addRoll, sameCharacterNow, onUpdateCharacter });
-  const skillActions = skillActionHandlers({
-    character, effective, update, addRoll, route, sameCharacterNow, onUpdateCharacter, onOpenDiceRoller, openClassDialog,
-  });
+    sendAttackRoll({ character, effective, attack, mode, route, apply: runner.apply, sameCharacterNow });
+  const skillActions = skillActionHandlers({ character, effective, runner, sameCharacterNow });
   const view = {
     rollAttack, skillActions, openMenuId, setOpenMenuId,
     character, effective, base, skills, defense, armorAndShield, choices, effects, actions, update,
@@ -164,7 +157,7 @@ export function CharacterSheetView({
     setRechargeChoice, editing, setEditing, specializationOpen, setSpecializationOpen,
     specializationPick, setSpecializationPick, onOpenConditions, onOpenEquipment, onOpenPrint,
     onOpenLevelUp, background, setBackground, openClassDialog, classDialog, setClassDialog,
-    onAddRoll: addRoll, onOpenDiceRoller, onOpenBestiary,
+    runner, onOpenBestiary,
   };
   return h(
     "div",
@@ -309,7 +302,7 @@ function sheetColumns(view) {
         },
         onRemoveClone: skillActions.removeClone,
         // A gadget's running count (mine, field rounds, images) under its function's skill.
-        counterOf: (skill) => gadgetSkillControl(h, character, skill, update, view.onAddRoll, view.onOpenDiceRoller),
+        counterOf: (skill) => gadgetCounterControl(h, character, skill, view.runner.apply),
         onRacialAction: (skill, label) =>
           runRacialAction({ character, skill, label, rollMode, update, testSkill: skillActions.rollRacialTest }),
         openClassDialog: view.openClassDialog,
@@ -369,8 +362,8 @@ function sheetDialogs(view) {
           character,
           onUpdate: update,
           onClose: () => view.setClassDialog(null),
-          onAddRoll: view.onAddRoll,
-          onOpenDiceRoller: view.onOpenDiceRoller,
+          onAddRoll: view.runner.log,
+          onOpenDiceRoller: view.runner.openDiceRoller,
         })
       : null,
     h(BackgroundModal, {

@@ -23,7 +23,7 @@ const USE_CLASS =
 export const menuKey = (skill) => `skill-actions-${skill.id}`;
 
 // A box's use may cost HP (its label says so): "free" would promise too much.
-const costText = (action) => (action.c > 0 ? `${action.c} Focus` : action.k === "box" ? "no Focus" : "free");
+const costText = (action) => (action.cost > 0 ? `${action.cost} Focus` : action.kind === "box" ? "no Focus" : "free");
 
 export function SkillActionsButton({ skill, open, onToggle }) {
   return h(
@@ -44,26 +44,26 @@ export function SkillActionsButton({ skill, open, onToggle }) {
   );
 }
 
-function actionRow(action, index, reason, onRun, name = action.l) {
+function actionRow(action, index, reason, onRun, name = action.label) {
   const title = reason || undefined;
-  const key = `${index}-${action.l}`;
-  if (!ROLLED_KINDS.has(action.k)) {
+  const key = `${index}-${action.label}`;
+  if (!ROLLED_KINDS.has(action.kind)) {
     // A use is one button named for what it does.
     return h(
       "li",
-      { key, className: "flex flex-wrap items-center justify-between gap-2 py-1.5", "data-action": action.l },
-      h("button", { type: "button", role: "menuitem", disabled: Boolean(reason), title, className: USE_CLASS, onClick: () => onRun(action, "normal") }, action.l),
+      { key, className: "flex flex-wrap items-center justify-between gap-2 py-1.5", "data-action": action.label },
+      h("button", { type: "button", role: "menuitem", disabled: Boolean(reason), title, className: USE_CLASS, onClick: () => onRun(action, "normal") }, action.label),
       h("span", { className: "text-xs text-stone-400" }, costText(action)),
     );
   }
-  const facts = [action.a, costText(action)].filter(Boolean).join(" · ");
+  const facts = [action.attribute, costText(action)].filter(Boolean).join(" · ");
   return h(
     "li",
-    { key, className: "flex flex-wrap items-center justify-between gap-2 py-1.5", "data-action": action.l },
+    { key, className: "flex flex-wrap items-center justify-between gap-2 py-1.5", "data-action": action.label },
     h(
       "span",
       { className: "min-w-0 text-sm text-stone-200" },
-      h("span", { className: "font-semibold" }, action.l),
+      h("span", { className: "font-semibold" }, action.label),
       h("span", { className: "ml-2 text-xs text-stone-400" }, facts),
     ),
     h(
@@ -84,8 +84,8 @@ function actionRow(action, index, reason, onRun, name = action.l) {
 // Two tests of one name (Sun and moon's STR and DEX strikes) are told apart by their attribute.
 function spokenNames(actions) {
   const seen = new Map();
-  for (const action of actions) seen.set(action.l, (seen.get(action.l) ?? 0) + 1);
-  return actions.map((action) => (seen.get(action.l) > 1 && action.a ? `${action.l} (${action.a})` : action.l));
+  for (const action of actions) seen.set(action.label, (seen.get(action.label) ?? 0) + 1);
+  return actions.map((action) => (seen.get(action.label) > 1 && action.attribute ? `${action.label} (${action.attribute})` : action.label));
 }
 
 /** The open menu of one skill (the skill list holds the keyboard for it). */

@@ -1,5 +1,6 @@
-// What the sheet's buttons do: each action turns the shown character into a new record for the
-// update pipeline, or sends a roll to the dice roller. Kept apart from the sheet's markup.
+// What the sheet's buttons do: each action answers in the one shape for the sheet's runner, or
+// sends a roll to the dice roller, whose result goes to the runner too. Kept apart from the
+// sheet's markup.
 
 import { rollDie } from "../../rules/core/dice.js";
 import { performAttributeTest } from "../../rules/core/rulesEngine.js";
@@ -14,12 +15,11 @@ import {
   RECHARGE_NOT_ENOUGH_FOCUS, RECHARGE_QUESTION, rechargeOptionLabel, rechargeSkillWithFocus,
   spendFocus,
 } from "../../rules/sheet/vitals.js";
-import { playDiceSound } from "../../sound/diceSound.js";
 import { LONG_REST, SHORT_REST } from "../../rules/character/history.js";
-import { askNumbered, tell } from "../../rules/core/ask.js";
+import { tell } from "../../rules/core/ask.js";
 
 // Editing the name and the other identity fields.
-function identityActions({ character, editing, setEditing, update }) {
+function identityActions({ character, editing, setEditing, runner }) {
   const startEdit = (field) => {
     const value = typeof character[field] === "string" ? character[field] : "";
     setEditing({ field, draft: value, message: "" });
@@ -31,13 +31,13 @@ function identityActions({ character, editing, setEditing, update }) {
       return;
     }
     setEditing(null);
-    if (next[editing.field] !== character[editing.field]) update(next);
+    if (next[editing.field] !== character[editing.field]) runner.update(next);
   };
   return { startEdit, saveEdit };
 }
 
 // Short and long rests.
-function restActions({ character, rechargeChoice, setRechargeChoice, setShortRestOpen, update, addRoll }) {
+function restActions({ character, rechargeChoice, setRechargeChoice, setShortRestOpen, runner }) {
   const openShortRest = () => {
     const candidates = shortRestCandidates(character);
     setRechargeChoice(candidates.length > 0 ? candidates[0].id : null);
@@ -45,31 +45,24 @@ function restActions({ character, rechargeChoice, setRechargeChoice, setShortRes
   };
   const confirmShortRest = () => {
     setShortRestOpen(false);
-    playDiceSound();
     const result = shortRest(character, rollDie(6), rechargeChoice);
-    update(result.character, SHORT_REST);
-    addRoll(result.roll);
+    runner.apply({ character: result.character, rolls: [result.roll], sound: true }, { change: SHORT_REST });
   };
   const takeLongRest = () => {
-    playDiceSound();
     const result = longRest(character, rollDie(6));
-    update(result.character, LONG_REST);
-    addRoll(result.roll);
-    tell(result.message);
+    runner.apply({ character: result.character, rolls: [result.roll], messages: [result.message], sound: true }, { change: LONG_REST });
   };
   return { openShortRest, confirmShortRest, takeLongRest };
 }
 
 // Attribute tests, rolled in the dice roller.
-function testActions({
-  character, effective, rollMode, addRoll, route, sameCharacterNow, onUpdateCharacter,
-}) {
+function testActions({ character, effective, rollMode, runner, sameCharacterNow }) {
   const rollAttribute = (code) => {
     const score = effective[code];
     const mode = rollMode;
     const label = attributeTestLabel(code, score);
     const id = character.id;
-    route({
+    runner.route({
       label,
       tab: "attribute",
       attribute: code,
@@ -77,8 +70,8 @@ function testActions({
       action: () => {
         const now = sameCharacterNow(id);
         const { result, awardFocus } = testUnderConditions(now ?? character, performAttributeTest(code, score, mode, label));
-        addRoll(result);
-        if (awardFocus && now && focusOf(now) < 6) onUpdateCharacter({ ...now, focus: focusAfterCritical(now) });
+        const focused = awardFocus && now && focusOf(now) < 6 ? { ...now, focus: focusAfterCritical(now) } : undefined;
+        runner.apply({ character: focused, rolls: [result] }, { from: now });
       },
     });
   };
@@ -87,14 +80,14 @@ function testActions({
 }
 
 // Spending Focus, and recharging a skill with it.
-function focusActions({ character, setFocusMenuOpen, update }) {
+function focusActions({ character, setFocusMenuOpen, runner }) {
   const spend = (option) => {
     setFocusMenuOpen(false);
     if (option.recharge) {
       rechargeFromMenu();
       return;
     }
-    update(spendFocus(character, option.amount, option.reason));
+    runner.update(spendFocus(character, option.amount, option.reason));
   };
   const rechargeFromMenu = () => {
     if (focusOf(character) < RECHARGE_FOCUS_COST) {
@@ -106,25 +99,26 @@ function focusActions({ character, setFocusMenuOpen, update }) {
       tell(NO_EXHAUSTED_SKILLS);
       return;
     }
-    const chosen = askNumbered(RECHARGE_QUESTION, candidates, { label: rechargeOptionLabel, invalid: INVALID_SKILL_SELECTION });
-    if (!chosen) return;
-    update(rechargeSkillWithFocus(character, chosen.id));
+    // The rule lists the choices; the runner asks and hands back the position chosen.
+    runner.run(([position]) => (position === undefined
+      ? { question: { heading: RECHARGE_QUESTION, options: candidates.map(rechargeOptionLabel), invalid: INVALID_SKILL_SELECTION } }
+      : { character: rechargeSkillWithFocus(character, candidates[position].id) }));
   };
   return { spend, rechargeFromMenu };
 }
 
 // The Defense roll.
-function defenseActions({ defense, armorAndShield, addRoll, route }) {
+function defenseActions({ defense, armorAndShield, runner }) {
   const rollDefense = () => {
     const score = defense.score;
     if (score <= 0) return;
     const shielded = armorAndShield;
-    route({
+    runner.route({
       label: defenseRollLabel(score),
       tab: "tn",
       tn: score,
       mode: "normal",
-      action: () => addRoll(defenseRollEntry(score, rollDie(6), shielded)),
+      action: () => runner.log(defenseRollEntry(score, rollDie(6), shielded)),
     });
   };
   return { rollDefense };

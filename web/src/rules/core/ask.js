@@ -59,3 +59,37 @@ export function askNumbered(heading, options, { label = String, invalid, repeat 
     if (!repeat) return null;
   }
 }
+
+/**
+ * Asks one question a rule lists in its answer; the reply, or null when the player cancelled (or
+ * gave a number that is not listed: they were told `invalid`, and nothing changes).
+ *   { heading, options, invalid }  a numbered list: the reply is the chosen position from 0
+ *   { confirm }                    yes or no: true or false, never cancelled
+ *   { text, defaultAnswer }        a typed answer: the text
+ */
+export function askQuestion(question) {
+  if (Array.isArray(question.options)) {
+    const labels = question.options.map(String);
+    const positions = labels.map((_, index) => index);
+    return askNumbered(question.heading, positions, { label: (index) => labels[index], invalid: question.invalid });
+  }
+  if (question.confirm !== undefined) return confirmWith(question.confirm);
+  return askText(question.text, question.defaultAnswer ?? "");
+}
+
+/**
+ * Runs a rule that asks the player through its answer: `rule(answers)` is called with the replies
+ * so far until it answers without a `question`. Messages beside a question are told before it is
+ * asked. A cancelled question ends it: null, nothing done.
+ */
+export function answerAsked(rule) {
+  const answers = [];
+  for (;;) {
+    const answer = rule(answers);
+    if (!answer?.question) return answer;
+    (Array.isArray(answer.messages) ? answer.messages : []).forEach(tell);
+    const reply = askQuestion(answer.question);
+    if (reply === null) return null;
+    answers.push(reply);
+  }
+}

@@ -1,6 +1,6 @@
 // The Warlock's Evenfall servants brought into play, and "Second calling", which recharges one
 // exhausted summoning skill.
-import { askNumbered, tell } from "../core/ask.js";
+import { answerAsked, tell } from "../core/ask.js";
 import { calculateEvenfallServantHp, getEvenfallServantStats } from "./evenfallServants.js";
 
 function requireCharacter(character, operation) {
@@ -76,28 +76,43 @@ const SUMMON_SKILL_NAME = /^Summon Evenfall (Imp|Hound|Nightmare|Succubus|Voidlo
  * @returns {object|null} a new character record, or null when nothing changed
  */
 export function useSecondCalling(character, skill) {
+  const answer = answerAsked((answers) => secondCallingAnswer(character, skill, answers));
+  (answer?.messages ?? []).forEach(tell);
+  return answer?.character ?? null;
+}
+
+export const SECOND_CALLING_TEXTS = Object.freeze({
+  none: "No exhausted Summon Evenfall skills to recharge.",
+  question: "Choose an exhausted Summon Evenfall skill to recharge:",
+  invalid: "Invalid skill selection.",
+});
+
+/**
+ * "Second calling" as an answer for the sheet's runner: the exhausted Summon Evenfall skills as
+ * its question, then (with the position chosen in `answers`) { character } with that one ready
+ * and Second calling spent; a refusal is its message alone.
+ */
+export function secondCallingAnswer(character, skill, answers = []) {
   requireCharacter(character, "useSecondCalling");
   const skills = character.skills ?? [];
   const isUsedSkill = (entry) => entry === skill || (skill?.id != null && entry.id === skill.id);
   const candidates = skills.filter(
     (entry) => !isUsedSkill(entry) && entry.exhausted && SUMMON_SKILL_NAME.test(entry.name),
   );
-  if (candidates.length === 0) {
-    tell("No exhausted Summon Evenfall skills to recharge.");
-    return null;
+  if (candidates.length === 0) return { messages: [SECOND_CALLING_TEXTS.none] };
+  if (answers.length === 0) {
+    return { question: { heading: SECOND_CALLING_TEXTS.question, options: candidates.map((entry) => entry.name), invalid: SECOND_CALLING_TEXTS.invalid } };
   }
-
-  const chosen = askNumbered("Choose an exhausted Summon Evenfall skill to recharge:", candidates, {
-    label: (entry) => entry.name,
-    invalid: "Invalid skill selection.",
-  });
-  if (!chosen) return null;
+  const chosen = candidates[answers[0]];
+  if (!chosen) return { messages: [SECOND_CALLING_TEXTS.invalid] };
   return {
-    ...character,
-    skills: skills.map((entry) => {
-      if (entry === chosen) return { ...entry, exhausted: false };
-      if (isUsedSkill(entry)) return { ...entry, exhausted: true };
-      return entry;
-    }),
+    character: {
+      ...character,
+      skills: skills.map((entry) => {
+        if (entry === chosen) return { ...entry, exhausted: false };
+        if (isUsedSkill(entry)) return { ...entry, exhausted: true };
+        return entry;
+      }),
+    },
   };
 }

@@ -3,7 +3,7 @@
 // gadget and the Divine Mechling's healing test.
 import { ATTRIBUTE_CODES } from "../../data/attributes.js";
 import { findGadgetFunction } from "../../data/gadgetFunctions.js";
-import { askNumbered, tell } from "../core/ask.js";
+import { tell } from "../core/ask.js";
 import { rollDie } from "../core/dice.js";
 import { dieRollEntry } from "../core/rollEntry.js";
 import { performAttributeTest } from "../core/rulesEngine.js";
@@ -33,8 +33,8 @@ export const ACTIVATIONS = Object.freeze({
   serum_injector: { cures: "Sickened" },
 });
 
-// The sheet's context names the roll log's callback either way.
-const addRollOf = (ctx) => ctx.onAddRoll ?? ctx.addRoll;
+// Answers in the shape every player action answers in; a refusal is only its message.
+const refused = (message) => ({ messages: [message] });
 
 const functionOf = (skill) => (isRecord(skill) && skill.isGadgetFunction ? findGadgetFunction(skill.functionId) : undefined);
 
@@ -45,22 +45,22 @@ function testAttribute(fn) {
 
 const isRestFunction = (fn) => /^(ELEMENTAL WEAPON: )?Rest\b/.test(fn.description);
 
-/** The actions a gadget-function skill offers ({k, l, c, …}); [] when none. */
+/** The actions a gadget-function skill offers ({kind, label, cost, …}); [] when none. */
 export function gadgetSkillActions(character, skill) {
   const fn = functionOf(skill);
   if (!fn || OWN_ACTIONS.has(fn.id)) return [];
   const gadget = findGadget(character, skill.gadgetId);
   if (ELEMENTAL_WEAPONS[fn.id]) {
     const on = gadget?.activeElementalFunction === fn.id;
-    return [{ k: "use", l: on ? "Switch off" : "Switch on", c: 0, gadgetAction: on ? "elementOff" : "elementOn" }];
+    return [{ kind: "use", label: on ? "Switch off" : "Switch on", cost: 0, gadgetAction: on ? "elementOff" : "elementOn" }];
   }
   if (SWITCHED_FUNCTION_CONDITIONS[fn.id]) {
     const on = listOf(gadget?.activeFunctionIds).includes(fn.id);
-    return [{ k: "use", l: on ? "Switch off" : "Switch on", c: 0, gadgetAction: "switch" }];
+    return [{ kind: "use", label: on ? "Switch off" : "Switch on", cost: 0, gadgetAction: "switch" }];
   }
   const attribute = testAttribute(fn);
-  if (attribute) return [{ k: "test", l: fn.name, a: attribute, c: 0 }];
-  if (ACTIVATIONS[fn.id] || isRestFunction(fn)) return [{ k: "use", l: "Use", c: 0, gadgetAction: "activate" }];
+  if (attribute) return [{ kind: "test", label: fn.name, attribute, cost: 0 }];
+  if (ACTIVATIONS[fn.id] || isRestFunction(fn)) return [{ kind: "use", label: "Use", cost: 0, gadgetAction: "activate" }];
   return [];
 }
 
@@ -77,15 +77,13 @@ function withCounter(character, gadgetId, functionId, value) {
   };
 }
 
-function activate(character, skill, fn, gadget, ctx) {
+function activate(character, skill, fn, gadget) {
   const plan = ACTIVATIONS[fn.id] ?? {};
   let next = spend(character, skill);
   const conditions = listOf(next.activeConditions);
+  const answer = { rolls: [], messages: [] };
   if (plan.cures) {
-    if (!conditions.includes(plan.cures)) {
-      tell(`You are not ${plan.cures}; ${fn.name} was not used.`);
-      return null;
-    }
+    if (!conditions.includes(plan.cures)) return refused(`You are not ${plan.cures}; ${fn.name} was not used.`);
     next = { ...next, activeConditions: conditions.filter((name) => name !== plan.cures) };
   }
   if (plan.condition && !conditions.includes(plan.condition)) next = { ...next, activeConditions: [...conditions, plan.condition] };
@@ -96,96 +94,107 @@ function activate(character, skill, fn, gadget, ctx) {
     const damage = plan.roll.type ? ` Deal ${total} ${plan.roll.type} damage to ${plan.roll.note}.` : ` Result ${total}: ${plan.roll.note}.`;
     const entry = { ...dieRollEntry({ dieType: "d6", label: plan.roll.label, roll1: die, total, details: `${fn.name}:${damage}` }) };
     if (plan.roll.type) Object.assign(entry, { damageTotal: total, damageType: plan.roll.type });
-    addRollOf(ctx)?.(entry);
-    ctx.onOpenDiceRoller?.();
+    answer.rolls.push(entry);
+    answer.openDiceRoller = true;
   }
-  if (plan.note) tell(`${fn.name} (${gadget.name}): ${plan.note}`);
-  return next;
+  if (plan.note) answer.messages.push(`${fn.name} (${gadget.name}): ${plan.note}`);
+  return { ...answer, character: next };
 }
 
 function rollTest(character, skill, fn, action, ctx) {
-  const attribute = action.a;
+  const attribute = action.attribute;
   const effective = ctx.effectiveAttrs ?? ctx.effective;
   const score = Number(effective?.[attribute] ?? character.attributes?.[attribute] ?? 0);
   const mode = ctx.mode ?? action.mode ?? "normal";
   const { result } = performAttributeTest(attribute, score, mode, `${fn.name} (${attribute} ${score})`);
   const entry = tt(skill, result);
-  addRollOf(ctx)?.(entry);
-  ctx.onOpenDiceRoller?.();
-  return applySkillTestResult(character, skill.id, entry, Number(action.c) || 0);
+  return { character: applySkillTestResult(character, skill.id, entry, Number(action.cost) || 0), rolls: [entry], openDiceRoller: true };
 }
 
+// A switch answers the new record, or null when it could not be done (it told the player).
+const switched = (next) => (next ? { character: next } : null);
+
 /**
- * Carries out one of `gadgetSkillActions`; the new record, or null when nothing was done. A test
- * is rolled here, with what the function adds to the roll, when `ctx.mode` names the button's
- * mode; without it the answer is undefined and the caller rolls it as a plain skill test.
+ * Carries out one of `gadgetSkillActions` and answers { character, rolls, messages,
+ * openDiceRoller }: a refusal is its message alone, null when nothing was done. A test is rolled
+ * here, with what the function adds to the roll, when `ctx.mode` names the button's mode; without
+ * it the answer is undefined and the caller rolls it as a plain skill test.
  */
-export function performGadgetAction(character, skill, action, ctx = {}) {
+export function gadgetActionAnswer(character, skill, action, ctx = {}) {
   const fn = functionOf(skill);
   if (!fn || !isRecord(action)) return null;
-  if (action.k === "test" && !ctx.mode) return undefined;
-  if (isWildShapeActive(character)) {
-    tell(WILD_SHAPE_REFUSAL);
-    return null;
-  }
+  if (action.kind === "test" && !ctx.mode) return undefined;
+  if (isWildShapeActive(character)) return refused(WILD_SHAPE_REFUSAL);
   const gadget = findGadget(character, skill.gadgetId);
-  if (!gadget) {
-    tell(`${fn.name} needs its gadget, which this character no longer has.`);
-    return null;
-  }
-  if (action.gadgetAction === "elementOff") return switchElementOff(character, gadget.id);
-  if (action.gadgetAction === "switch") return switchGadgetFunction(character, skill);
-  if (skill.exhausted === true) {
-    tell(`${skill.name} is exhausted.`);
-    return null;
-  }
-  if (Number(action.c) > focusOf(character)) {
-    tell("Not enough Focus.");
-    return null;
-  }
-  if (action.gadgetAction === "elementOn") return tae(character, skill);
-  if (!isGadgetWorking(gadget)) {
-    tell(`Wear and deploy ${gadget.name} to use ${fn.name}.`);
-    return null;
-  }
-  if (action.k === "test") return rollTest(character, skill, fn, action, ctx);
-  if (action.gadgetAction === "activate") return activate(character, skill, fn, gadget, ctx);
+  if (!gadget) return refused(`${fn.name} needs its gadget, which this character no longer has.`);
+  if (action.gadgetAction === "elementOff") return switched(switchElementOff(character, gadget.id));
+  if (action.gadgetAction === "switch") return switched(switchGadgetFunction(character, skill));
+  if (skill.exhausted === true) return refused(`${skill.name} is exhausted.`);
+  if (Number(action.cost) > focusOf(character)) return refused("Not enough Focus.");
+  if (action.gadgetAction === "elementOn") return switched(tae(character, skill));
+  if (!isGadgetWorking(gadget)) return refused(`Wear and deploy ${gadget.name} to use ${fn.name}.`);
+  if (action.kind === "test") return rollTest(character, skill, fn, action, ctx);
+  if (action.gadgetAction === "activate") return activate(character, skill, fn, gadget);
   return null;
 }
 
-function rechargeGadgetFunction(character, recharge) {
+/**
+ * `gadgetActionAnswer` for the callers that take a record: the rolls go to `ctx.onAddRoll` (or
+ * `ctx.addRoll`), the roller opens through `ctx.onOpenDiceRoller`, messages are told; the new
+ * record, null when nothing was done, undefined for a test without a mode.
+ */
+export function performGadgetAction(character, skill, action, ctx = {}) {
+  const answer = gadgetActionAnswer(character, skill, action, ctx);
+  if (!answer) return answer;
+  const addRoll = ctx.onAddRoll ?? ctx.addRoll;
+  listOf(answer.rolls).forEach((entry) => addRoll?.(entry));
+  if (answer.openDiceRoller) ctx.onOpenDiceRoller?.();
+  listOf(answer.messages).forEach(tell);
+  return answer.character ?? null;
+}
+
+export const GADGET_RECHARGE_TEXTS = Object.freeze({
+  none: "No exhausted gadget functions to recharge.",
+  question: "Choose a gadget function to recharge:",
+  invalid: "Invalid gadget function selection.",
+});
+
+// Lists the spent functions as its question; with the player's pick (a position in that list)
+// readies it and spends the Recharge.
+function rechargeGadgetFunction(character, recharge, answers = []) {
   const spent = listOf(character.skills).filter((s) => isRecord(s) && s.isGadgetFunction && s.exhausted === true);
-  if (spent.length === 0) {
-    tell("No exhausted gadget functions to recharge.");
-    return null;
-  }
+  if (spent.length === 0) return refused(GADGET_RECHARGE_TEXTS.none);
   const gadgetName = (s) => findGadget(character, s.gadgetId)?.name ?? "lost gadget";
-  const chosen = askNumbered("Choose a gadget function to recharge:", spent, {
-    label: (s) => `${s.name} (${gadgetName(s)})`,
-    invalid: "Invalid gadget function selection.",
-  });
-  if (!chosen) return null;
+  if (answers.length === 0) {
+    const options = spent.map((s) => `${s.name} (${gadgetName(s)})`);
+    return { question: { heading: GADGET_RECHARGE_TEXTS.question, options, invalid: GADGET_RECHARGE_TEXTS.invalid } };
+  }
+  const chosen = spent[answers[0]];
+  if (!chosen) return refused(GADGET_RECHARGE_TEXTS.invalid);
   return {
-    ...character,
-    skills: listOf(character.skills).map((s) => {
-      if (s === chosen) return { ...s, exhausted: false };
-      if (s === recharge) return { ...s, exhausted: true };
-      return s;
-    }),
+    character: {
+      ...character,
+      skills: listOf(character.skills).map((s) => {
+        if (s === chosen) return { ...s, exhausted: false };
+        if (s === recharge) return { ...s, exhausted: true };
+        return s;
+      }),
+    },
   };
 }
 
 /**
- * The exhaust toggle of a ready "Recharge" (readies one spent gadget function) and of a ready
- * gadget function that activates (marking it uses it). Undefined when the toggle is not theirs.
+ * The exhaust toggle of a ready "Recharge" (readies one spent gadget function: it asks which, and
+ * takes the reply from `ctx.answers`) and of a ready gadget function that activates (marking it
+ * uses it). Answers like `gadgetActionAnswer`; undefined when the toggle is not theirs.
  */
 export function gadgetExhaustToggle(character, skill, ctx = {}) {
   if (!isRecord(skill) || skill.exhausted === true) return undefined;
-  if (skill.name === "Recharge" && !skill.isGadgetFunction) return rechargeGadgetFunction(character, skill);
+  if (skill.name === "Recharge" && !skill.isGadgetFunction) return rechargeGadgetFunction(character, skill, ctx.answers);
   const fn = functionOf(skill);
   if (!fn || !isRestFunction(fn)) return undefined;
   const action = gadgetSkillActions(character, skill).find((a) => a.gadgetAction === "activate" || a.gadgetAction === "elementOn");
-  return action ? performGadgetAction(character, skill, action, ctx) : undefined;
+  return action ? gadgetActionAnswer(character, skill, action, ctx) : undefined;
 }
 
 /** Removes the gadget and everything it gave: its items, entries, function skills and attacks. */
@@ -222,5 +231,5 @@ export function activateGadgetFunction(character, skill, attributes) {
   if (SWITCHED_FUNCTION_CONDITIONS[fn.id]) return switchGadgetFunction(character, skill);
   const plan = ACTIVATIONS[fn.id];
   if (!plan || plan.roll) return null;
-  return performGadgetAction(character, skill, { k: "use", l: "Use", c: 0, gadgetAction: "activate" }, { effectiveAttrs: attributes });
+  return performGadgetAction(character, skill, { kind: "use", label: "Use", cost: 0, gadgetAction: "activate" }, { effectiveAttrs: attributes });
 }

@@ -1,7 +1,7 @@
 // "Army of one": a use summons as many clones as the character has levels, with the damage the
 // chosen option pays for; the sheet counts them down one by one.
 import { DAMAGE_ELEMENTS } from "../../data/skillActions.js";
-import { askNumbered, tell } from "../core/ask.js";
+import { answerAsked, tell } from "../core/ask.js";
 import { focusOf, isRecord, listOf } from "../core/records.js";
 
 export const ARMY_TEXTS = Object.freeze({
@@ -20,27 +20,37 @@ export function armyCloneCount(character) {
   return levels.reduce((sum, level) => sum + (Number.isFinite(Number(level)) && Number(level) > 0 ? Math.floor(Number(level)) : 0), 0);
 }
 
-/** Summons the clones of one option: a new record, or null (the player is told why). */
-export function summonArmy(character, skill, action) {
-  const refuse = (message) => {
-    tell(message);
-    return null;
-  };
-  if (skill.exhausted === true) return refuse(ARMY_TEXTS.exhausted);
-  if (focusOf(character) < action.c) return refuse(ARMY_TEXTS.focus(action.c));
+/**
+ * Summons the clones of one option: answers { character }, a refusal's message alone, or for the
+ * Elemental clones first the question of their element (`answers` holds the position chosen).
+ */
+export function summonArmyAnswer(character, skill, action, answers = []) {
+  const refused = (message) => ({ messages: [message] });
+  if (skill.exhausted === true) return refused(ARMY_TEXTS.exhausted);
+  if (focusOf(character) < action.cost) return refused(ARMY_TEXTS.focus(action.cost));
   let damageType = action.cloneDamage;
   if (damageType === "Elemental") {
-    damageType = askNumbered(ARMY_TEXTS.elementQuestion, DAMAGE_ELEMENTS, { invalid: ARMY_TEXTS.invalidElement });
-    if (!damageType) return null;
+    if (answers.length === 0) return { question: { heading: ARMY_TEXTS.elementQuestion, options: DAMAGE_ELEMENTS, invalid: ARMY_TEXTS.invalidElement } };
+    damageType = DAMAGE_ELEMENTS[answers[0]];
+    if (!damageType) return refused(ARMY_TEXTS.invalidElement);
   }
   const count = armyCloneCount(character);
-  if (count === 0) return refuse(ARMY_TEXTS.noLevel);
+  if (count === 0) return refused(ARMY_TEXTS.noLevel);
   return {
-    ...character,
-    focus: focusOf(character) - action.c,
-    skills: listOf(character.skills).map((s) => (s?.id === skill.id ? { ...s, exhausted: true } : s)),
-    armyOfOne: { remaining: count, summoned: count, damageType },
+    character: {
+      ...character,
+      focus: focusOf(character) - action.cost,
+      skills: listOf(character.skills).map((s) => (s?.id === skill.id ? { ...s, exhausted: true } : s)),
+      armyOfOne: { remaining: count, summoned: count, damageType },
+    },
   };
+}
+
+/** `summonArmyAnswer` asking through ask.js: a new record, or null (the player is told why). */
+export function summonArmy(character, skill, action) {
+  const answer = answerAsked((answers) => summonArmyAnswer(character, skill, action, answers));
+  listOf(answer?.messages).forEach(tell);
+  return answer?.character ?? null;
 }
 
 /** The clones still standing, or 0. */

@@ -1,7 +1,6 @@
 // The Cleric's utility spells used from the sheet: blessings, wards, recollection, regrowth, the
 // swarm and the brewed tea. Each use ends in one record to save: its picks ready, the spell
 // exhausted (Regrowth never is) and every condition listed once.
-import { askNumbered, askText, confirmWith, tell } from "../core/ask.js";
 import { rollDie } from "../core/dice.js";
 import { focusOf, isRecord } from "../core/records.js";
 import { herbalTeaItem, withMadeItem } from "./crafted.js";
@@ -38,44 +37,38 @@ const REGROWTH_TARGETS = Object.freeze(["Self", "Ally"]);
 
 const cursed = (character) => conditionsOf(character).includes("Cursed");
 
-function recollection(character, skill) {
-  const answer = askText(CLERIC_TEXTS.recollectionQuestion, "1");
-  if (answer === null || answer === undefined) return null;
-  const choice = String(answer).trim();
-  if (choice !== "1" && choice !== "2") {
-    tell(CLERIC_TEXTS.invalidChoice);
-    return null;
-  }
+// A spell's questions come back in its answer; `answers` holds the replies so far. A refusal is
+// its message alone.
+const refused = (message) => ({ messages: [message] });
+const numbered = (heading, options, invalid) => ({ question: { heading, options, invalid } });
+
+// Asks which of its two options (typed), then each skill to recharge in turn.
+function recollection(character, skill, answers) {
+  if (answers.length === 0) return { question: { text: CLERIC_TEXTS.recollectionQuestion, defaultAnswer: "1" } };
+  const choice = String(answers[0]).trim();
+  if (choice !== "1" && choice !== "2") return refused(CLERIC_TEXTS.invalidChoice);
   const amount = choice === "1" ? 2 : 1;
   const pool = otherExhaustedSkills(character, skill.id, choice === "1" ? "Cleric" : undefined);
-  if (pool.length < amount) {
-    tell(CLERIC_TEXTS.notEnoughEligible);
-    return null;
-  }
+  if (pool.length < amount) return refused(CLERIC_TEXTS.notEnoughEligible);
   const picks = [];
   for (let k = 0; k < amount; k += 1) {
     const remaining = pool.filter((entry) => !picks.includes(entry));
-    if (remaining.length === 0) {
-      tell(CLERIC_TEXTS.noEligible);
-      return null;
+    if (remaining.length === 0) return refused(CLERIC_TEXTS.noEligible);
+    if (answers.length < k + 2) {
+      return numbered(CLERIC_TEXTS.pickQuestion(k + 1, amount), remaining.map(skillName), CLERIC_TEXTS.invalidSkill);
     }
-    const chosen = askNumbered(CLERIC_TEXTS.pickQuestion(k + 1, amount), remaining, {
-      label: skillName,
-      invalid: CLERIC_TEXTS.invalidSkill,
-    });
-    if (!chosen) return null;
+    const chosen = remaining[answers[k + 1]];
+    if (!chosen) return refused(CLERIC_TEXTS.invalidSkill);
     picks.push(chosen);
   }
   return { next: cursed(character) ? character : gainFocus(character, 1), picks };
 }
 
-function regrowth(character) {
-  if (focusOf(character) < 1) {
-    tell(CLERIC_TEXTS.notEnoughFocus);
-    return null;
-  }
-  const target = askNumbered(CLERIC_TEXTS.regrowthQuestion, REGROWTH_TARGETS, { invalid: CLERIC_TEXTS.invalidTarget });
-  if (!target) return null;
+function regrowth(character, answers) {
+  if (focusOf(character) < 1) return refused(CLERIC_TEXTS.notEnoughFocus);
+  if (answers.length === 0) return numbered(CLERIC_TEXTS.regrowthQuestion, REGROWTH_TARGETS, CLERIC_TEXTS.invalidTarget);
+  const target = REGROWTH_TARGETS[answers[0]];
+  if (!target) return refused(CLERIC_TEXTS.invalidTarget);
   const spent = { ...character, focus: focusOf(character) - 1 };
   return { next: target === "Self" ? withConditions(spent, "Regenerating") : spent };
 }
@@ -90,27 +83,29 @@ function swarm(character, now) {
   return { next: character, roll: entry, openRoller: true, sound: true };
 }
 
-// What one spell does before the marks: { next, picks?, roll?, openRoller?, sound?, teaBatch? }, or null.
-function castSpell(character, skill, { effectiveAttrs, now }) {
+// What one spell does before the marks: { next, picks?, roll?, openRoller?, sound?, teaBatch? },
+// its next `question`, or a refusal's `messages`.
+function castSpell(character, skill, { effectiveAttrs, now, answers }) {
   switch (skill.name) {
     case "Bless": {
-      const included = confirmWith(CLERIC_TEXTS.blessQuestion(character.classLevels?.Cleric || 0));
-      return { next: included ? withConditions(character, "Blessed") : character };
+      if (answers.length === 0) return { question: { confirm: CLERIC_TEXTS.blessQuestion(character.classLevels?.Cleric || 0) } };
+      return { next: answers[0] === true ? withConditions(character, "Blessed") : character };
     }
     case "Holy armor":
       return { next: { ...character, holyArmorDefense: 4 } };
     case "Hope":
       return { next: cursed(character) ? character : gainFocus(character, 1) };
     case "Immunity to damage": {
-      const choice = askNumbered(CLERIC_TEXTS.immunityQuestion, IMMUNITY_CHOICES, { invalid: CLERIC_TEXTS.invalidChoice });
-      if (!choice) return null;
+      if (answers.length === 0) return numbered(CLERIC_TEXTS.immunityQuestion, IMMUNITY_CHOICES, CLERIC_TEXTS.invalidChoice);
+      const choice = IMMUNITY_CHOICES[answers[0]];
+      if (!choice) return refused(CLERIC_TEXTS.invalidChoice);
       const onAlly = choice === IMMUNITY_CHOICES[IMMUNITY_CHOICES.length - 1];
       return { next: onAlly ? character : withConditions(character, `Immune to ${choice}`) };
     }
     case "Recollection":
-      return recollection(character, skill);
+      return recollection(character, skill, answers);
     case "Regrowth":
-      return regrowth(character);
+      return regrowth(character, answers);
     case "Swarm":
       return swarm(character, now);
     case "Water walk":
@@ -126,16 +121,17 @@ function castSpell(character, skill, { effectiveAttrs, now }) {
  * Casts a Cleric utility spell: ready ones only, but Regrowth also when exhausted.
  * @param {object} character
  * @param {object} skill
- * @param {{effectiveAttrs?: object, now?: number}} [context]
- * @returns {{character: object, roll?: object, openRoller?: boolean, sound?: boolean, teaBatch?: number}|null|undefined}
- *   what to save and what follows the save; null when stopped (the player was told why);
- *   undefined when the skill is not one of these spells
+ * @param {{effectiveAttrs?: object, now?: number, answers?: Array}} [context] `answers`: the
+ *   player's replies to the spell's questions so far
+ * @returns {{character: object, roll?: object, openRoller?: boolean, sound?: boolean, teaBatch?: number}|object|undefined}
+ *   what to save and what follows the save; else the spell's next `question`, or a refusal's
+ *   `messages` alone; undefined when the skill is not one of these spells
  */
-export function useClericUtility(character, skill, { effectiveAttrs, now = Date.now() } = {}) {
+export function useClericUtility(character, skill, { effectiveAttrs, now = Date.now(), answers = [] } = {}) {
   if (!isRecord(skill) || !CLERIC_UTILITIES.includes(skill.name)) return undefined;
   if (skill.exhausted === true && skill.name !== "Regrowth") return undefined;
-  const cast = castSpell(character, skill, { effectiveAttrs, now });
-  if (!cast) return cast;
+  const cast = castSpell(character, skill, { effectiveAttrs, now, answers });
+  if (!cast || !cast.next) return cast;
   const marks = { [skill.id]: skill.name !== "Regrowth" };
   for (const pick of cast.picks ?? []) marks[pick.id] = false;
   const marked = markSkills(cast.next, marks);

@@ -19,7 +19,7 @@ export function exhaustBoxName(skill) {
 /** The menu action that uses the skill as its box does, or null for a box that only marks. */
 export function boxUseAction(skill) {
   const use = BOX_USES[skill?.name];
-  return use ? { k: "box", l: `Use (${use})`, c: 0 } : null;
+  return use ? { kind: "box", label: `Use (${use})`, cost: 0 } : null;
 }
 
 /** Doses left of a brewed Poison, or null when it holds no batch. */
@@ -29,7 +29,7 @@ export function poisonDoses(skill) {
   return Number.isFinite(doses) ? Math.max(0, Math.floor(doses)) : 0;
 }
 
-export const poisonDoseActions = (skill) => (poisonDoses(skill) === null ? [] : [{ k: POISON_DOSE_ACTION.kind, l: POISON_DOSE_ACTION.label, c: POISON_DOSE_ACTION.cost }]);
+export const poisonDoseActions = (skill) => (poisonDoses(skill) === null ? [] : [{ ...POISON_DOSE_ACTION }]);
 
 export const NO_POISON_DOSES = "No Poison doses are left.";
 

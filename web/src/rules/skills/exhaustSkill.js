@@ -1,6 +1,7 @@
 // The last stage of using a skill from the sheet: the skills whose use does more than flip the
 // exhaust mark, found by name in the table of uses; every other one flips its mark.
-import { tell } from "../core/ask.js";
+import { answerAsked, tell } from "../core/ask.js";
+import { listOf } from "../core/records.js";
 import { canSkillExhaust as tagsAllowExhaustion } from "../sheet/skills.js";
 import { findSkill, markSkills } from "./skillUse.js";
 import { SKILL_USES } from "./uses.js";
@@ -15,8 +16,10 @@ export { EXHAUST_TEXTS, skillAnswer } from "./uses/boxUses.js";
  * @param {object} [context]
  * @param {object} [context.effectiveAttrs] the character's effective attributes (CHA, WIS...)
  * @param {(tags: string[]) => boolean} [context.canSkillExhaust]
+ * @param {Array} [context.answers] the player's replies to the questions it asked so far
  * @returns {object|null} the answer ({ character, rolls, messages, openDiceRoller, sound } and
- *   for a summon `summon`, for a tea `teaBatch`); null when nothing is to be saved
+ *   for a summon `summon`, for a tea `teaBatch`; or a `question` to ask first); null when nothing
+ *   is to be saved
  */
 export function exhaustSkillUse(character, skill, context = {}) {
   if (!skill) return null;
@@ -48,16 +51,17 @@ export function exhaustSkillUse(character, skill, context = {}) {
 export function handleExhaustSkill(character, skillId, options = {}) {
   const { onAddRoll, onOpenDiceRoller, onUpdateCharacter, handleSummonEvenfall, onHerbalTeaBrewed, playSound } = options;
   const skill = findSkill(character, skillId);
-  const used = exhaustSkillUse(character, skill, options);
+  // Its questions are asked here, as the sheet's runner asks them.
+  const used = answerAsked((answers) => exhaustSkillUse(character, skill, { ...options, answers }));
   if (!used) return;
   if (used.summon !== undefined) {
     handleSummonEvenfall?.(used.summon, skill.id);
     return;
   }
   if (used.sound) playSound?.();
-  onUpdateCharacter?.(used.character);
+  if (used.character) onUpdateCharacter?.(used.character);
   if (used.teaBatch !== undefined) onHerbalTeaBrewed?.(String(character.id), used.teaBatch);
-  used.rolls.forEach((entry) => onAddRoll?.(entry));
-  used.messages.forEach(tell);
+  listOf(used.rolls).forEach((entry) => onAddRoll?.(entry));
+  listOf(used.messages).forEach(tell);
   if (used.openDiceRoller) onOpenDiceRoller?.();
 }

@@ -10,16 +10,17 @@ export { INDOMITABLE_TEXTS, MONK_EXHAUST_SKILLS } from "./uses/sheetBoxUses.js";
  * The exhaust box of one skill.
  * @param {object} character
  * @param {object} skill
- * @returns {{character: object, rolls?: object[], sound?: boolean}|null|undefined} what to save,
- *   log and play; null when
- *   nothing is to be saved (the player was told why or cancelled); undefined when the general
- *   skill-use handler takes it
+ * @param {number} [now]
+ * @param {Array} [answers] the player's replies to the questions it asked so far
+ * @returns {object|null|undefined} the answer ({ character, rolls, messages, openDiceRoller,
+ *   sound } or a `question` to ask first); null when nothing is to be saved (the player was told
+ *   why or cancelled); undefined when the general skill-use handler takes it
  */
-export function specialExhaustToggle(character, skill, now = Date.now()) {
+export function specialExhaustToggle(character, skill, now = Date.now(), answers = []) {
   if (skill.exhausted !== true && (skill.name === "Recharge" || skill.isGadgetFunction)) {
-    const next = gadgetExhaustToggle(character, skill);
-    if (next !== undefined) return next ? { character: next } : null;
+    const answer = gadgetExhaustToggle(character, skill, { answers });
+    if (answer !== undefined) return answer;
   }
   const own = SKILL_USES[skill.name]?.sheetBox;
-  return own ? own(character, skill, now) : undefined;
+  return own ? own(character, skill, now, answers) : undefined;
 }

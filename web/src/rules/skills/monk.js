@@ -82,8 +82,8 @@ const RECHARGE_ONLY = new Set(["Strike barrage", "Whirlwhind blade kicks"]);
 /** The skill menu's actions for a Monk skill: filtered or extended, others unchanged. */
 export function monkActionList(skill, actions) {
   const list = listOf(actions);
-  if (RECHARGE_ONLY.has(skill?.name)) return list.filter((action) => action?.k === "recharge");
-  if (skill?.name === "Pressure points") return list.filter((action) => action?.l !== "Critical effect");
+  if (RECHARGE_ONLY.has(skill?.name)) return list.filter((action) => action?.kind === "recharge");
+  if (skill?.name === "Pressure points") return list.filter((action) => action?.label !== "Critical effect");
   if (skill?.name === "Vibrating palm" && skill.exhausted === true) return [...list, ...VIBRATING_ACTIONS.map((a) => ({ ...a }))];
   return list;
 }
@@ -108,7 +108,7 @@ export function monkFocusEffect(character, skill, action, cost) {
   let added;
   if (name === "Elemental aura") {
     conditions = conditions.filter((c) => !String(c).startsWith(ELEMENTAL_AURA_PREFIX));
-    added = ELEMENTAL_AURA_PREFIX + action?.l;
+    added = ELEMENTAL_AURA_PREFIX + action?.label;
   } else {
     added = FOCUS_CONDITIONS[name];
   }

@@ -1,8 +1,8 @@
 // Monk skills whose use does more than set the exhausted mark: Iron body, Life transfer,
 // Immunity surge, Meditation, Mind over body and Vibrating palm.
-import { VAELMOOR_CLASSES } from "../../data/classes.js";
-import { findSpecialization } from "../../data/specializations.js";
-import { askNumbered, askText, numberedQuestion, tell } from "../core/ask.js";
+import { VAELMOOR_CLASSES } from "../../data/classTable.js";
+import { findSpecialization } from "../../data/specializationTable.js";
+import { answerAsked, numberedQuestion, tell } from "../core/ask.js";
 import { focusOf, listOf, maxFocusOf } from "../core/records.js";
 import { calculateMaxHp } from "../core/rulesEngine.js";
 import { markSkills } from "./skillUse.js";
@@ -59,94 +59,96 @@ export function isMonkSkill(character, skill) {
   return false;
 }
 
-function lifeTransfer(result) {
-  const answer = askText(LIFE_TRANSFER_QUESTION, "1");
-  if (answer === null || answer === undefined) return null;
-  const text = String(answer).trim();
+// Each use answers { character, messages } (a refusal: its message alone), or its next question
+// while `answers` does not hold the reply yet.
+const refused = (message) => ({ messages: [message] });
+
+function lifeTransfer(result, answers) {
+  if (answers.length === 0) return { question: { text: LIFE_TRANSFER_QUESTION, defaultAnswer: "1" } };
+  const text = String(answers[0]).trim();
   if (text.toUpperCase() === "REVIVE") {
     const con = Number(result.attributes?.CON) || 0;
-    if (con < 2) {
-      tell(REVIVE_NEEDS_CON);
-      return null;
-    }
+    if (con < 2) return refused(REVIVE_NEEDS_CON);
     const weaker = { ...result, attributes: { ...result.attributes, CON: con - 1 } };
     const maxHp = calculateMaxHp(weaker);
-    tell(REVIVE_MESSAGE);
-    return { ...weaker, maxHp, currentHp: Math.min(Number(weaker.currentHp) || 0, maxHp) };
+    return { character: { ...weaker, maxHp, currentHp: Math.min(Number(weaker.currentHp) || 0, maxHp) }, messages: [REVIVE_MESSAGE] };
   }
   const hp = Number(result.currentHp) || 0;
   const max = Math.max(0, Math.floor(hp));
   const value = /^\d+$/.test(text) ? Number(text) : NaN;
-  if (!(value >= 0 && value <= max)) {
-    tell(lifeTransferRange(max));
-    return null;
-  }
+  if (!(value >= 0 && value <= max)) return refused(lifeTransferRange(max));
   let next = { ...result, currentHp: hp - value };
   if (value > 0 && next.currentHp === 0) next = withConditions(next, ["Dying"]);
-  tell(lifeTransferMessage(value));
-  return next;
+  return { character: next, messages: [lifeTransferMessage(value)] };
 }
 
-function meditation(result, skillId) {
-  const answer = askText(MEDITATION_QUESTION, "1");
-  if (answer === null || answer === undefined) return null;
-  const choice = String(answer).trim();
-  if (choice === "2") return gainFocus(result, 2);
-  if (choice !== "1") {
-    tell(INVALID_CHOICE);
-    return null;
+function meditation(result, skillId, answers) {
+  if (answers.length === 0) {
+    return { question: { heading: "Meditation:", options: MEDITATION_OPTIONS, invalid: INVALID_CHOICE } };
   }
+  if (answers[0] === 1) return { character: gainFocus(result, 2) };
+  if (answers[0] !== 0) return refused(INVALID_CHOICE);
   const candidates = listOf(result.skills).filter(
     (skill) => skill?.id !== skillId && skill.exhausted === true && isMonkSkill(result, skill),
   );
-  if (candidates.length === 0) {
-    tell(NO_MONK_SKILLS_TO_RECHARGE);
-    return null;
+  if (candidates.length === 0) return refused(NO_MONK_SKILLS_TO_RECHARGE);
+  if (answers.length === 1) {
+    return { question: { heading: MEDITATION_RECHARGE_QUESTION, options: candidates.map((skill) => skill.name), invalid: INVALID_MONK_SKILL } };
   }
-  const chosen = askNumbered(MEDITATION_RECHARGE_QUESTION, candidates, {
-    label: (skill) => skill.name,
-    invalid: INVALID_MONK_SKILL,
-  });
-  return chosen ? setExhausted(result, chosen.id, false) : null;
+  const chosen = candidates[answers[1]];
+  return chosen ? { character: setExhausted(result, chosen.id, false) } : refused(INVALID_MONK_SKILL);
 }
 
 function mindOverBody(result) {
-  if ((Number(result.currentHp) || 0) > 0) {
-    tell(MIND_OVER_BODY_REFUSAL);
-    return null;
-  }
+  if ((Number(result.currentHp) || 0) > 0) return refused(MIND_OVER_BODY_REFUSAL);
   const steadied = gainFocus(result, 2);
-  return withConditions(
-    { ...steadied, unwaveringActive: true, unwaveringProtectionSource: "Mind over body" },
-    ["Mind over body"],
-    ["Dying"],
-  );
+  return {
+    character: withConditions(
+      { ...steadied, unwaveringActive: true, unwaveringProtectionSource: "Mind over body" },
+      ["Mind over body"],
+      ["Dying"],
+    ),
+  };
 }
 
 /**
- * Exhausts one of the Monk skills with its own effect: a new record, null when the player
- * cancelled or the use was refused (the player is told), undefined for any other skill.
+ * Exhausts one of the Monk skills with its own effect, asking the player through ask.js: a new
+ * record, null when the player cancelled or the use was refused (the player is told), undefined
+ * for any other skill.
  */
 export function applyMonkExhaust(character, skill) {
-  const next = exhaustWithEffect(character, skill);
-  return next ? withConditions(next) : next;
+  const answer = answerAsked((answers) => monkExhaustAnswer(character, skill, answers));
+  if (!answer) return answer;
+  listOf(answer.messages).forEach(tell);
+  return answer.character ?? null;
 }
 
-function exhaustWithEffect(character, skill) {
+/**
+ * The same use as an answer for the sheet's runner: { character, messages }, a refusal's message
+ * alone, or the next `question` while `answers` (the replies so far) lacks it; undefined for any
+ * other skill. Life transfer asks for a typed amount (or REVIVE); Meditation asks which of its
+ * two options, then which Monk skill to recharge.
+ */
+export function monkExhaustAnswer(character, skill, answers = []) {
+  const answer = exhaustWithEffect(character, skill, answers);
+  return answer?.character ? { ...answer, character: withConditions(answer.character) } : answer;
+}
+
+function exhaustWithEffect(character, skill, answers) {
   const result = setExhausted(character, skill?.id, true);
   switch (skill?.name) {
     case "Iron body":
-      return withConditions({ ...result, ironBodyDefense: IRON_BODY_DEFENSE }, ["Iron body"]);
+      return { character: withConditions({ ...result, ironBodyDefense: IRON_BODY_DEFENSE }, ["Iron body"]) };
     case "Life transfer":
-      return lifeTransfer(result);
+      return lifeTransfer(result, answers);
     case "Immunity surge":
-      return withConditions(result, ["Immunity surge"]);
+      return { character: withConditions(result, ["Immunity surge"]) };
     case "Meditation":
-      return meditation(result, skill.id);
+      return meditation(result, skill.id, answers);
     case "Mind over body":
       return mindOverBody(result);
     case "Vibrating palm":
-      return result;
+      return { character: result };
     default:
       return undefined;
   }

@@ -13,9 +13,15 @@ export function dragonWaveLabel(cost) {
   return cost < 2 ? "Silver" : `Mixed Silver + ${cost - 1}d6`;
 }
 
+/** The question of a Dragon wave's mixed damage type for this cost; null below 2 (plain Silver). */
+export function dragonWaveQuestion(cost) {
+  if (!(Number(cost) >= 2)) return null;
+  return { heading: DRAGON_CHOICE_QUESTION, options: DRAGON_ELEMENTS, invalid: INVALID_DAMAGE_TYPE };
+}
+
 /** The damage type of a Dragon wave for this cost: plain Silver below 2, else the player's pick. */
 export function monkDragonChoice(cost) {
-  if (!(Number(cost) >= 2)) return "Silver";
+  if (!dragonWaveQuestion(cost)) return "Silver";
   return askNumbered(DRAGON_CHOICE_QUESTION, DRAGON_ELEMENTS, { invalid: INVALID_DAMAGE_TYPE });
 }
 
@@ -50,12 +56,14 @@ export function monkDragonRoll(skill, result, cost, effective, onAddRoll, now = 
 
 /** The four delayed Vibrating palm actions an exhausted palm offers. */
 export const VIBRATING_ACTIONS = Object.freeze(
-  ["6 seconds", "1 day", "2 days", "3 days"].map((l, days) => Object.freeze({ k: "vibrating", l, c: 0, days })),
+  ["6 seconds", "1 day", "2 days", "3 days"].map((label, days) => Object.freeze({ kind: "vibrating", label, cost: 0, days })),
 );
 
-/** The palm's True damage after the chosen delay: (1 + days) d6 + (1 + days) × Monk level. */
-export function monkVibratingRoll(character, action, addRoll, openRoll, playSound, now = Date.now()) {
-  playSound?.();
+/**
+ * The palm's True damage after the chosen delay, (1 + days) d6 + (1 + days) × Monk level, as an
+ * answer: its roll, the dice sound and the roller opened.
+ */
+export function vibratingPalmRoll(character, action, now = Date.now()) {
   const k = 1 + Math.max(0, Math.floor(Number(action?.days) || 0));
   const level = Math.max(0, Math.floor(Number(character?.classLevels?.Monk) || 0));
   const dice = rollDice(k);
@@ -63,13 +71,20 @@ export function monkVibratingRoll(character, action, addRoll, openRoll, playSoun
   const entry = dieRollEntry(
     {
       dieType: "d6",
-      label: `Vibrating palm — ${action?.l} — True damage`,
+      label: `Vibrating palm — ${action?.label} — True damage`,
       roll1: dice[0],
       total: value,
       details: `${dice.join(" + ")} + ${k} × Monk level ${level} = ${value} True damage.`,
     },
     now,
   );
-  addRoll?.({ ...entry, id: `vibrating_${now}` });
+  return { rolls: [{ ...entry, id: `vibrating_${now}` }], sound: true, openDiceRoller: true };
+}
+
+/** `vibratingPalmRoll` handed to callbacks: the sound, the roll for the log, the roller. */
+export function monkVibratingRoll(character, action, addRoll, openRoll, playSound, now = Date.now()) {
+  playSound?.();
+  const answer = vibratingPalmRoll(character, action, now);
+  answer.rolls.forEach((entry) => addRoll?.(entry));
   openRoll?.();
 }

@@ -2,10 +2,12 @@
 // menu row in data/skillActions.js) and the use functions named here:
 //   menu      one of its menu's own actions: (character, skill, action, context)
 //   box       what the general skill-use handler does for it: (character, skill, context)
-//   sheetBox  what the sheet's exhaust box does before that handler: (character, skill, now)
+//   sheetBox  what the sheet's exhaust box does before that handler: (character, skill, now, answers)
 //   test      what its test does on the result: (state, skill, result, facts), see uses/testUses.js
 // Each answers { character, rolls, messages, openDiceRoller, sound } or part of it, null when
-// nothing happens (the player was told why or cancelled), undefined to leave it to the general rule.
+// nothing happens (the player cancelled), undefined to leave it to the general rule. A use that
+// needs the player first answers { question } (the choices it offers) and is called again with
+// the replies so far in `answers` (`context.answers` for menu and box).
 import {
   armyOfOneUse, battleSurgeryUse, berserkUse, blindfightUse, bloodTapUse, bloodthirstyUse, confidenceUse,
   fieldDressingsUse, fleshImplantUse, gadgetSacrificeUse, invokeWindsUse, lifeUnboundUse, magicSightUse,

@@ -1,6 +1,6 @@
 // The Warlock's blood and Evenfall skills: the links, stones and skins a use makes, the blood they
 // cost, the servant given up for a boon, and what a successful blood test adds.
-import { askNumbered, askText, tell } from "../core/ask.js";
+import { answerAsked, askNumbered, tell } from "../core/ask.js";
 import { rollDie } from "../core/dice.js";
 import { isRecord, listOf, ownsSkill } from "../core/records.js";
 import { numberOr } from "../sheet/readers.js";
@@ -40,6 +40,13 @@ export function activeEvenfallFollowers(character) {
   return listOf(character?.followers).filter(isActiveEvenfall);
 }
 
+const followerLine = (v) => `${v.name} (${v.currentHp}/${v.maxHp} HP)`;
+
+/** The question of which of several active Evenfall followers a skill works through. */
+export function evenfallQuestion(active) {
+  return { heading: WARLOCK_TEXTS.chooseFollower, options: active.map(followerLine), invalid: WARLOCK_TEXTS.invalidFollower };
+}
+
 /** The Evenfall follower a skill works through: the only one, or the one the player picks. */
 export function pickEvenfall(character) {
   const active = activeEvenfallFollowers(character);
@@ -48,10 +55,7 @@ export function pickEvenfall(character) {
     return null;
   }
   if (active.length === 1) return active[0];
-  return askNumbered(WARLOCK_TEXTS.chooseFollower, active, {
-    label: (v) => `${v.name} (${v.currentHp}/${v.maxHp} HP)`,
-    invalid: WARLOCK_TEXTS.invalidFollower,
-  });
+  return askNumbered(WARLOCK_TEXTS.chooseFollower, active, { label: followerLine, invalid: WARLOCK_TEXTS.invalidFollower });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -92,21 +96,19 @@ function activeServant(character, servantName) {
   );
 }
 
-function sacrifice(character) {
-  if (activeEvenfallFollowers(character).length === 0) {
-    tell(WARLOCK_TEXTS.nothingToSacrifice);
-    return null;
+// Answers in the shape of every player action; a refusal is its message alone.
+const refused = (message) => ({ messages: [message] });
+
+function sacrifice(character, answers) {
+  if (activeEvenfallFollowers(character).length === 0) return refused(WARLOCK_TEXTS.nothingToSacrifice);
+  if (answers.length === 0) {
+    const options = SACRIFICE_BOONS.map((b) => `${b.name}${activeServant(character, b.name) ? " — ACTIVE" : ""}`);
+    return { question: { heading: WARLOCK_TEXTS.sacrificeQuestion, options, invalid: WARLOCK_TEXTS.invalidFollower } };
   }
-  const boon = askNumbered(WARLOCK_TEXTS.sacrificeQuestion, SACRIFICE_BOONS, {
-    label: (b) => `${b.name}${activeServant(character, b.name) ? " — ACTIVE" : ""}`,
-    invalid: WARLOCK_TEXTS.invalidFollower,
-  });
-  if (!boon) return null;
+  const boon = SACRIFICE_BOONS[answers[0]];
+  if (!boon) return refused(WARLOCK_TEXTS.invalidFollower);
   const servant = activeServant(character, boon.name);
-  if (!servant) {
-    tell(WARLOCK_TEXTS.sacrificeInactive);
-    return null;
-  }
+  if (!servant) return refused(WARLOCK_TEXTS.sacrificeInactive);
   const previous = effectsOf(character).find((effect) => effect?.id === "sacrifice");
   const previousGrants = listOf(previous?.grantedConditions);
   const kept = listOf(character.activeConditions).filter((condition) => !previousGrants.includes(condition));
@@ -115,91 +117,106 @@ function sacrifice(character) {
   const newDismissals = [servant.id, followerName(servant).toLowerCase()].filter(
     (entry) => entry && !dismissed.some((old) => String(old).toLowerCase() === String(entry).toLowerCase()),
   );
-  return withEffect(
-    {
-      ...character,
-      activeConditions: [...kept, ...grantedConditions],
-      followers: listOf(character.followers).filter((follower) => follower !== servant),
-      dismissedFollowerIds: [...dismissed, ...newDismissals],
-    },
-    {
-      id: "sacrifice",
-      name: `Sacrifice — ${boon.name}: ${boon.text}`,
-      kind: boon.name,
-      defense: boon.defense,
-      movement: boon.movement,
-      grantedConditions,
-    },
-  );
+  return {
+    character: withEffect(
+      {
+        ...character,
+        activeConditions: [...kept, ...grantedConditions],
+        followers: listOf(character.followers).filter((follower) => follower !== servant),
+        dismissedFollowerIds: [...dismissed, ...newDismissals],
+      },
+      {
+        id: "sacrifice",
+        name: `Sacrifice — ${boon.name}: ${boon.text}`,
+        kind: boon.name,
+        defense: boon.defense,
+        movement: boon.movement,
+        grantedConditions,
+      },
+    ),
+  };
 }
 
 // ---------------------------------------------------------------------------------------------
 // The toggle
 
-function soulstone(character, result) {
-  const answer = askText(WARLOCK_TEXTS.recipientQuestion, character.name ?? "");
-  if (answer === null || answer === undefined) return null;
-  const recipient = String(answer).trim();
-  if (!recipient) {
-    tell(WARLOCK_TEXTS.recipientRequired);
-    return null;
-  }
-  return withMadeItem(result, "soulstone", soulstoneItem(character, recipient));
+function soulstone(character, result, answers) {
+  if (answers.length === 0) return { question: { text: WARLOCK_TEXTS.recipientQuestion, defaultAnswer: character.name ?? "" } };
+  const recipient = String(answers[0]).trim();
+  if (!recipient) return refused(WARLOCK_TEXTS.recipientRequired);
+  return { character: withMadeItem(result, "soulstone", soulstoneItem(character, recipient)) };
 }
 
-function masochism(result, onAddRoll) {
+function masochism(result) {
   const d = warlockDie();
   const f = warlockDie();
-  onAddRoll?.(
-    skillRollEntry("masochism", { label: "Masochism", roll1: d, total: d, details: `${d} True damage; rolled ${f} Focus recovery.` }),
-  );
-  return withConditions(gainFocus(damageSelf(result, d), f), "Pained");
+  const roll = skillRollEntry("masochism", { label: "Masochism", roll1: d, total: d, details: `${d} True damage; rolled ${f} Focus recovery.` });
+  return { character: withConditions(gainFocus(damageSelf(result, d), f), "Pained"), rolls: [roll] };
 }
 
-function mortalCoil(result, onAddRoll) {
+function mortalCoil(result) {
   const d = warlockDie();
   const heal = d + 1;
-  onAddRoll?.(
-    skillRollEntry("mortal", {
-      label: "Mortal coil (1d6+1)",
-      roll1: d,
-      total: heal,
-      details: `Heals ${heal} HP and deals ${heal} True damage to the target.`,
-    }),
-  );
-  return healSelf(result, heal);
+  const roll = skillRollEntry("mortal", {
+    label: "Mortal coil (1d6+1)",
+    roll1: d,
+    total: heal,
+    details: `Heals ${heal} HP and deals ${heal} True damage to the target.`,
+  });
+  return { character: healSelf(result, heal), rolls: [roll] };
+}
+
+// Blood link works through the only active Evenfall follower, or asks which of several.
+function bloodLink(character, result, answers) {
+  const active = activeEvenfallFollowers(character);
+  if (active.length === 0) return refused(WARLOCK_TEXTS.noFollower);
+  if (active.length > 1 && answers.length === 0) return { question: evenfallQuestion(active) };
+  const follower = active.length === 1 ? active[0] : active[answers[0]];
+  if (!follower) return refused(WARLOCK_TEXTS.invalidFollower);
+  const name = `Blood link${hasSoulLink(character) ? " (Soul link)" : ""}: ${follower.name}`;
+  return { character: withEffect(result, { id: "bloodlink", followerId: follower.id, name }) };
 }
 
 /**
- * Uses a Warlock skill whose use is more than its exhaust mark.
+ * Uses a Warlock skill whose use is more than its exhaust mark, asking through ask.js.
  * @returns {object|null|undefined} the new record; null when cancelled or refused (the player is
  *   told why); undefined for a skill this does not handle (an exhausted one but "Sacrifice")
  */
 export function toggleWarlock(character, skill, effectiveAttrs, onAddRoll) {
+  const answer = answerAsked((answers) => warlockAnswer(character, skill, effectiveAttrs, answers));
+  if (!answer) return answer;
+  listOf(answer.rolls).forEach((entry) => onAddRoll?.(entry));
+  listOf(answer.messages).forEach(tell);
+  return answer.character ?? null;
+}
+
+/**
+ * The same use as an answer for the sheet's runner: { character, rolls }, a refusal's message
+ * alone, or the next `question` while `answers` (the replies so far) lacks it: Blood link asks
+ * which Evenfall follower, Soulstone its recipient, Sacrifice which servant. Undefined for a
+ * skill this does not handle.
+ */
+export function warlockAnswer(character, skill, effectiveAttrs, answers = []) {
   if (!isRecord(character) || !isRecord(skill)) return undefined;
   if (skill.exhausted === true && skill.name !== "Sacrifice") return undefined;
   const result = () => markSkills(character, { [skill.id]: true });
   switch (skill.name) {
-    case "Blood link": {
-      const follower = pickEvenfall(character);
-      if (!follower) return null;
-      const name = `Blood link${hasSoulLink(character) ? " (Soul link)" : ""}: ${follower.name}`;
-      return withEffect(result(), { id: "bloodlink", followerId: follower.id, name });
-    }
+    case "Blood link":
+      return bloodLink(character, result(), answers);
     case "Bloodstone":
-      return withMadeItem(result(), "bloodstone", bloodstoneItem(character, effectiveAttrs));
+      return { character: withMadeItem(result(), "bloodstone", bloodstoneItem(character, effectiveAttrs)) };
     case "Soulstone":
-      return soulstone(character, result());
+      return soulstone(character, result(), answers);
     case "Leathery skin":
-      return withEffect(result(), { id: "leathery", name: "Leathery skin — Defense 1", defense: 1 });
+      return { character: withEffect(result(), { id: "leathery", name: "Leathery skin — Defense 1", defense: 1 }) };
     case "Masochism":
-      return masochism(result(), onAddRoll);
+      return masochism(result());
     case "Mortal coil":
-      return mortalCoil(result(), onAddRoll);
+      return mortalCoil(result());
     case "Wreath of the Evenfall":
-      return damageSelf(withEffect(result(), { id: "wreath", name: "Wreath of the Evenfall" }), 1);
+      return { character: damageSelf(withEffect(result(), { id: "wreath", name: "Wreath of the Evenfall" }), 1) };
     case "Sacrifice":
-      return sacrifice(character);
+      return sacrifice(character, answers);
     default:
       return undefined;
   }
@@ -208,23 +225,31 @@ export function toggleWarlock(character, skill, effectiveAttrs, onAddRoll) {
 // ---------------------------------------------------------------------------------------------
 // Blood tap and the blood tests
 
-/** "Blood tap": the Warlock's own blood recharges another exhausted skill. */
+/** "Blood tap": the Warlock's own blood recharges another exhausted skill (asked through ask.js). */
 export function useBloodTap(character, skill, onAddRoll) {
+  const answer = answerAsked((answers) => bloodTapAnswer(character, skill, answers));
+  if (!answer) return null;
+  listOf(answer.rolls).forEach((entry) => onAddRoll?.(entry));
+  listOf(answer.messages).forEach(tell);
+  return answer.character ?? null;
+}
+
+/**
+ * Blood tap as an answer: the other exhausted skills as its question, then (with the position
+ * chosen) its d6 of damage to self and the chosen skill ready, { character, rolls }.
+ */
+export function bloodTapAnswer(character, skill, answers = []) {
   const candidates = otherExhaustedSkills(character, skill?.id);
-  if (candidates.length === 0) {
-    tell(WARLOCK_TEXTS.noOtherExhausted);
-    return null;
+  if (candidates.length === 0) return refused(WARLOCK_TEXTS.noOtherExhausted);
+  if (answers.length === 0) {
+    return { question: { heading: WARLOCK_TEXTS.bloodTapQuestion, options: candidates.map(skillName), invalid: WARLOCK_TEXTS.invalidSkill } };
   }
-  const chosen = askNumbered(WARLOCK_TEXTS.bloodTapQuestion, candidates, {
-    label: skillName,
-    invalid: WARLOCK_TEXTS.invalidSkill,
-  });
-  if (!chosen) return null;
+  const chosen = candidates[answers[0]];
+  if (!chosen) return refused(WARLOCK_TEXTS.invalidSkill);
+  // The die falls once the player has chosen.
   const d = warlockDie();
-  onAddRoll?.(
-    skillRollEntry("bloodtap", { label: "Blood tap", roll1: d, total: d, details: `Suffer ${d} True damage; recharge ${chosen.name}.` }),
-  );
-  return damageSelf(markSkills(character, { [skill.id]: true, [chosen.id]: false }), d);
+  const roll = skillRollEntry("bloodtap", { label: "Blood tap", roll1: d, total: d, details: `Suffer ${d} True damage; recharge ${chosen.name}.` });
+  return { character: damageSelf(markSkills(character, { [skill.id]: true, [chosen.id]: false }), d), rolls: [roll] };
 }
 
 function bloodFunnel(character, result, followerId) {

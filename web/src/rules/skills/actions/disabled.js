@@ -37,16 +37,16 @@ export function actionDisabledReason(character, skill, action, known = {}) {
   if (isWildShapeActive(character)) return DISABLED_REASONS.wildShape;
   if (skill.name === "Doomsayer" && !isShadowboltAvailable(character)) return DISABLED_REASONS.shadowbolt;
   const styleBroken = known.styleBroken ?? skillStyleBroken(character, skill);
-  if (styleBroken && !RECHARGE_KINDS.has(action.k)) return DISABLED_REASONS.style;
+  if (styleBroken && !RECHARGE_KINDS.has(action.kind)) return DISABLED_REASONS.style;
   if (
     skill.exhausted === true &&
     !USABLE_WHILE_EXHAUSTED.includes(skill.name) &&
-    !EXHAUSTED_KINDS.has(action.k) &&
-    !(skill.name === "Shadowfire blast" && action.l === "Critical effect")
+    !EXHAUSTED_KINDS.has(action.kind) &&
+    !(skill.name === "Shadowfire blast" && action.label === "Critical effect")
   ) {
     return DISABLED_REASONS.exhausted;
   }
-  if (action.k === "dose" && !poisonDoses(skill)) return NO_POISON_DOSES;
-  if (action.k === "rechargeOther" && !targetIsExhausted(character, action.t)) return DISABLED_REASONS.targetReady(action.t);
+  if (action.kind === "dose" && !poisonDoses(skill)) return NO_POISON_DOSES;
+  if (action.kind === "rechargeOther" && !targetIsExhausted(character, action.target)) return DISABLED_REASONS.targetReady(action.target);
   return null;
 }

@@ -1,6 +1,5 @@
 // The Magineer's gadget functions used from the sheet: Arcane battery recharges a Wizard skill;
 // Dart amplifier works on its own when a Magic dart rolls a critical.
-import { askNumbered, tell } from "../../core/ask.js";
 import { listOf } from "../../core/records.js";
 import { deployedMagineerGadget, exhaustedWizardSkills } from "../magineer.js";
 
@@ -12,30 +11,30 @@ export const MAGINEER_TEXTS = Object.freeze({
   amplifierReady: "Dart amplifier is ready: when your Magic dart rolls a critical, you will be offered triple True damage for 1 Focus.",
 });
 
-/** The record after using a Magineer function skill, or null (the player was told why). */
-export function useGadgetFunction(character, skill) {
+/**
+ * Using a Magineer function skill, as an answer: Arcane battery lists the exhausted Wizard skills
+ * as its question and, with the position chosen in `answers`, answers { character } with that
+ * one ready and itself spent; a refusal (or the amplifier's note) is its message alone.
+ */
+export function gadgetFunctionAnswer(character, skill, answers = []) {
   const gadget = deployedMagineerGadget(character, skill.functionId);
-  if (!gadget || (skill.gadgetId && gadget.id !== skill.gadgetId)) {
-    tell(MAGINEER_TEXTS.notDeployed);
-    return null;
-  }
-  if (skill.functionId === "dart_amplifier") {
-    tell(MAGINEER_TEXTS.amplifierReady);
-    return null;
-  }
+  if (!gadget || (skill.gadgetId && gadget.id !== skill.gadgetId)) return { messages: [MAGINEER_TEXTS.notDeployed] };
+  if (skill.functionId === "dart_amplifier") return { messages: [MAGINEER_TEXTS.amplifierReady] };
   const candidates = exhaustedWizardSkills(character);
-  if (candidates.length === 0) {
-    tell(MAGINEER_TEXTS.noWizardSkills);
-    return null;
+  if (candidates.length === 0) return { messages: [MAGINEER_TEXTS.noWizardSkills] };
+  if (answers.length === 0) {
+    return { question: { heading: MAGINEER_TEXTS.wizardQuestion, options: candidates.map((s) => s.name), invalid: MAGINEER_TEXTS.invalidWizard } };
   }
-  const chosen = askNumbered(MAGINEER_TEXTS.wizardQuestion, candidates, { label: (s) => s.name, invalid: MAGINEER_TEXTS.invalidWizard });
-  if (!chosen) return null;
+  const chosen = candidates[answers[0]];
+  if (!chosen) return { messages: [MAGINEER_TEXTS.invalidWizard] };
   return {
-    ...character,
-    skills: listOf(character.skills).map((s) => {
-      if (s === chosen) return { ...s, exhausted: false };
-      if (s?.id === skill.id) return { ...s, exhausted: true };
-      return s;
-    }),
+    character: {
+      ...character,
+      skills: listOf(character.skills).map((s) => {
+        if (s === chosen) return { ...s, exhausted: false };
+        if (s?.id === skill.id) return { ...s, exhausted: true };
+        return s;
+      }),
+    },
   };
 }

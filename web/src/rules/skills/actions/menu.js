@@ -1,6 +1,7 @@
 // The action menu of one owned skill: its tests, attacks, uses and recharges, built by the first
-// rule that matches. An action is a small record: `k` kind, `l` label, `c` Focus cost, and by kind
-// `a` attribute, `r` attack kind with `o` attack option, `tn`, `t` target skill, `cloneDamage`, `days`.
+// rule that matches. An action is a small record with the fields of a skill record's menu rows:
+// `kind`, `label`, `cost` (Focus) and by kind `attribute`, `range` (attack kind) with `attack` (the
+// chosen attack), `tn`, `target` (the skill it recharges), `cloneDamage`, `days`.
 import {
   ARMY_OF_ONE_OPTIONS, NO_OWN_TEST_SKILLS, RECHARGE_OTHER, REALIGNED_RACIAL_GRANTS, SKILL_RECORDS,
 } from "../../../data/skillActions.js";
@@ -13,14 +14,9 @@ import { boxUseAction, poisonDoseActions } from "../exhaustBox.js";
 import { gadgetSkillActions } from "../../gadgets/gadgetActions.js";
 import { monkActionList } from "../monk.js";
 
-const use = (l, c) => ({ k: "use", l, c });
-
-/** A menu row of a skill's record as the menu's action: `kind`, `label`, `cost`, `attribute`, `tn`. */
-export function toAction({ kind, label, cost, attribute, ...rest }) {
-  const action = { k: kind, l: label, c: cost, ...rest };
-  if (attribute !== undefined) action.a = attribute;
-  return action;
-}
+const use = (label, cost) => ({ kind: "use", label, cost });
+// Rows of the frozen tables, as records the caller may keep.
+const copy = (row) => ({ ...row });
 const recordOf = (skill) => SKILL_RECORDS[skill.name] ?? {};
 
 const focusCostOr1 = (skill) => (Number.isInteger(skill.focusCost) && skill.focusCost >= 0 ? skill.focusCost : 1);
@@ -50,8 +46,8 @@ function isRealignedGrant(character, skill) {
 }
 
 // The one attack the kind selects, plus for "Lunge" and "Parry" one melee attack per attribute.
-function attackActions(character, skill, { range: r, cost: c, anyMelee }) {
-  const chosen = attackForKind(character, r);
+function attackActions(character, skill, { range, cost, anyMelee }) {
+  const chosen = attackForKind(character, range);
   const candidates = chosen ? [chosen] : [];
   if (anyMelee) {
     for (const attack of attackList(character)) {
@@ -60,20 +56,20 @@ function attackActions(character, skill, { range: r, cost: c, anyMelee }) {
       candidates.push(attack);
     }
   }
-  const kind = r.charAt(0).toUpperCase() + r.slice(1);
-  if (candidates.length === 0) return [{ k: "attack", l: `${kind} attack`, c, r }];
+  const shown = range.charAt(0).toUpperCase() + range.slice(1);
+  if (candidates.length === 0) return [{ kind: "attack", label: `${shown} attack`, cost, range }];
   return candidates.map((attack) => ({
-    k: "attack",
-    l: `${kind} attack · ${attackName(attack)}`,
-    c,
-    r,
-    a: attackAttribute(attack),
-    o: { attackId: attack.id, source: attackName(attack) },
+    kind: "attack",
+    label: `${shown} attack · ${attackName(attack)}`,
+    cost,
+    range,
+    attribute: attackAttribute(attack),
+    attack: { attackId: attack.id, source: attackName(attack) },
   }));
 }
 
 export function dragonWaveActions() {
-  return [1, 2, 3, 4, 5, 6].map((c) => ({ k: "test", l: c === 1 ? "Silver" : `Mixed Silver + ${c - 1}d6`, a: "WIS", c }));
+  return [1, 2, 3, 4, 5, 6].map((cost) => ({ kind: "test", label: cost === 1 ? "Silver" : `Mixed Silver + ${cost - 1}d6`, attribute: "WIS", cost }));
 }
 
 // The special skills that have one fixed menu; undefined for every other skill.
@@ -85,9 +81,9 @@ function fixedMenu(character, skill) {
   if ((name === "Arcane battery" || name === "Dart amplifier") && !skill.isGadgetFunction) return [];
   if (name === "Battle surgery" || name === "Flesh implant" || name === "Gadget sacrifice") return [use("Use", 0)];
   if (name === "Life unbound") return [use("Use", 1)];
-  if (name === "Doomsayer") return [{ k: "test", l: "Shadowbolt", a: "CHA", c: 0 }];
+  if (name === "Doomsayer") return [{ kind: "test", label: "Shadowbolt", attribute: "CHA", cost: 0 }];
   if (name === "Wild shape") return [use("Transform", 1)];
-  if (name === "Army of one") return ARMY_OF_ONE_OPTIONS.map(toAction);
+  if (name === "Army of one") return ARMY_OF_ONE_OPTIONS.map(copy);
   if (skill.origin === "Race" && !isRealignedGrant(character, skill) && !isAdaptablePick(character, skill)) return [];
   if (skill.isGadgetFunction) {
     const gadget = listOf(gadgetSkillActions(character, skill));
@@ -97,11 +93,11 @@ function fixedMenu(character, skill) {
 }
 
 function testOptions(character, skill) {
-  const options = recordOf(skill).tests?.map(toAction);
+  const options = recordOf(skill).tests?.map(copy);
   if (!options) return null;
   // A racial bolt is bound to the element of its bearer.
   if (skill.name === "Elemental bolt" && skill.origin === "Race" && skill.damageType) {
-    return options.filter((option) => option.l === skill.damageType);
+    return options.filter((option) => option.label === skill.damageType);
   }
   return options;
 }
@@ -120,24 +116,24 @@ export function buildSkillActions(character, skill) {
   let actions = [];
   const record = recordOf(skill);
   if (record.attack) actions.push(...attackActions(character, skill, record.attack));
-  actions.push(...listOf(record.fixed).map(toAction));
+  actions.push(...listOf(record.fixed).map(copy));
   const options = testOptions(character, skill);
   if (options) actions.push(...options);
   if (skill.name === "Dragon wave") actions.push(...dragonWaveActions());
   if (actions.length === 0) {
     const attribute = ownTestAttribute(skill);
-    if (attribute) actions.push({ k: "test", l: "Test", a: attribute, c: focus ? focusCostOr1(skill) : 0 });
+    if (attribute) actions.push({ kind: "test", label: "Test", attribute, cost: focus ? focusCostOr1(skill) : 0 });
     else if (focus) actions.push(use("Use", focusCostOr1(skill)));
     else if (hasExhaustToggle(skill) && boxUseAction(skill)) actions.push(boxUseAction(skill));
   }
-  if (record.uses) actions = record.uses.map(toAction);
+  if (record.uses) actions = record.uses.map(copy);
 
   const facts = descriptionFacts(skill.description);
-  if (skill.exhausted === true && facts.recharge) actions.push({ k: "recharge", l: "Recharge", c: focusCostOr1(skill) });
+  if (skill.exhausted === true && facts.recharge) actions.push({ kind: "recharge", label: "Recharge", cost: focusCostOr1(skill) });
   if (facts.critical) actions.push(use("Critical effect", 1));
   actions.push(...poisonDoseActions(skill));
   const other = RECHARGE_OTHER[skill.name];
-  if (other) actions.push({ k: "rechargeOther", l: `Recharge ${other}`, c: 1, t: other });
+  if (other) actions.push({ kind: "rechargeOther", label: `Recharge ${other}`, cost: 1, target: other });
 
   return listOf(monkActionList(skill, actions));
 }

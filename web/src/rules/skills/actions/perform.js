@@ -4,33 +4,33 @@ import { focusOf, listOf, ownsSkill } from "../../core/records.js";
 import { displayedDefense } from "../../sheet/defense.js";
 import { attackForKind, attackList } from "../../items/attacks.js";
 import { isWildShapeActive } from "../../items/itemEffects.js";
-import { performGadgetAction } from "../../gadgets/gadgetActions.js";
+import { gadgetActionAnswer } from "../../gadgets/gadgetActions.js";
 import { isShadowboltAvailable } from "../doomsayer.js";
 import { usePoisonDose } from "../exhaustBox.js";
 import { monkFocusEffect } from "../monk.js";
-import { monkDragonChoice } from "../monkRolls.js";
+import { DRAGON_ELEMENTS, dragonWaveQuestion, INVALID_DAMAGE_TYPE } from "../monkRolls.js";
 import { NOT_ENOUGH_FOCUS, skillDisplayName, WILD_SHAPE_REFUSAL } from "../skillTest.js";
 import { healSelf } from "../skillUse.js";
 import { SKILL_USES } from "../uses.js";
 import { ACTION_TEXTS, done, refuse, setExhausted, spend } from "../uses/menuUses.js";
-import { pickEvenfall } from "../warlock.js";
+import { activeEvenfallFollowers, evenfallQuestion, WARLOCK_TEXTS } from "../warlock.js";
 import { actionDisabledReason } from "./disabled.js";
-import { useGadgetFunction } from "./magineerUse.js";
+import { gadgetFunctionAnswer } from "./magineerUse.js";
 
 export { ACTION_TEXTS };
 
 
 function rechargeOther(character, action) {
-  const wanted = String(action.t).toLowerCase();
+  const wanted = String(action.target).toLowerCase();
   const target = listOf(character.skills).find((s) => String(s?.name ?? "").toLowerCase() === wanted && s.exhausted === true);
-  if (!target) return refuse(ACTION_TEXTS.targetReady(action.t));
-  return done(setExhausted(spend(character, action.c), target, false));
+  if (!target) return refuse(ACTION_TEXTS.targetReady(action.target));
+  return done(setExhausted(spend(character, action.cost), target, false));
 }
 
 // Any other use: the Focus, the exhaustion of a "Rest" skill, Inspire's reminder.
 function plainUse(character, skill, action) {
-  let next = spend(character, action.c);
-  if (listOf(skill.typeTags).includes("Rest") && action.l !== "Critical effect") next = setExhausted(next, skill);
+  let next = spend(character, action.cost);
+  if (listOf(skill.typeTags).includes("Rest") && action.label !== "Critical effect") next = setExhausted(next, skill);
   const messages = [];
   if (skill.name === "Inspire") {
     let message = ACTION_TEXTS.inspire;
@@ -40,32 +40,39 @@ function plainUse(character, skill, action) {
     }
     messages.push(message);
   } else if (next.focus === focusOf(character) && next.skills === character.skills) {
-    messages.push(`${skillDisplayName(skill)}: ${action.l}.`);
+    messages.push(`${skillDisplayName(skill)}: ${action.label}.`);
   }
   return done(next, { messages });
 }
 
-function testRequest(character, skill, action, mode) {
-  const request = { kind: "test", attribute: action.a, mode, cost: action.c };
-  if (action.l !== "Test") request.option = action.l;
+// Dragon wave asks its damage type and Blood funnel its Evenfall follower before the roll:
+// `answers` holds the position the player chose.
+function testRequest(character, skill, action, mode, answers = []) {
+  const request = { kind: "test", attribute: action.attribute, mode, cost: action.cost };
+  if (action.label !== "Test") request.option = action.label;
   if (skill.name === "Dragon wave") {
-    const element = monkDragonChoice(action.c);
-    if (!element) return null;
+    const question = dragonWaveQuestion(action.cost);
+    if (question && answers.length === 0) return { question };
+    const element = question ? DRAGON_ELEMENTS[answers[0]] : "Silver";
+    if (!element) return refuse(INVALID_DAMAGE_TYPE);
     request.dragonElement = element;
   }
   if (skill.name === "Blood funnel") {
-    const follower = pickEvenfall(character);
-    if (!follower) return null;
+    const followers = activeEvenfallFollowers(character);
+    if (followers.length === 0) return refuse(WARLOCK_TEXTS.noFollower);
+    if (followers.length > 1 && answers.length === 0) return { question: evenfallQuestion(followers) };
+    const follower = followers.length === 1 ? followers[0] : followers[answers[0]];
+    if (!follower) return refuse(WARLOCK_TEXTS.invalidFollower);
     request.followerId = follower.id;
   }
   return { request };
 }
 
 function attackRequest(character, skill, action, mode) {
-  const attack = action.o ? attackList(character).find((a) => a.id === action.o.attackId) : attackForKind(character, action.r);
-  if (!attack) return refuse(ACTION_TEXTS.noAttack(action.r));
-  const source = skill.name + (action.o?.source ? ` + ${action.o.source}` : "");
-  return { request: { kind: "attack", attackId: attack.id, mode, cost: action.c, source } };
+  const attack = action.attack ? attackList(character).find((a) => a.id === action.attack.attackId) : attackForKind(character, action.range);
+  if (!attack) return refuse(ACTION_TEXTS.noAttack(action.range));
+  const source = skill.name + (action.attack?.source ? ` + ${action.attack.source}` : "");
+  return { request: { kind: "attack", attackId: attack.id, mode, cost: action.cost, source } };
 }
 
 /**
@@ -74,10 +81,13 @@ function attackRequest(character, skill, action, mode) {
  * @param {object} skill the skill entry
  * @param {object} action one of its menu actions
  * @param {string} [mode] "disadvantage", "normal" or "advantage" for tests and attacks
- * @param {{effective?: object}} [ctx] the player's effective attributes, when the caller has them
+ * @param {{effective?: object, answers?: Array}} [ctx] the player's effective attributes, when
+ *   the caller has them, and the replies to the questions the action asked so far
  * @returns {object|null} null when nothing happens (the player was told why or cancelled); else
- *   any of `character` (to save), `rolls` (for the log), `openDiceRoller`, `sound`, `request`
- *   (a roll for the dice roller), `dialog` (a dialog to open) and `toggle` (use the exhaust box)
+ *   the answer of every player action, any of `character` (to save), `rolls` (for the log),
+ *   `messages`, `openDiceRoller`, `sound`, `question` (ask it, then carry out the action again
+ *   with the reply added to `ctx.answers`), and `request` (a roll for the dice roller), `dialog`
+ *   (a dialog to open) or `toggle` (use the exhaust box)
  */
 export function performSkillAction(character, skill, action, mode = "normal", ctx = {}) {
   if (isWildShapeActive(character)) return refuse(WILD_SHAPE_REFUSAL);
@@ -87,31 +97,30 @@ export function performSkillAction(character, skill, action, mode = "normal", ct
   if (skill.name === "Doomsayer" && !isShadowboltAvailable(character)) return refuse(ACTION_TEXTS.doomsayer);
   // Transforming says what it needs in its own words before the general refusal.
   if (skill.name === "Wild shape" && focusOf(character) < 1) return refuse(ACTION_TEXTS.wildShapeFocus);
-  if (skill.name !== "Army of one" && action.c > focusOf(character)) return refuse(NOT_ENOUGH_FOCUS);
+  if (skill.name !== "Army of one" && action.cost > focusOf(character)) return refuse(NOT_ENOUGH_FOCUS);
 
   if (skill.isGadgetFunction && (skill.functionId === "arcane_battery" || skill.functionId === "dart_amplifier")) {
-    const next = useGadgetFunction(character, skill, action);
-    return next ? done(next) : null;
+    return gadgetFunctionAnswer(character, skill, ctx.answers);
   }
   if (skill.isGadgetFunction) {
     // The gadget rolls its own tests (with what the function adds) in the button's mode.
-    const next = performGadgetAction(character, skill, action, { ...ctx, mode });
-    if (next !== undefined) return next ? done(next, action.k === "test" ? { sound: true } : {}) : null;
+    const answer = gadgetActionAnswer(character, skill, action, { ...ctx, mode });
+    if (answer !== undefined) return answer?.character && action.kind === "test" ? { ...answer, sound: true } : answer;
   }
   if (skill.name === "Play dead" && ownsSkill(character, "Dramatic fall")) return done(setExhausted(character, skill));
   if (["Elemental aura", "Third eye", "Voice of the heart"].includes(skill.name)) {
-    const next = monkFocusEffect(character, skill, action, action.c);
+    const next = monkFocusEffect(character, skill, action, action.cost);
     if (next) return done(next);
   }
-  switch (action.k) {
-    case "test": return testRequest(character, skill, action, mode);
+  switch (action.kind) {
+    case "test": return testRequest(character, skill, action, mode, ctx.answers);
     case "attack": return attackRequest(character, skill, action, mode);
-    case "tn": return { request: { kind: "tn", tn: action.tn, mode, cost: action.c, mechling: skill.name === "Divine Mechling" } };
+    case "tn": return { request: { kind: "tn", tn: action.tn, mode, cost: action.cost, mechling: skill.name === "Divine Mechling" } };
     case "defense":
       if (displayedDefense(character).score <= 0) return refuse(ACTION_TEXTS.noDefense);
-      return { character: spend(character, action.c), request: { kind: "defense" } };
+      return { character: spend(character, action.cost), request: { kind: "defense" } };
     case "vibrating": return { request: { kind: "vibrating", action } };
-    case "recharge": return done(setExhausted(spend(character, action.c), skill, false));
+    case "recharge": return done(setExhausted(spend(character, action.cost), skill, false));
     case "rechargeOther": return rechargeOther(character, action);
     // The same use as ticking the skill's exhaust box.
     case "box": return { toggle: true };

@@ -1,7 +1,6 @@
 // What the exhaust box does for the skills whose use is more than the mark: each answers
 // { character, rolls, messages, openDiceRoller, sound } (a summon also names its servant, a tea
 // its batch), null when nothing is to be saved, undefined when the box only flips the mark.
-import { askNumbered, askText, confirmWith, tell } from "../../core/ask.js";
 import { rollDie } from "../../core/dice.js";
 import { summonEvenfallPet } from "../../followers/evenfallSummons.js";
 import { canSkillExhaust as tagsAllowExhaustion } from "../../sheet/skills.js";
@@ -17,7 +16,8 @@ import {
   skillRollEntry,
   withConditions,
 } from "../skillUse.js";
-import { toggleWarlock } from "../warlock.js";
+import { warlockAnswer } from "../warlock.js";
+import { listOf } from "../../core/records.js";
 
 export const EXHAUST_TEXTS = Object.freeze({
   noRogueSkills: "No exhausted Rogue skills to recharge.",
@@ -35,14 +35,17 @@ export const EXHAUST_TEXTS = Object.freeze({
 const WORDSMITH_FOCUS_CAP = 6;
 const SUMMON_SKILL = /^Summon Evenfall (Imp|Hound|Nightmare|Succubus|Voidlord)$/;
 
-function versatile(character, skill) {
+// A refusal the runner tells; nothing is saved.
+const refused = (message) => ({ messages: [message] });
+const pickQuestion = (heading, candidates) => ({ heading, options: candidates.map(skillName), invalid: EXHAUST_TEXTS.invalidSkill });
+
+// Lists the other exhausted Rogue skills; with the player's pick readies it.
+function versatile(character, skill, answers) {
   const candidates = otherExhaustedSkills(character, skill.id, "Rogue");
-  if (candidates.length === 0) {
-    tell(EXHAUST_TEXTS.noRogueSkills);
-    return null;
-  }
-  const chosen = askNumbered(EXHAUST_TEXTS.versatileQuestion, candidates, { label: skillName, invalid: EXHAUST_TEXTS.invalidSkill });
-  return chosen ? markSkills(character, { [skill.id]: true, [chosen.id]: false }) : null;
+  if (candidates.length === 0) return refused(EXHAUST_TEXTS.noRogueSkills);
+  if (answers.length === 0) return { question: pickQuestion(EXHAUST_TEXTS.versatileQuestion, candidates) };
+  const chosen = candidates[answers[0]];
+  return chosen ? skillAnswer(markSkills(character, { [skill.id]: true, [chosen.id]: false })) : refused(EXHAUST_TEXTS.invalidSkill);
 }
 
 function wordsmith(character, skill) {
@@ -60,26 +63,28 @@ function wordsmith(character, skill) {
   return { next: markSkills(gainFocus(healed, 2, WORDSMITH_FOCUS_CAP), { [skill.id]: true }), entry };
 }
 
-function concentrate(character, skill) {
-  const answer = askText(EXHAUST_TEXTS.concentrateQuestion, "1");
-  const choice = answer === null || answer === undefined ? "" : String(answer).trim();
+// Asks 1 or 2 (typed); for 1, which Wizard skill to recharge, or, with none, whether to go on.
+function concentrate(character, skill, answers) {
+  if (answers.length === 0) return { question: { text: EXHAUST_TEXTS.concentrateQuestion, defaultAnswer: "1" } };
+  const choice = String(answers[0]).trim();
   if (choice !== "1" && choice !== "2") return null;
   const marks = { [skill.id]: true };
   if (choice === "1") {
     const candidates = otherExhaustedSkills(character, skill.id, "Wizard");
+    if (answers.length === 1) {
+      return candidates.length === 0
+        ? { messages: [EXHAUST_TEXTS.noWizardSkills], question: { confirm: EXHAUST_TEXTS.concentrateAnyway } }
+        : { question: pickQuestion(EXHAUST_TEXTS.concentrateQuestionPick, candidates) };
+    }
     if (candidates.length === 0) {
-      tell(EXHAUST_TEXTS.noWizardSkills);
-      if (!confirmWith(EXHAUST_TEXTS.concentrateAnyway)) return null;
+      if (answers[1] !== true) return null;
     } else {
-      const chosen = askNumbered(EXHAUST_TEXTS.concentrateQuestionPick, candidates, {
-        label: skillName,
-        invalid: EXHAUST_TEXTS.invalidSkill,
-      });
-      if (!chosen) return null;
+      const chosen = candidates[answers[1]];
+      if (!chosen) return refused(EXHAUST_TEXTS.invalidSkill);
       marks[chosen.id] = false;
     }
   }
-  return markSkills(gainFocus(character, Number(choice)), marks);
+  return skillAnswer(markSkills(gainFocus(character, Number(choice)), marks));
 }
 
 function poison(character, skill) {
@@ -92,8 +97,10 @@ function poison(character, skill) {
   };
 }
 
-function haste(character) {
-  return confirmWith(EXHAUST_TEXTS.hasteQuestion) ? withConditions(character, "Hasted") : character;
+// Asks whether the caster is among the targets: yes adds Hasted to them too.
+function haste(character, skill, answers) {
+  if (answers.length === 0) return { question: { confirm: EXHAUST_TEXTS.hasteQuestion } };
+  return skillAnswer(markSkills(answers[0] === true ? withConditions(character, "Hasted") : character, { [skill.id]: true }));
 }
 
 /** The one answer every skill use gives: what to save, log, play, open and tell. */
@@ -105,17 +112,16 @@ const answerOf = (next) => (next ? skillAnswer(next) : null);
 
 const ready = (skill) => skill.exhausted !== true;
 
-export function warlockBoxUse(character, skill, { effectiveAttrs } = {}) {
-  const rolls = [];
+export function warlockBoxUse(character, skill, { effectiveAttrs, answers = [] } = {}) {
   if (!ready(skill)) return undefined;
-  const next = toggleWarlock(character, skill, effectiveAttrs, (entry) => rolls.push(entry));
-  if (next === undefined) return undefined;
-  return next ? skillAnswer(next, { rolls, openDiceRoller: skill.name === "Mortal coil" }) : null;
+  const answer = warlockAnswer(character, skill, effectiveAttrs, answers);
+  if (!answer?.character) return answer;
+  return skillAnswer(answer.character, { rolls: listOf(answer.rolls), openDiceRoller: skill.name === "Mortal coil" });
 }
 
-export function versatileUse(character, skill) {
+export function versatileUse(character, skill, { answers = [] } = {}) {
   if (!ready(skill) || skill.className !== "Rogue") return undefined;
-  return answerOf(versatile(character, skill));
+  return versatile(character, skill, answers);
 }
 
 export function wordsmithUse(character, skill) {
@@ -124,8 +130,8 @@ export function wordsmithUse(character, skill) {
   return skillAnswer(next, { rolls: [entry], sound: true });
 }
 
-export function concentrateUse(character, skill) {
-  return ready(skill) ? answerOf(concentrate(character, skill)) : undefined;
+export function concentrateUse(character, skill, { answers = [] } = {}) {
+  return ready(skill) ? concentrate(character, skill, answers) : undefined;
 }
 
 export function poisonUse(character, skill, { canSkillExhaust = tagsAllowExhaustion } = {}) {
@@ -141,8 +147,8 @@ export function invisibilityUse(character, skill) {
   return ready(skill) ? answerOf(markSkills(withConditions(character, "Invisible"), { [skill.id]: true })) : undefined;
 }
 
-export function hasteUse(character, skill) {
-  return ready(skill) ? answerOf(markSkills(haste(character), { [skill.id]: true })) : undefined;
+export function hasteUse(character, skill, { answers = [] } = {}) {
+  return ready(skill) ? haste(character, skill, answers) : undefined;
 }
 
 export function summonUse(character, skill) {
@@ -151,9 +157,9 @@ export function summonUse(character, skill) {
   return skillAnswer(summonEvenfallPet(character, type, skill.id), { summon: type });
 }
 
-export function clericUse(character, skill, { effectiveAttrs } = {}) {
-  const cleric = useClericUtility(character, skill, { effectiveAttrs });
-  if (!cleric) return cleric;
+export function clericUse(character, skill, { effectiveAttrs, answers = [] } = {}) {
+  const cleric = useClericUtility(character, skill, { effectiveAttrs, answers });
+  if (!cleric?.character) return cleric;
   const extra = { rolls: cleric.roll ? [cleric.roll] : [], openDiceRoller: cleric.openRoller === true, sound: cleric.sound === true };
   if (cleric.teaBatch !== undefined) extra.teaBatch = cleric.teaBatch;
   return skillAnswer(cleric.character, extra);

@@ -1,7 +1,7 @@
 // The uses of a skill's menu that are the skill's own: each is found by the skill's name in the
 // table of uses and answers { character, rolls, messages, openDiceRoller, sound } (or a dialog
 // to open, or null when nothing happens: the player was told why or cancelled).
-import { askNumbered, confirmWith, tell } from "../../core/ask.js";
+import { tell } from "../../core/ask.js";
 import { rollDie } from "../../core/dice.js";
 import { focusOf, listOf } from "../../core/records.js";
 import { calculateDefense, newRollId } from "../../core/rulesEngine.js";
@@ -10,9 +10,9 @@ import { sacrificeGadget as dismantleSacrificed } from "../../gadgets/gadgetActi
 import { SHIELD_TOKEN_PREFIX, unequipEntry } from "../../items/equipping.js";
 import { removeUnits } from "../../items/inventory.js";
 import { getEffectiveAttributes } from "../../items/itemEffects.js";
-import { summonArmy } from "../armyOfOne.js";
+import { summonArmyAnswer } from "../armyOfOne.js";
 import { healSelf, markSkills, withConditions } from "../skillUse.js";
-import { toggleWarlock, useBloodTap } from "../warlock.js";
+import { bloodTapAnswer, warlockAnswer } from "../warlock.js";
 
 export const ACTION_TEXTS = Object.freeze({
   doomsayer: "Doomsayer cannot be used while Shadowbolt is Exhausted or unavailable.",
@@ -48,21 +48,31 @@ function dieEntry(label, die, details, extra = {}) {
   return { id: newRollId(), timestamp: Date.now(), dieType: "d6", label, roll1: die, total: die, details, ...extra };
 }
 
-function sacrificeGadget(character) {
+// A refusal the runner tells; nothing is saved.
+const refused = (message) => ({ messages: [message] });
+
+// Asks which gadget, then whether to destroy it (`answers`: the position chosen, then yes or no).
+function sacrificeGadget(character, answers) {
   const gadgets = characterGadgets(character);
-  if (gadgets.length === 0) return refuse(ACTION_TEXTS.noGadgets);
-  const selected = askNumbered(ACTION_TEXTS.gadgetQuestion, gadgets, { label: (g) => g.name || "Gadget", invalid: ACTION_TEXTS.invalidGadget });
-  if (!selected || !confirmWith(ACTION_TEXTS.sacrificeGadget(selected.name))) return null;
+  if (gadgets.length === 0) return refused(ACTION_TEXTS.noGadgets);
+  if (answers.length === 0) {
+    return { question: { heading: ACTION_TEXTS.gadgetQuestion, options: gadgets.map((g) => g.name || "Gadget"), invalid: ACTION_TEXTS.invalidGadget } };
+  }
+  const selected = gadgets[answers[0]];
+  if (!selected) return refused(ACTION_TEXTS.invalidGadget);
+  if (answers.length === 1) return { question: { confirm: ACTION_TEXTS.sacrificeGadget(selected.name) } };
+  if (answers[1] !== true) return null;
   return done(dismantleSacrificed(character, selected.id), { messages: [ACTION_TEXTS.gadgetDestroyed(selected.name)] });
 }
 
 // The shield goes for good: off the body, out of the pack, out of the off hand.
-function sacrificeShield(character) {
+function sacrificeShield(character, answers) {
   const token = character.offHandAttackId;
   const id = typeof token === "string" && token.startsWith(SHIELD_TOKEN_PREFIX) ? token.slice(SHIELD_TOKEN_PREFIX.length) : null;
   const shield = id ? listOf(character.equippedItems).find((entry) => entry?.id === id) : null;
-  if (!shield) return refuse(ACTION_TEXTS.noShield);
-  if (!confirmWith(ACTION_TEXTS.destroyShield(shield.name))) return null;
+  if (!shield) return refused(ACTION_TEXTS.noShield);
+  if (answers.length === 0) return { question: { confirm: ACTION_TEXTS.destroyShield(shield.name) } };
+  if (answers[0] !== true) return null;
   let next = unequipEntry(character, shield.id);
   delete next.offHandAttackId;
   if (shield.inventoryItemId) next = removeUnits(next, shield.inventoryItemId, 1) ?? next;
@@ -78,11 +88,11 @@ function fieldDressings(character, skill) {
 function shadowsting(character, action) {
   const die = rollDie(6);
   const roll = dieEntry("Shadowsting (1d6 Chaos damage)", die, `Inflict ${die} Chaos damage.`, { damageTotal: die, damageType: "Chaos" });
-  return done(spend(character, action.c), { rolls: [roll], openDiceRoller: true, sound: true });
+  return done(spend(character, action.cost), { rolls: [roll], openDiceRoller: true, sound: true });
 }
 
-export function gadgetSacrificeUse(character) {
-  return sacrificeGadget(character);
+export function gadgetSacrificeUse(character, skill, action, ctx = {}) {
+  return sacrificeGadget(character, ctx.answers ?? []);
 }
 
 export function battleSurgeryUse() {
@@ -97,9 +107,8 @@ export function wildShapeUse(character) {
   return focusOf(character) < 1 ? refuse(ACTION_TEXTS.wildShapeFocus) : { dialog: "wildShape" };
 }
 
-export function armyOfOneUse(character, skill, action) {
-  const next = summonArmy(character, skill, action);
-  return next ? done(next) : null;
+export function armyOfOneUse(character, skill, action, ctx = {}) {
+  return summonArmyAnswer(character, skill, action, ctx.answers ?? []);
 }
 
 // Its menu's use is its exhaust box.
@@ -109,12 +118,12 @@ export function regrowthUse() {
 
 export function lifeUnboundUse(character, skill, action) {
   if (listOf(character.activeConditions).includes("Regenerating")) return refuse(ACTION_TEXTS.regenerating);
-  return done(withConditions(spend(character, action.c), "Regenerating"));
+  return done(withConditions(spend(character, action.cost), "Regenerating"));
 }
 
 export function shadowblendUse(character, skill, action) {
   if (listOf(character.activeConditions).includes("Invisible")) return refuse(ACTION_TEXTS.invisible);
-  return done(withConditions(spend(character, action.c), "Invisible"));
+  return done(withConditions(spend(character, action.cost), "Invisible"));
 }
 
 export function bloodthirstyUse(character) {
@@ -126,48 +135,49 @@ export function berserkUse(character) {
 }
 
 export function blindfightUse(character, skill, action) {
-  return done(spend(character, action.c), { messages: [ACTION_TEXTS.blindfight] });
+  return done(spend(character, action.cost), { messages: [ACTION_TEXTS.blindfight] });
 }
 
 export function fieldDressingsUse(character, skill) {
   return fieldDressings(character, skill);
 }
 
-export function shieldMasteryUse(character) {
-  return sacrificeShield(character);
+export function shieldMasteryUse(character, skill, action, ctx = {}) {
+  return sacrificeShield(character, ctx.answers ?? []);
 }
 
-export function bloodTapUse(character, skill) {
-  const rolls = [];
-  const next = useBloodTap(character, skill, (entry) => rolls.push(entry));
+export function bloodTapUse(character, skill, action, ctx = {}) {
+  const answer = bloodTapAnswer(character, skill, ctx.answers ?? []);
   // Its d6 of damage is shown like the other rolled uses.
-  return next ? done(next, { rolls, openDiceRoller: true, sound: true }) : null;
+  return answer?.character ? { ...answer, openDiceRoller: true, sound: true } : answer;
 }
 
 export function sacrificeUse(character, skill, action, ctx = {}) {
-  const rolls = [];
   const effective = ctx.effective ?? getEffectiveAttributes(character).effective;
-  const next = toggleWarlock(character, skill, effective, (entry) => rolls.push(entry));
-  return next ? done(spend(next, action.c), { rolls }) : null;
+  const answer = warlockAnswer(character, skill, effective, ctx.answers ?? []);
+  return answer?.character ? { ...answer, character: spend(answer.character, action.cost) } : answer;
 }
 
 export function shadowstingUse(character, skill, action) {
   return shadowsting(character, action);
 }
 
-export function invokeWindsUse(character, skill, action) {
-  if (action.l !== "Levitating" && action.l !== "Flying") return undefined;
-  return done(confirmWith(ACTION_TEXTS.invokeSelf) ? withConditions(spend(character, action.c), action.l) : spend(character, action.c));
+// On yourself (yes) it adds the condition; on another target (no) it only spends the Focus.
+export function invokeWindsUse(character, skill, action, ctx = {}) {
+  if (action.label !== "Levitating" && action.label !== "Flying") return undefined;
+  const [onSelf] = ctx.answers ?? [];
+  if (onSelf === undefined) return { question: { confirm: ACTION_TEXTS.invokeSelf } };
+  return done(onSelf === true ? withConditions(spend(character, action.cost), action.label) : spend(character, action.cost));
 }
 
 export function magicSightUse(character, skill, action) {
-  return done(withConditions(spend(character, action.c), action.l));
+  return done(withConditions(spend(character, action.cost), action.label));
 }
 
 export function resistanceToDamageUse(character, skill, action) {
   const types = listOf(character.resistanceDamageTypes);
-  const next = withConditions(spend(character, action.c), "Resistant to Damage");
-  return done({ ...next, resistanceDamageTypes: types.includes(action.l) ? types : [...types, action.l] });
+  const next = withConditions(spend(character, action.cost), "Resistant to Damage");
+  return done({ ...next, resistanceDamageTypes: types.includes(action.label) ? types : [...types, action.label] });
 }
 
 export function confidenceUse(character, skill) {

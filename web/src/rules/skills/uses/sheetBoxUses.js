@@ -1,14 +1,14 @@
 // What the sheet's exhaust box does, before the general skill-use handler, for the skills whose
-// box is more than the mark. Each answers { character, rolls?, sound? }, null when nothing is to
-// be saved (the player was told why or cancelled), undefined when the general handler takes it.
+// box is more than the mark. Each is (character, skill, now, answers) and answers { character,
+// rolls?, messages?, sound? }, or a `question` for the player while `answers` lacks its reply;
+// null when nothing is to be saved, undefined when the general handler takes it.
 import { INDOMITABLE_CONDITIONS } from "../../../data/skillActions.js";
-import { askNumbered, tell } from "../../core/ask.js";
 import { rollDie } from "../../core/dice.js";
 import { listOf } from "../../core/records.js";
 import { newRollId } from "../../core/rulesEngine.js";
-import { useSecondCalling } from "../../followers/evenfallSummons.js";
+import { secondCallingAnswer } from "../../followers/evenfallSummons.js";
 import { readyArmy } from "../armyOfOne.js";
-import { applyMonkExhaust } from "../monkExhaust.js";
+import { monkExhaustAnswer } from "../monkExhaust.js";
 import { healSelf, markSkills } from "../skillUse.js";
 import { isActiveEvenfall } from "../warlock.js";
 
@@ -50,16 +50,15 @@ function grindingTeeth(character, skill, now) {
   return { character: setExhausted(healSelf(character, heal), skill, true), rolls: [roll], sound: true };
 }
 
-function indomitable(character, skill) {
+// Lists the conditions it may end as its question; with the player's pick ends that one.
+function indomitable(character, skill, answers) {
   const active = listOf(character.activeConditions).filter((c) => INDOMITABLE_CONDITIONS.includes(c));
-  if (active.length === 0) {
-    tell(INDOMITABLE_TEXTS.none);
-    return null;
-  }
-  const chosen = askNumbered(INDOMITABLE_TEXTS.question, active, { invalid: INDOMITABLE_TEXTS.invalid });
-  if (!chosen) return null;
+  if (active.length === 0) return { messages: [INDOMITABLE_TEXTS.none] };
+  if (answers.length === 0) return { question: { heading: INDOMITABLE_TEXTS.question, options: active, invalid: INDOMITABLE_TEXTS.invalid } };
+  const chosen = active[answers[0]];
+  if (chosen === undefined) return { messages: [INDOMITABLE_TEXTS.invalid] };
   const next = { ...character, activeConditions: listOf(character.activeConditions).filter((c) => c !== chosen) };
-  return setExhausted(next, skill, true);
+  return { character: setExhausted(next, skill, true) };
 }
 
 const wrap = (next) => (next ? { character: next } : null);
@@ -69,26 +68,24 @@ export function silverClawsUse(character, skill) {
   return wrap(silverClaws(character, skill));
 }
 
-export function secondCallingUse(character, skill) {
-  return ready(skill) ? wrap(useSecondCalling(character, skill)) : undefined;
+export function secondCallingUse(character, skill, now, answers = []) {
+  return ready(skill) ? secondCallingAnswer(character, skill, answers) : undefined;
 }
 
 export function euphoriaUse(character, skill, now = Date.now()) {
   return ready(skill) ? wrap(euphoria(character, skill, now)) : undefined;
 }
 
-export function monkBoxUse(character, skill) {
-  if (!ready(skill)) return undefined;
-  const next = applyMonkExhaust(character, skill);
-  return next === undefined ? undefined : wrap(next);
+export function monkBoxUse(character, skill, now, answers = []) {
+  return ready(skill) ? monkExhaustAnswer(character, skill, answers) : undefined;
 }
 
 export function grindingTeethUse(character, skill, now = Date.now()) {
   return ready(skill) ? grindingTeeth(character, skill, now) : undefined;
 }
 
-export function indomitableUse(character, skill) {
-  return ready(skill) ? wrap(indomitable(character, skill)) : undefined;
+export function indomitableUse(character, skill, now, answers = []) {
+  return ready(skill) ? indomitable(character, skill, answers) : undefined;
 }
 
 // Readied by its box, its clones go back to Normal damage.
