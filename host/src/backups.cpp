@@ -340,14 +340,31 @@ std::optional<std::pair<std::uint64_t, std::uint64_t>> savedAtRange(std::ifstrea
   if (i == 0 || tail[--i] != '}') return std::nullopt;
   skipBlanks();
   if (i == 0 || tail[i - 1] != '"') return std::nullopt;
-  const std::size_t valueEnd = i;
+  std::size_t valueEnd = i;
   --i;
   while (i > 0 && tail[i - 1] != '"' && tail[i - 1] != '\\') --i;
   if (i == 0 || tail[i - 1] != '"') return std::nullopt;
-  const std::size_t valueStart = --i;
+  std::size_t valueStart = --i;
   skipBlanks();
   if (i == 0 || tail[--i] != ':') return std::nullopt;
   skipBlanks();
+  // The save folder's identity after the moment says nothing about what the save holds either:
+  // it is left out with it.
+  constexpr std::string_view kFolder = "\"folderId\"";
+  if (i >= kFolder.size() && std::string_view(tail).substr(i - kFolder.size(), kFolder.size()) == kFolder) {
+    i -= kFolder.size();
+    skipBlanks();
+    if (i == 0 || tail[--i] != ',') return std::nullopt;
+    skipBlanks();
+    if (i == 0 || tail[i - 1] != '"') return std::nullopt;
+    --i;
+    while (i > 0 && tail[i - 1] != '"' && tail[i - 1] != '\\') --i;
+    if (i == 0 || tail[i - 1] != '"') return std::nullopt;
+    valueStart = --i;
+    skipBlanks();
+    if (i == 0 || tail[--i] != ':') return std::nullopt;
+    skipBlanks();
+  }
   constexpr std::string_view kKey = "\"savedAt\"";
   if (i < kKey.size() || std::string_view(tail).substr(i - kKey.size(), kKey.size()) != kKey) return std::nullopt;
   i -= kKey.size();
@@ -376,19 +393,156 @@ std::optional<std::pair<std::uint64_t, std::uint64_t>> savedAtRange(std::ifstrea
   return std::make_pair(from + valueStart, from + valueEnd);
 }
 
-bool sameRange(std::ifstream& a, std::uint64_t aFrom, std::ifstream& b, std::uint64_t bFrom, std::uint64_t length) {
-  std::vector<char> x(256 * 1024), y(256 * 1024);
-  a.clear();
-  b.clear();
-  a.seekg(static_cast<std::streamoff>(aFrom));
-  b.seekg(static_cast<std::streamoff>(bFrom));
-  while (length > 0) {
-    const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(length, x.size()));
-    if (!a.read(x.data(), static_cast<std::streamsize>(n)) || !b.read(y.data(), static_cast<std::streamsize>(n))) return false;
-    if (!std::equal(x.begin(), x.begin() + static_cast<std::ptrdiff_t>(n), y.begin())) return false;
-    length -= n;
+// The spans of the revision stamps the page writes into every record ("revision":{"count":3,
+// "at":"…"} with the comma that joins it to its neighbour): a record brought back by an undo or a
+// restore holds what it held before under a newer stamp. Outside a string such a key can only be
+// a member, and inside one its quotes would be escaped.
+std::vector<std::pair<std::uint64_t, std::uint64_t>> revisionSpans(std::ifstream& in, std::uint64_t size) {
+  constexpr std::string_view kHead = "\"revision\":{\"count\":";
+  constexpr std::string_view kAt = ",\"at\":\"";
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> spans;
+  enum class State { Head, Digits, At, Time, Close };
+  State state = State::Head;
+  std::size_t matched = 0;
+  std::uint64_t start = 0;
+  char before = '\0', previous = '\0';
+  bool joinNext = false;  // the span began after "{": the comma after it goes with it
+  std::vector<char> buffer(256 * 1024);
+  in.clear();
+  in.seekg(0);
+  std::uint64_t position = 0;
+  while (position < size) {
+    const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(size - position, buffer.size()));
+    if (!in.read(buffer.data(), static_cast<std::streamsize>(n))) return {};
+    for (std::size_t k = 0; k < n; ++k, ++position) {
+      const char c = buffer[k];
+      if (joinNext) {
+        joinNext = false;
+        if (c == ',') spans.back().second = position + 1;
+      }
+      const auto restart = [&] {
+        state = State::Head;
+        matched = 0;
+        if (c == '"') {
+          matched = 1;
+          start = position;
+          before = previous;
+        }
+      };
+      switch (state) {
+        case State::Head:
+          if (c == kHead[matched]) {
+            if (matched == 0) {
+              start = position;
+              before = previous;
+            }
+            if (++matched == kHead.size()) {
+              state = State::Digits;
+              matched = 0;
+            }
+          } else {
+            restart();
+          }
+          break;
+        case State::Digits:
+          if (c >= '0' && c <= '9') {
+            ++matched;
+          } else if (matched > 0 && c == kAt[0]) {
+            state = State::At;
+            matched = 1;
+          } else {
+            restart();
+          }
+          break;
+        case State::At:
+          if (c == kAt[matched]) {
+            if (++matched == kAt.size()) state = State::Time;
+          } else {
+            restart();
+          }
+          break;
+        case State::Time:
+          if (c == '"') state = State::Close;
+          else if (c == '\\' || static_cast<unsigned char>(c) < 0x20) restart();
+          break;
+        case State::Close:
+          if (c == '}') {
+            if (before == ',') {
+              spans.emplace_back(start - 1, position + 1);
+            } else {
+              spans.emplace_back(start, position + 1);
+              joinNext = true;
+            }
+            state = State::Head;
+            matched = 0;
+          } else {
+            restart();
+          }
+          break;
+      }
+      previous = c;
+    }
   }
-  return true;
+  return spans;
+}
+
+// Reads a file's bytes outside the given spans (sorted, not overlapping), in order.
+class KeptBytes {
+ public:
+  KeptBytes(std::ifstream& in, std::uint64_t size, std::vector<std::pair<std::uint64_t, std::uint64_t>> skipped)
+      : in_(in), size_(size), skipped_(std::move(skipped)) {
+    in_.clear();
+    in_.seekg(0);
+  }
+  // Up to `n` kept bytes into `out`; fewer only at the end; false when the file cannot be read.
+  bool read(char* out, std::size_t n, std::size_t& got) {
+    got = 0;
+    while (got < n && at_ < size_) {
+      if (next_ < skipped_.size() && at_ >= skipped_[next_].first) {
+        at_ = std::max(at_, skipped_[next_].second);
+        ++next_;
+        in_.clear();
+        in_.seekg(static_cast<std::streamoff>(at_));
+        continue;
+      }
+      const std::uint64_t until = next_ < skipped_.size() ? std::min(size_, skipped_[next_].first) : size_;
+      const auto take = static_cast<std::size_t>(std::min<std::uint64_t>(until - at_, n - got));
+      if (!in_.read(out + got, static_cast<std::streamsize>(take))) return false;
+      got += take;
+      at_ += take;
+    }
+    return true;
+  }
+
+ private:
+  std::ifstream& in_;
+  std::uint64_t size_;
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> skipped_;
+  std::size_t next_ = 0;
+  std::uint64_t at_ = 0;
+};
+
+bool sameKeptBytes(KeptBytes& a, KeptBytes& b) {
+  std::vector<char> x(256 * 1024), y(256 * 1024);
+  for (;;) {
+    std::size_t gotA = 0, gotB = 0;
+    if (!a.read(x.data(), x.size(), gotA) || !b.read(y.data(), y.size(), gotB)) return false;
+    if (gotA != gotB || !std::equal(x.begin(), x.begin() + static_cast<std::ptrdiff_t>(gotA), y.begin())) return false;
+    if (gotA < x.size()) return true;
+  }
+}
+
+// What tells no save apart: the revision stamps, and the moment with the open character and the
+// folder's identity beside it at the end.
+std::vector<std::pair<std::uint64_t, std::uint64_t>> ignoredSpans(std::ifstream& in, std::uint64_t size, bool& readable) {
+  auto spans = revisionSpans(in, size);
+  const auto tail = savedAtRange(in, size);
+  readable = static_cast<bool>(in) || in.eof();
+  if (tail) {
+    std::erase_if(spans, [&](const auto& span) { return span.second > tail->first; });
+    spans.push_back(*tail);
+  }
+  return spans;
 }
 
 }  // namespace
@@ -399,10 +553,10 @@ bool sameSave(const std::filesystem::path& a, const std::filesystem::path& b) {
   if (aEc || bEc) return false;
   std::ifstream ina(a, std::ios::binary), inb(b, std::ios::binary);
   if (!ina || !inb) return false;
-  const auto ra = savedAtRange(ina, aSize), rb = savedAtRange(inb, bSize);
-  if (!ra || !rb) return aSize == bSize && sameRange(ina, 0, inb, 0, aSize);
-  if (ra->first != rb->first || aSize - ra->second != bSize - rb->second) return false;
-  return sameRange(ina, 0, inb, 0, ra->first) && sameRange(ina, ra->second, inb, rb->second, aSize - ra->second);
+  bool readableA = true, readableB = true;
+  KeptBytes keptA(ina, aSize, ignoredSpans(ina, aSize, readableA));
+  KeptBytes keptB(inb, bSize, ignoredSpans(inb, bSize, readableB));
+  return readableA && readableB && sameKeptBytes(keptA, keptB);
 }
 
 Backups::Backups(std::filesystem::path saveFile, std::filesystem::path folder,

@@ -71,7 +71,9 @@ bool backupDue(std::optional<UtcSeconds> lastBackup, UtcSeconds now, SaveCounts 
                SaveCounts newCounts, const BackupSchedule& schedule);
 
 // Whether two save files hold the same save: the same bytes, apart from the moment each was
-// written (the value of a last top-level "savedAt" member). Read in pieces.
+// written (the value of a last top-level "savedAt" member, with an "activeCharacterId" member
+// just before it and a "folderId" member just after it) and the records' revision stamps
+// ("revision":{"count":n,"at":"…"}). Read in pieces.
 bool sameSave(const std::filesystem::path& a, const std::filesystem::path& b);
 
 struct BackupCandidate {

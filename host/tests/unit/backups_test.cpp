@@ -172,6 +172,16 @@ TEST(SameSave, TellsSavesApartByWhatTheyHoldNotByWhenTheyWereWritten) {
       {R"({"savedAt":"1","characters":[]})", R"({"savedAt":"2","characters":[]})", false, "the moment not last: the bytes decide"},
       {R"({"savedAt":"1","characters":[]})", R"({"savedAt":"1","characters":[]})", true, "the same bytes"},
       {"{\"characters\":[]}", "{\"characters\":[1]}", false, "no moment, other bytes"},
+      // The page's bodies today: revisions in the records, the folder's identity at the end.
+      {R"({"characters":[{"id":"c1","revision":{"count":2,"at":"2026-12-30T08:00:00.000Z"}}],"treasureVault":[{"revision":{"count":1,"at":"2026-12-30T07:00:00.000Z"},"id":"t1"}],"activeCharacterId":"c1","savedAt":"1","folderId":"folder_1_abcdefgh"})",
+       R"({"characters":[{"id":"c1","revision":{"count":5,"at":"2026-12-30T09:00:00.000Z"}}],"treasureVault":[{"revision":{"count":3,"at":"2026-12-30T09:00:00.000Z"},"id":"t1"}],"activeCharacterId":"c2","savedAt":"2","folderId":"folder_1_abcdefgh"})",
+       true, "only revisions, the open character and the moment differ (brought back by an undo)"},
+      {R"({"characters":[{"id":"c1","revision":{"count":2,"at":"x"}}],"savedAt":"1","folderId":"folder_1_abcdefgh"})",
+       R"({"characters":[{"id":"c1"}],"savedAt":"1","folderId":"folder_1_abcdefgh"})", true, "one written before records carried revisions"},
+      {R"({"characters":[{"id":"c1","hp":3,"revision":{"count":2,"at":"x"}}],"savedAt":"1","folderId":"f"})",
+       R"({"characters":[{"id":"c1","hp":4,"revision":{"count":2,"at":"x"}}],"savedAt":"1","folderId":"f"})", false, "the same revision, other content"},
+      {R"({"characters":[{"id":"c1","notes":"\"revision\":{\"count\":1,\"at\":\"x\"}"}],"savedAt":"1"})",
+       R"({"characters":[{"id":"c1","notes":""}],"savedAt":"1"})", false, "a note that reads like a stamp is the player's text"},
   };
   for (const auto& row : rows) {
     writeFile(a, row.first);

@@ -26,3 +26,24 @@ describe("the save folder's identity", () => {
     }
   });
 });
+
+describe("a folder whose save file carries no identity yet", () => {
+  const saved = globalThis.window;
+  afterEach(() => {
+    globalThis.window = saved;
+    setFolderId(null);
+  });
+
+  it("is known by its path, so a folder that cannot be written finds its copy at every start", () => {
+    const at = (path) => {
+      setFolderId(null);
+      globalThis.window = { __VAELMOOR_APP_SAVE__: { characters: [] }, __VAELMOOR_SAVE_FOLDER__: path };
+      return folderId();
+    };
+    const stick = at("E:\\Vaelmoor");
+    assert.ok(isFolderId(stick));
+    assert.equal(at("E:\\Vaelmoor"), stick);
+    assert.notEqual(at("D:\\Campaigns\\Vaelmoor"), stick);
+    assert.ok(isFolderId(at("/home/ana/" + "ü".repeat(300))));
+  });
+});

@@ -1,7 +1,7 @@
 import { describe, it } from "node:test";
 import assert from "node:assert/strict";
 
-import { conflictNotice, mergeSaves, sameVersion } from "../../../web/src/persistence/mergeSaves.js";
+import { baseOfRecord, conflictNotice, mergeSaves, sameVersion } from "../../../web/src/persistence/mergeSaves.js";
 
 const rev = (count, at = `2026-12-30T10:00:0${count}.000Z`) => ({ count, at });
 const char = (id, name, count, extra = {}) => ({ id, name, level: 1, ...(count ? { revision: rev(count) } : {}), ...extra });
@@ -44,6 +44,11 @@ describe("merging this browser's copy with the save file", () => {
     { name: "older records without revisions, kept unsent: differing content keeps both", local: [char("a", "Aria", 0, { level: 4 })], file: [char("a", "Aria", 0)], unsent: { a: null },
       want: ["a:Aria:-", "character_copy_1:Aria (other computer):1"], took: true, ahead: true, conflicts: 1 },
     { name: "older records without revisions, same content: one", local: [char("a", "Aria", 0)], file: [char("a", "Aria", 0)], unsent: { a: null }, want: ["a:Aria:-"], took: false, ahead: false, unsentAfter: {} },
+    { name: "a record written before revisions, changed here only: ours wins", local: [char("a", "Aria", 1, { level: 4 })], file: [char("a", "Aria", 0)],
+      unsent: { a: baseOfRecord(char("a", "Aria", 0)) }, want: ["a:Aria:1"], took: false, ahead: true },
+    { name: "a record written before revisions, changed here and by an older program there: both kept", local: [char("a", "Aria", 1, { level: 4 })],
+      file: [char("a", "Aria", 0, { level: 5 })], unsent: { a: baseOfRecord(char("a", "Aria", 0)) },
+      want: ["a:Aria:1", "character_copy_1:Aria (other computer):1"], took: true, ahead: true, conflicts: 1 },
     { name: "a fresh browser: the file as it is", local: [], file: [aria1, bram1], want: ["a:Aria:1", "b:Bram:1"], took: true, ahead: false },
   ];
   for (const c of cases) {

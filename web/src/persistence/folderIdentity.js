@@ -4,6 +4,7 @@
 // never lets one folder's copy reach another folder's file.
 import { randomBase36 } from "../rules/core/dice.js";
 import { appSaveMirror } from "./pageStore.js";
+import { textDigest } from "./digest.js";
 
 const VALID_FOLDER_ID = /^[A-Za-z0-9_-]{8,64}$/;
 
@@ -14,14 +15,20 @@ export const newFolderId = (now = Date.now()) => `folder_${now}_${randomBase36(8
 let made = null;
 let forced = null;
 
+// A folder whose file carries no identity yet is known by its path until a write gives the file
+// one: a folder the page cannot write to (a locked stick) still finds its own copy at every start.
+const folderIdOfPath = (path) => `folder_at_${textDigest(path).replaceAll(".", "_")}`;
+
 /**
- * The identity of this page's save folder: the one its save file carries, else one made once for
- * the page's life (the first write gives the file that one).
+ * The identity of this page's save folder: the one its save file carries, else one taken from
+ * the folder's path, else one made once for the page's life (the first write gives the file it).
  */
 export function folderId() {
   if (forced) return forced;
   const fromFile = appSaveMirror()?.folderId;
   if (isFolderId(fromFile)) return fromFile;
+  const path = folderPath();
+  if (path) return folderIdOfPath(path);
   if (!made) made = newFolderId();
   return made;
 }

@@ -4,6 +4,7 @@
 // of either side is lost: a record changed on one side only takes that side; a record changed on
 // both keeps both, the file's as a copy under a fresh id.
 import { isRecord } from "../rules/core/records.js";
+import { textDigest } from "./digest.js";
 
 export const OTHER_COMPUTER = " (other computer)";
 
@@ -38,14 +39,28 @@ export function sameVersion(a, b) {
   return sameContent(a, b);
 }
 
+const contentDigest = (record) => textDigest(JSON.stringify(withoutRevision(record)) ?? "");
+
+/**
+ * What the file held of a record, as the base of a change made here: its revision, or, for a
+ * record written before records carried one, a digest of its content (so that changing such a
+ * record here is not mistaken for a change on both sides). Null for no record.
+ */
+export function baseOfRecord(record) {
+  if (!isRecord(record)) return null;
+  if (revisionKey(record.revision) !== null) return record.revision;
+  return { content: contentDigest(record) };
+}
+
 // Whether the file's record is still the one this browser last knew there.
 const holdsBase = (fileRecord, base) => {
-  if (base === null || base === undefined) return false;
+  if (!isRecord(base)) return false;
+  if (typeof base.content === "string") return revisionKey(fileRecord?.revision) === null && contentDigest(fileRecord) === base.content;
   const kb = revisionKey(base);
   return kb !== null && kb === revisionKey(fileRecord?.revision);
 };
 
-const baseOf = (record) => (isRecord(record?.revision) && revisionKey(record.revision) !== null ? record.revision : null);
+const baseOf = baseOfRecord;
 
 /** The name the file's copy of a record changed on both sides is kept under. */
 export function otherComputerName(record, kind) {

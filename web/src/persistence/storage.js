@@ -16,7 +16,7 @@ import { STORAGE_TOO_SMALL, addLoadNotice, setAsideNotice } from "./loadNotices.
 import { dropRecordKey, emptyUnsent, keyOfCopy, readCopy, readIndex, writeCopy } from "./localCopy.js";
 import { MIGRATION_FAILED, migrateStorage } from "./migrateStorage.js";
 import { folderId, folderPath } from "./folderIdentity.js";
-import { conflictNotice, mergeSaves } from "./mergeSaves.js";
+import { baseOfRecord, conflictNotice, mergeSaves } from "./mergeSaves.js";
 
 export { createDefaultCharacter, normalizeCharacterEquipment };
 export { ACTIVE_CHARACTER_KEY, CHARACTERS_KEY, TREASURE_VAULT_KEY, UNREADABLE_CHARACTERS_PREFIX } from "./pageStore.js";
@@ -59,7 +59,8 @@ function startedState() {
 // The file's last known revision of each id it held (null: held without one).
 function revisionsOf(list) {
   const map = new Map();
-  for (const record of list) if (isRecord(record)) map.set(String(record.id), isRecord(record.revision) ? record.revision : null);
+  // The file's own record: the base of a change is taken from it only when one is made.
+  for (const record of list) if (isRecord(record)) map.set(String(record.id), record);
   return map;
 }
 
@@ -186,7 +187,7 @@ function markTouched(state, touched) {
     const map = state.unsent[kind];
     for (const raw of ids) {
       const id = String(raw);
-      if (!Object.prototype.hasOwnProperty.call(map, id)) map[id] = state.fileRevisions[kind].get(id) ?? null;
+      if (!Object.prototype.hasOwnProperty.call(map, id)) map[id] = baseOfRecord(state.fileRevisions[kind].get(id));
       state.touchedAt.set(`${kind}:${id}`, seq);
       // Added and removed again before any write reached the file: nothing to tell it.
       if (!state.fileRevisions[kind].has(id) && !list.some((record) => String(record?.id) === id)) {
