@@ -45,7 +45,7 @@ function reply(status, body, headers = {}) {
 }
 
 // A page holding `characters` with `unsent`; what the watcher commits and tells is recorded.
-function watcherOn(program, { characters = [], unsent = {} } = {}) {
+function watcherOn(program, { characters = [], unsent = {}, path = HERE } = {}) {
   const page = { characters, unsent: { characters: unsent, vault: {} }, merges: [], told: [] };
   let n = 0;
   page.watcher = createOutsideChangeWatcher({
@@ -58,7 +58,7 @@ function watcherOn(program, { characters = [], unsent = {} } = {}) {
     },
     tell: (text) => page.told.push(text),
     folderId: () => FOLDER,
-    folderPath: () => HERE,
+    folderPath: () => path,
     now: () => "2026-12-30T12:00:00.000Z",
     makeId: (kind) => `${kind}_copy_${(n += 1)}`,
   });
@@ -152,6 +152,21 @@ describe("the watcher of changes made to the save file outside this page", () =>
       assert.match(page.told[0], /now runs from another folder \(\/media\/stick\/Vaelmoor\)/);
       assert.deepEqual(page.merges, []);
       assert.equal(writesHeldForOtherFolder(), true);
+    }
+  });
+
+  it("a folder that started without a save file learns its place from the first answer, and then knows another one", async () => {
+    const saved = globalThis.window;
+    globalThis.window = {};
+    try {
+      const program = fakeProgram({ stamp: null });
+      const page = watcherOn(program, { path: null });
+      assert.equal(await page.watcher.check(), OUTCOME.missing);
+      assert.equal(globalThis.window.__VAELMOOR_SAVE_FOLDER__, undefined, "the page's own record of its folder, which its identity may follow, is left alone");
+      program.folder = "/media/stick/Vaelmoor";
+      assert.equal(await page.watcher.check(), OUTCOME.otherFolder);
+    } finally {
+      globalThis.window = saved;
     }
   });
 

@@ -83,6 +83,7 @@ export function createOutsideChangeWatcher(deps) {
   // The stamp of another folder's file already seen: it is not read again until it changes.
   let foreignStamp = null;
   let damagedStamp = null;
+  let learnedPath = null;
 
   const sameStamp = (a, b) => Boolean(a && b && a.size === b.size && a.modified === b.modified);
 
@@ -112,12 +113,10 @@ export function createOutsideChangeWatcher(deps) {
     }
     if (!stamp || stamp.ok !== true) return OUTCOME.failed;
     const served = typeof stamp.folder === "string" && stamp.folder !== "" ? stamp.folder : null;
-    let here = folderPath();
-    if (here === null && served !== null && globalThis.window) {
-      // A folder without a save file learns its place from the first answer.
-      globalThis.window.__VAELMOOR_SAVE_FOLDER__ = served;
-      here = served;
-    }
+    // A folder that started without a save file learns its place from the first answer. Kept
+    // here only: the page's identity may follow the path it booted with, and never changes.
+    if (learnedPath === null) learnedPath = folderPath() ?? served;
+    const here = learnedPath;
     const elsewhere = served !== null && here !== null && served !== here;
     if (stamp.exists !== true) {
       // No file: this folder's next write makes it; another folder's is never given this copy.
@@ -162,7 +161,7 @@ export function createOutsideChangeWatcher(deps) {
       return otherFolder({ path: elsewhere ? served : null, replaced: !elsewhere }, readStamp);
     }
     // This folder's file (perhaps its folder moved: the program tells where it is now).
-    if (elsewhere && globalThis.window) globalThis.window.__VAELMOOR_SAVE_FOLDER__ = served;
+    if (elsewhere) learnedPath = served;
     sameFolder();
     damagedStamp = null;
     noteFileStamp(readStamp);
