@@ -4,8 +4,8 @@ import { describe, test } from "node:test";
 import assert from "node:assert/strict";
 
 import { importFresh } from "../support/modules.mjs";
-import { installPage, plainCharacter } from "../helpers/page.js";
-import { TEST_FOLDER, readCopy, seedCopy, withoutRevisions } from "../helpers/localLayout.js";
+import { bootFromSaveFile, installPage, plainCharacter } from "../helpers/page.js";
+import { TEST_FOLDER, foldersIn, readCopy, seedCopy, withoutRevisions } from "../helpers/localLayout.js";
 
 const F = `vaelmoor_folder_${TEST_FOLDER}`;
 const LEGACY = {
@@ -19,8 +19,9 @@ const gem = { id: "t1", name: "Moonlit gem", itemType: "Valuable" };
 const roster = (count) => Array.from({ length: count }, (_, i) => plainCharacter(`c${i}`, `Wanderer ${i}`, { notes: "A long road behind.".repeat(20) }));
 
 // A page over `stored` with fresh modules: the store opened on what the page loaded, as the root does.
-async function openedPage(t, stored, { limit } = {}) {
+async function openedPage(t, stored, { limit, saveFile } = {}) {
   const page = installPage({ stored });
+  bootFromSaveFile(page, saveFile);
   if (limit !== undefined) {
     const setItem = page.storage.setItem;
     page.storage.setItem = (key, value) => {
@@ -162,6 +163,32 @@ describe("moving the whole-list keys of earlier versions", () => {
     const env = await openedPage(t, { [LEGACY.characters]: JSON.stringify(roster(2)), [LEGACY.vault]: JSON.stringify([gem]), [LEGACY.pending]: "2026-12-30T08:00:00Z" });
     const { unsent } = readCopy(env.page.storage, TEST_FOLDER);
     assert.deepEqual(unsent, { characters: { c0: null, c1: null }, vault: { t1: null } });
+  });
+
+  test("with that mark, the browser's changes win over the file they were made against, and nothing is doubled", async (t) => {
+    const [c0, c1] = roster(2);
+    const changed = { ...c0, notes: "Crossed the marsh while the program was closed." };
+    const saveFile = { version: 2, characters: [c0, c1, plainCharacter("c9", "Added elsewhere")], treasureVault: [gem], activeCharacterId: "c0", savedAt: "x" };
+    const env = await openedPage(t, { [LEGACY.characters]: JSON.stringify([changed, c1]), [LEGACY.pending]: "2026-12-30T08:00:00Z" }, { saveFile });
+    assert.deepEqual(env.loaded.map((c) => [c.id, c.notes === changed.notes]), [["c0", true], ["c1", false], ["c9", false]]);
+    assert.deepEqual(env.notices.getLoadNotices().filter((notice) => /other computer/.test(notice)), []);
+  });
+
+  test("with that mark, a roster that shares no character with this folder's file is kept aside for another folder", async (t) => {
+    const saveFile = { version: 2, characters: [plainCharacter("b1", "Bram of the second campaign")], treasureVault: [], activeCharacterId: "b1", savedAt: "x" };
+    const env = await openedPage(t, { [LEGACY.characters]: JSON.stringify(roster(2)), [LEGACY.pending]: "2026-12-30T08:00:00Z" }, { saveFile });
+    assert.deepEqual(env.loaded.map((c) => c.id), ["b1"], "this folder shows its own file");
+    const others = foldersIn(env.page.storage).filter((folder) => folder !== TEST_FOLDER);
+    assert.equal(others.length, 1);
+    const kept = readCopy(env.page.storage, others[0]);
+    assert.deepEqual(kept.characters.map((c) => c.id), ["c0", "c1"]);
+    assert.deepEqual(kept.unsent.characters, { c0: null, c1: null }, "offered as changes never sent");
+    assert.ok(env.notices.getLoadNotices().some((notice) => /Restore from Backup/.test(notice)));
+    env.store.commit({ roster: setFocus(env.store.storeRoster(), 0, 2), change: "Focus of Bram" });
+    await env.written();
+    const bodies = env.page.appSaves();
+    assert.ok(bodies.length > 0);
+    for (const body of bodies) assert.deepEqual(body.characters.map((c) => c.id), ["b1"]);
   });
 
   test("an unreadable character key of the copy is kept aside and the others load", async (t) => {

@@ -14,7 +14,7 @@ import { newCharacterId, newVaultId, uniqueCharacters, uniqueVaultEntries } from
 import { takeInDamagedFile } from "./damagedFile.js";
 import { STORAGE_TOO_SMALL, addLoadNotice, setAsideNotice } from "./loadNotices.js";
 import { dropRecordKey, emptyUnsent, keyOfCopy, readCopy, readIndex, writeCopy } from "./localCopy.js";
-import { MIGRATION_FAILED, migrateStorage } from "./migrateStorage.js";
+import { KEPT_FOR_ANOTHER_FOLDER, MIGRATION_FAILED, migrateStorage } from "./migrateStorage.js";
 import { folderId, folderPath } from "./folderIdentity.js";
 import { baseOfRecord, conflictNotice, mergeSaves } from "./mergeSaves.js";
 
@@ -98,8 +98,8 @@ function readLocal(folder) {
 
 // Today's whole-list keys go into this folder's copy the first time; when storage refuses, the
 // page works from what they held, in memory, and tells the player.
-function localCopyAtStart(state) {
-  const moved = migrateStorage(state.folder, { path: folderPath() });
+function localCopyAtStart(state, file) {
+  const moved = migrateStorage(state.folder, { path: folderPath(), file });
   if (moved.failed) {
     console.error("Could not move the stored characters to the new layout", moved.failed);
     state.memoryOnly = true;
@@ -110,6 +110,7 @@ function localCopyAtStart(state) {
     if (moved.unreadableCharacters !== undefined) keepUnreadableCharacters(moved.unreadableCharacters);
     if (moved.setAside.characters.length) setAside("characters", moved.setAside.characters);
     if (moved.setAside.vault.length) setAside("treasureVault", moved.setAside.vault);
+    if (moved.elsewhere) addLoadNotice(KEPT_FOR_ANOTHER_FOLDER);
   }
   return readLocal(state.folder);
 }
@@ -131,7 +132,7 @@ function start(state) {
   }
   let local = null;
   try {
-    local = localCopyAtStart(state);
+    local = localCopyAtStart(state, file);
   } catch (error) {
     console.warn("This browser's storage could not be read", error);
   }
