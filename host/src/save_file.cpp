@@ -70,13 +70,19 @@ class SaveFileReader final : public http::BodyReader {
       damaged = app_->backups->keepIfDamaged();
       file = openFileSource(app_->savePath, &stamp);
     }
-    if (!file) return notFound(res);
+    // A path may hold any character: escaped, it can carry no control character into the head.
+    const std::string folder = http::encodeForLocation(utf8FromPath(app_->baseDir), false);
+    if (!file) {
+      // A folder without a save file yet is still known by its place.
+      notFound(res);
+      setHeader(res, "X-Save-Folder", folder);
+      return;
+    }
     setHeader(res, "Cache-Control", "no-store");
     // Of the bytes sent, so that the page can tell a later change on disk from this one.
     setHeader(res, "X-Save-Size", std::to_string(stamp.size));
     setHeader(res, "X-Save-Modified", std::to_string(stamp.modifiedMs));
-    // A path may hold any character: escaped, it can carry no control character into the head.
-    setHeader(res, "X-Save-Folder", http::encodeForLocation(utf8FromPath(app_->baseDir), false));
+    setHeader(res, "X-Save-Folder", folder);
     // The page salvages what it can and names the copy to the player.
     if (damaged.damaged) {
       setHeader(res, "X-Save-Damaged", damaged.keptAs.empty() ? "not-kept" : "kept");

@@ -100,9 +100,13 @@ TEST(SaveStamp, FollowsThePagesOwnWritesAndEveryOutsideChange) {
     EXPECT_EQ(stamp["modified"], change.when.time_since_epoch().count()) << change.what;
   }
 
-  // Gone again: as before the first write.
+  // Gone again: as before the first write. The read still names the folder, so that a folder
+  // without a save file is known by its place.
   std::filesystem::remove(host.savePath());
   EXPECT_EQ(stampOf(host)["exists"], false);
+  const std::string missing = request(host, "GET", "/__app_save");
+  EXPECT_EQ(statusOf(missing), 404);
+  EXPECT_EQ(percentDecoded(headerOf(missing, "X-Save-Folder")), std::filesystem::canonical(host.folder()).string());
 }
 
 TEST(SaveStamp, TheSaveReadTellsTheStampOfTheBytesItSends) {
