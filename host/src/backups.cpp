@@ -84,17 +84,24 @@ std::optional<ScannedFile> scanFile(const std::filesystem::path& path,
   return out;
 }
 
-// Our own backups only: a link with a backup's name could lead out of the folder.
+// The folder's regular files, by name: never a link (it could lead out of the folder) nor a folder.
 template <class Fn>
-void forEachBackupFile(const std::filesystem::path& folder, Fn fn) {
+void forEachRegularFile(const std::filesystem::path& folder, Fn fn) {
   std::error_code ec;
   for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
        it.increment(ec)) {
     std::error_code statEc;
     if (!it->is_regular_file(statEc) || it->is_symlink(statEc)) continue;
-    const std::string name = utf8FromPath(it->path().filename());
-    if (auto stamp = parseBackupName(name)) fn(name, *stamp, it->path());
+    fn(utf8FromPath(it->path().filename()), it->path());
   }
+}
+
+// Our own backups only.
+template <class Fn>
+void forEachBackupFile(const std::filesystem::path& folder, Fn fn) {
+  forEachRegularFile(folder, [&](const std::string& name, const std::filesystem::path& path) {
+    if (auto stamp = parseBackupName(name)) fn(name, *stamp, path);
+  });
 }
 
 // Whether two files hold the same bytes (read in pieces).
@@ -278,17 +285,12 @@ bool isConflictCopyName(std::string_view name) {
 
 namespace {
 
-// The folder's regular files (no links, no folders) of a conflict copy's name.
+// The folder's regular files of a conflict copy's name.
 template <class Fn>
 void forEachConflictCopy(const std::filesystem::path& folder, Fn fn) {
-  std::error_code ec;
-  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
-       it.increment(ec)) {
-    std::error_code statEc;
-    if (!it->is_regular_file(statEc) || it->is_symlink(statEc)) continue;
-    const std::string name = utf8FromPath(it->path().filename());
-    if (isConflictCopyName(name)) fn(name, it->path());
-  }
+  forEachRegularFile(folder, [&](const std::string& name, const std::filesystem::path& path) {
+    if (isConflictCopyName(name)) fn(name, path);
+  });
 }
 
 }  // namespace

@@ -11,28 +11,9 @@ import { setTimeout as sleep } from "node:timers/promises";
 import { launchProfile } from "./support/browser.mjs";
 import { screenshot, watchPolicy } from "./support/fixture.mjs";
 import { SAVE_FILE_NAME, startHost } from "./support/host.mjs";
+import { fighterOf } from "./support/play.mjs";
 
-const LEVELS = { Cleric: 0, Diplomatic: 0, Fighter: 2, Monk: 0, Rogue: 0, Tinker: 0, Warlock: 0, Wizard: 0 };
-const character = (id, name, extra = {}) => ({
-  id,
-  name,
-  race: "Human",
-  totalLevel: 2,
-  classLevels: LEVELS,
-  attributes: { STR: 3, DEX: 3, CON: 3, INT: 2, WIS: 2, CHA: 2 },
-  currentHp: 9,
-  focus: 2,
-  coins: 30,
-  socialLevel: 1,
-  skills: [],
-  inventory: [],
-  equippedItems: [],
-  attacks: [],
-  activeConditions: [],
-  followers: [],
-  revision: { count: 1, at: "2026-12-30T09:00:00.000Z" },
-  ...extra,
-});
+const character = (id, name, extra = {}) => fighterOf(id, name, { revision: { count: 1, at: "2026-12-30T09:00:00.000Z" }, ...extra });
 const ARIA = character("char_1767000000000_aria", "Aria Vell");
 const BRAM = character("char_1767000000001_bram", "Bram Holt");
 const CORA = character("char_1767000000002_cora", "Cora Wynd");
