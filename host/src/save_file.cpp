@@ -1,5 +1,6 @@
 #include "save_file.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <optional>
@@ -97,10 +98,25 @@ class SaveFileReader final : public http::BodyReader {
 
 // POST: the scanner checks the body while it goes into the temporary file; a body that cannot
 // be a save stops being written, and the file is renamed into place only if the check accepts.
+// "X-Save-Expect: <size>:<ms>": the stamp of the file the page last read or wrote. Nothing
+// when the page sent none (or one that is not a stamp): the save is then not checked.
+std::optional<platform::FileStamp> expectedStamp(const http::Request& req) {
+  if (req.get_header_value_count("X-Save-Expect") != 1) return std::nullopt;
+  const std::string value = req.get_header_value("X-Save-Expect");
+  const auto colon = value.find(':');
+  if (colon == std::string::npos || colon == 0 || colon + 1 == value.size() || value.size() > 40) return std::nullopt;
+  const auto digits = [](std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+  };
+  const std::string_view size(value.data(), colon), modified(value.data() + colon + 1, value.size() - colon - 1);
+  if (!digits(size) || !digits(modified)) return std::nullopt;
+  return platform::FileStamp{std::stoull(std::string(size)), static_cast<std::int64_t>(std::stoll(std::string(modified)))};
+}
+
 class SaveBodyReader final : public http::BodyReader {
  public:
-  explicit SaveBodyReader(std::shared_ptr<App> app)
-      : app_(std::move(app)), write_(app_->baseDir, app_->savePath) {}
+  SaveBodyReader(std::shared_ptr<App> app, std::optional<platform::FileStamp> expected)
+      : app_(std::move(app)), write_(app_->baseDir, app_->savePath), expected_(expected) {}
   bool inspect(std::string_view chunk) override { return scanner_.feed(chunk); }
   void append(std::string_view chunk) override {
     write_.append(chunk);  // a failure is kept for the answer
@@ -114,11 +130,20 @@ class SaveBodyReader final : public http::BodyReader {
     }
     std::string err;
     std::optional<platform::FileStamp> stamp;
+    bool changedOnDisk = false;
     {
       std::lock_guard lock(app_->saveMu);
       const SaveCounts counts{scanner_.characters(), scanner_.vaultEntries()};
-      // A damaged file that could not be kept is the only copy there is: it stays.
-      if (auto keepErr = app_->backups->beforeReplace(counts); !keepErr.empty()) {
+      // A file written by someone else since the page last saw it (another computer through a
+      // synced folder) is never replaced unseen: the page merges it first and saves again.
+      if (platform::FileStamp now; expected_ && platform::statFile(app_->savePath, now) &&
+                                   (now.size != expected_->size || now.modifiedMs != expected_->modifiedMs)) {
+        changedOnDisk = true;
+      }
+      if (changedOnDisk) {
+        write_.abandon();
+        // A damaged file that could not be kept is the only copy there is: it stays.
+      } else if (auto keepErr = app_->backups->beforeReplace(counts); !keepErr.empty()) {
         write_.abandon();
         err = "the damaged save file could not be kept in saves/backups: " + keepErr;
       } else {
@@ -131,6 +156,9 @@ class SaveBodyReader final : public http::BodyReader {
           }
         }
       }
+    }
+    if (changedOnDisk) {
+      return errorReply(res, 409, "The save file was changed by another program since this page last read it.");
     }
     if (!err.empty()) return errorReply(res, 500, "Cannot write save file: " + err);
     nlohmann::json reply{{"ok", true}};
@@ -146,6 +174,7 @@ class SaveBodyReader final : public http::BodyReader {
   std::shared_ptr<App> app_;
   SaveScanner scanner_;
   AtomicWrite write_;
+  std::optional<platform::FileStamp> expected_;
 };
 
 class ExportReader final : public http::BodyReader {
@@ -176,7 +205,7 @@ std::unique_ptr<http::BodyReader> beginAppSave(const std::shared_ptr<App>& app,
     errorReply(res, 400, "Invalid save JSON.");
     return nullptr;
   }
-  return std::make_unique<SaveBodyReader>(app);
+  return std::make_unique<SaveBodyReader>(app, expectedStamp(req));
 }
 
 namespace {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "host_process.h"
+#include "temp_dir.h"
 #include "raw_http.h"
 
 namespace vaelmoor::test {
@@ -130,6 +131,51 @@ TEST(SaveStamp, TheSaveReadTellsTheStampOfTheBytesItSends) {
   EXPECT_TRUE(folder.ends_with("/Ana's%20stick%20%C3%A4%20100%25%0Aline")) << folder;
   EXPECT_EQ(percentDecoded(folder), std::filesystem::canonical(host.folder()).string());
   EXPECT_EQ(stampOf(host)["folder"], std::filesystem::canonical(host.folder()).string());
+}
+
+TEST(SaveStamp, ASaveExpectingAnotherFileThanTheOneOnDiskReplacesNothing) {
+  Host host;
+  const std::string port = std::to_string(host.port());
+  const auto post = [&](const std::string& body, const std::string& headers) {
+    return rawExchange(host.port(), "POST /__app_save HTTP/1.1\r\nHost: 127.0.0.1:" + port + "\r\n" + headers +
+                                        "Content-Length: " + std::to_string(body.size()) +
+                                        "\r\nConnection: close\r\n\r\n" + body);
+  };
+  const std::string first = post(save("Orrin"), "X-Save-Expect: 0:0\r\n");
+  ASSERT_EQ(statusOf(first), 200) << "no file yet: nothing to lose";
+  const auto mine = nlohmann::json::parse(bodyOf(first));
+  const std::string expect = "X-Save-Expect: " + mine["size"].dump() + ":" + mine["modified"].dump() + "\r\n";
+  ASSERT_EQ(statusOf(post(save("Orrin the Second"), expect)), 200) << "the file the page wrote itself";
+
+  // Another computer's write arrives through the synced folder.
+  const std::string theirs = save("Ysolde from the other computer");
+  writeFile(host.savePath(), theirs);
+  setModified(host.savePath(), sys_days{2026y / 12 / 30} + 20h);
+  const std::string stale = "X-Save-Expect: " + std::to_string(save("Orrin the Second").size()) + ":" +
+                            stampOf(host)["modified"].dump() + "1\r\n";
+  const struct {
+    const char* what;
+    std::string headers;
+    int status;
+  } rows[] = {
+      {"the stamp the page knew before the outside write", expect, 409},
+      {"a stamp of another time", stale, 409},
+      {"a malformed stamp is no expectation", "X-Save-Expect: soon\r\n", 200},
+      {"two stamps are no expectation", expect + expect, 200},
+      {"no stamp (an earlier page): not checked", "", 200},
+  };
+  for (const auto& row : rows) {
+    writeFile(host.savePath(), theirs);
+    setModified(host.savePath(), sys_days{2026y / 12 / 30} + 20h);
+    const std::string reply = post(save("Orrin the Third"), row.headers);
+    EXPECT_EQ(statusOf(reply), row.status) << row.what << "\n" << reply;
+    if (row.status == 409) {
+      EXPECT_EQ(bodyOf(reply), "{\"error\":\"The save file was changed by another program since this page last read it.\"}\n");
+      EXPECT_EQ(readFile(host.savePath()), theirs) << row.what;
+    } else {
+      EXPECT_EQ(readFile(host.savePath()), save("Orrin the Third")) << row.what;
+    }
+  }
 }
 
 TEST(SaveStamp, IsGetOnlyAndBehindTheGuard) {

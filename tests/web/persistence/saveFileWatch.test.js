@@ -17,9 +17,18 @@ function program() {
   const state = { away: false, folder: HERE, file: saveOf([aria, bram]), stamp: { size: 100, modified: 1000 } };
   state.responder = (call) => {
     if (state.away) throw new TypeError("Failed to fetch");
-    if (call.url === "/__save_stamp") return { body: { ok: true, exists: true, ...state.stamp, folder: state.folder } };
+    if (call.url === "/__save_stamp") {
+      // A look answered just before another computer's write landed.
+      const seen = state.lagging ?? state.stamp;
+      state.lagging = null;
+      return { body: { ok: true, exists: true, ...seen, folder: state.folder } };
+    }
     if (call.url === "/__app_save" && call.method === "GET") return { body: state.file };
     if (call.url === "/__app_save") {
+      const expected = call.headers["X-Save-Expect"];
+      if (expected !== undefined && expected !== `${state.stamp.size}:${state.stamp.modified}`) {
+        return { status: 409, body: { error: "The save file was changed by another program since this page last read it." } };
+      }
       state.file = call.body;
       state.stamp = { size: call.text.length, modified: state.stamp.modified + 1 };
       return { body: { ok: true, ...state.stamp } };
@@ -61,6 +70,20 @@ async function watchedPage(t, host) {
 const hpOf = (save) => save.characters.map((c) => `${c.name}:${c.currentHp}`);
 
 describe("writing the save file while another computer or another folder may have it", () => {
+  test("another computer's write landing between the page's look and its save is refused by the program, merged, and kept", async (t) => {
+    const host = program();
+    const page = await watchedPage(t, host);
+    const before = page.posts().length;
+    host.lagging = { ...host.stamp };
+    host.file = saveOf([aria, { ...bram, currentHp: bram.currentHp - 3, revision: rev(2) }]);
+    host.stamp = { size: 333, modified: 3000 };
+    page.loseHp("c1");
+    await page.answered();
+    assert.deepEqual(hpOf(host.file), [`Aria:${aria.currentHp - 1}`, `Bram:${bram.currentHp - 3}`]);
+    assert.ok(page.posts().length - before >= 2, "the refused save, then the merge's");
+    assert.equal(page.status.getSaveStatus().fileProblem, null, "no problem told: the merge was saved");
+  });
+
   test("a change kept while the program was away is merged with what another computer wrote meanwhile, and never sent over it", async (t) => {
     const host = program();
     const page = await watchedPage(t, host);

@@ -2,7 +2,7 @@
 // unreadable character text before anything replaces it.
 import { tell } from "../rules/core/ask.js";
 import { HOST_UNREACHABLE_REASON, OTHER_FOLDER_REASON, reportFileProblem, reportFileWritten } from "./saveStatus.js";
-import { fileTakenInCount, noteFileStamp } from "./fileStamp.js";
+import { fileTakenInCount, knownFileStamp, noteFileStamp } from "./fileStamp.js";
 import { mayWriteToFile } from "./folderIdentity.js";
 import { SAVE_FILE_NAME, UNREADABLE_CHARACTERS_PREFIX, localStore } from "./pageStore.js";
 import { recordText } from "./localCopy.js";
@@ -70,11 +70,16 @@ async function postSave(body, confirmed, builtAt) {
   // The file changed outside since this body was built (perhaps seen by the look just taken), and
   // the page took that in: the merge sends what the page holds now.
   if (builtAt !== fileTakenInCount()) return;
+  // The file this body replaces, as the page last saw it: the program refuses the write when
+  // someone else wrote the file since, however short ago.
+  const expected = knownFileStamp();
+  const headers = { "Content-Type": "application/json" };
+  if (expected) headers["X-Save-Expect"] = `${expected.size}:${expected.modified}`;
   let response;
   try {
     response = await globalThis.fetch("/__app_save", {
       method: "POST",
-      headers: { "Content-Type": "application/json" },
+      headers,
       body,
     });
   } catch (error) {
@@ -85,6 +90,12 @@ async function postSave(body, confirmed, builtAt) {
     return;
   }
   waitingBody = null;
+  if (response.status === 409) {
+    // Written outside just now: the look at the file takes it in and the merge sends its own
+    // result; this body's changes stay unsent until then.
+    await mayWriteToFile();
+    return;
+  }
   if (!response.ok) {
     reportFileProblem(await replyReason(response));
     return;
