@@ -396,14 +396,15 @@ std::optional<std::pair<std::uint64_t, std::uint64_t>> savedAtRange(std::ifstrea
 }
 
 // The spans of the revision stamps the page writes into every record ("revision":{"count":3,
-// "at":"…"} with the comma that joins it to its neighbour): a record brought back by an undo or a
+// "at":"…","by":"…"}, the last member optional, with the comma that joins it to its neighbour): a record brought back by an undo or a
 // restore holds what it held before under a newer stamp. Outside a string such a key can only be
 // a member, and inside one its quotes would be escaped.
 std::vector<std::pair<std::uint64_t, std::uint64_t>> revisionSpans(std::ifstream& in, std::uint64_t size) {
   constexpr std::string_view kHead = "\"revision\":{\"count\":";
   constexpr std::string_view kAt = ",\"at\":\"";
+  constexpr std::string_view kBy = ",\"by\":\"";
   std::vector<std::pair<std::uint64_t, std::uint64_t>> spans;
-  enum class State { Head, Digits, At, Time, Close };
+  enum class State { Head, Digits, At, Time, Close, By, Mark, End };
   State state = State::Head;
   std::size_t matched = 0;
   std::uint64_t start = 0;
@@ -467,7 +468,26 @@ std::vector<std::pair<std::uint64_t, std::uint64_t>> revisionSpans(std::ifstream
           if (c == '"') state = State::Close;
           else if (c == '\\' || static_cast<unsigned char>(c) < 0x20) restart();
           break;
+        case State::By:
+          if (c == kBy[matched]) {
+            if (++matched == kBy.size()) state = State::Mark;
+          } else {
+            restart();
+          }
+          break;
+        case State::Mark:
+          if (c == '"') state = State::End;
+          else if (c == '\\' || static_cast<unsigned char>(c) < 0x20) restart();
+          break;
         case State::Close:
+          if (c == ',') {
+            // The browser that made it, after the time.
+            state = State::By;
+            matched = 1;
+            break;
+          }
+          [[fallthrough]];
+        case State::End:
           if (c == '}') {
             if (before == ',') {
               spans.emplace_back(start - 1, position + 1);

@@ -73,7 +73,7 @@ bool backupDue(std::optional<UtcSeconds> lastBackup, UtcSeconds now, SaveCounts 
 // Whether two save files hold the same save: the same bytes, apart from the moment each was
 // written (the value of a last top-level "savedAt" member, with an "activeCharacterId" member
 // just before it and a "folderId" member just after it) and the records' revision stamps
-// ("revision":{"count":n,"at":"…"}). Read in pieces.
+// ("revision":{"count":n,"at":"…"}, or with the "by" member that follows). Read in pieces.
 bool sameSave(const std::filesystem::path& a, const std::filesystem::path& b);
 
 struct BackupCandidate {

@@ -147,6 +147,32 @@ describe("one folder written by two computers in turn", () => {
   });
 });
 
+describe("two windows of one browser on one folder", () => {
+  test("turns on one character keep one character: a write of this browser's other window is no other computer's", async (t) => {
+    const host = await startHost({ save: saveOf(HOME, ARIA, BRAM) });
+    t.after(() => host.stop());
+    const a = await computer(t, host.url);
+    const second = await a.context.newPage();
+    await second.goto(host.url);
+    await second.waitForSelector(HP);
+    // A player's turns between windows: each click shows in the other window before the next.
+    let expected = 9;
+    for (let turn = 0; turn < 4; turn += 1) {
+      for (const page of [a.page, second]) {
+        await loseOne(page);
+        expected -= 1;
+        await waitFor("the other window showing the change", async () => (await hitPoints(page === a.page ? second : a.page)) === expected);
+      }
+    }
+    await fileHolds(host.dir, ["Aria Vell:1", "Bram Holt:9"]);
+    await sleep(HEARTBEATS);
+    assert.deepEqual(rosterOf(readSave(host.dir)), ["Aria Vell:1", "Bram Holt:9"], "no copy appeared after the heartbeats");
+    assert.equal(await hitPoints(a.page), 1);
+    assert.equal(await hitPoints(second), 1);
+    assert.deepEqual((await notices(a.page)).filter((text) => /other computer/.test(text)), []);
+  });
+});
+
 describe("two folders of different identity served in turn to one browser", () => {
   test("each file keeps its own roster, pending changes reach only their own folder, and the other folder offers them back", async (t) => {
     const home = await startHost({ save: saveOf(HOME, ARIA) });

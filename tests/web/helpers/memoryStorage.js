@@ -1,5 +1,7 @@
 // A stand-in for the page's localStorage: a plain map of texts, with switches that make reads or
-// writes fail the way a full or refused browser storage does.
+// writes fail the way a full or refused browser storage does. It answers one browser profile's
+// mark without holding it, so that snapshots and counted writes show only what a test is about.
+const BROWSER_MARK = ["vaelmoor_browser_id", "browser_tests_0001"];
 export function createMemoryStorage(initial = {}) {
   const items = new Map(Object.entries(initial));
   const storage = {
@@ -13,7 +15,8 @@ export function createMemoryStorage(initial = {}) {
     },
     getItem(key) {
       if (storage.failReads) throw new Error("SecurityError: storage is disabled");
-      return items.has(key) ? items.get(key) : null;
+      if (items.has(key)) return items.get(key);
+      return key === BROWSER_MARK[0] ? BROWSER_MARK[1] : null;
     },
     setItem(key, value) {
       if (storage.failWrites) throw new Error("QuotaExceededError: storage is full");

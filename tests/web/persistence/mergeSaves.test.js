@@ -82,6 +82,17 @@ describe("merging this browser's copy with the save file", () => {
     assert.equal(again.localAhead, true);
   });
 
+  it("keeps no copy of a version another window of this same browser wrote: ours is that one or later", () => {
+    const mark = "browser_here_0001";
+    const written = { ...char("a", "Aria", 2, { level: 3 }), revision: { ...rev(2), by: mark } };
+    const mine = { ...char("a", "Aria", 3, { level: 4 }), revision: { ...rev(3), by: mark } };
+    const here = mergeSaves({ local: { characters: [mine] }, file: { characters: [written] }, unsent: { characters: { a: rev(1) } }, now: NOW, makeId: () => "copy", browser: mark });
+    assert.deepEqual(summary(here.characters), ["a:Aria:3"]);
+    assert.equal(here.conflicts.length, 0);
+    const elsewhere = mergeSaves({ local: { characters: [mine] }, file: { characters: [written] }, unsent: { characters: { a: rev(1) } }, now: NOW, makeId: () => "copy", browser: "browser_other_0002" });
+    assert.equal(elsewhere.conflicts.length, 1, "another browser's write is still kept beside ours");
+  });
+
   it("keeps a vault entry changed on both sides under its title with the copy's mark", () => {
     const before = { id: "v1", name: "Moonlit gem", customName: "Ana's gem", revision: rev(1) };
     const mine = { ...before, customName: "Ana's lucky gem", revision: rev(2) };

@@ -55,7 +55,8 @@ function unsentOf(value) {
 }
 
 /**
- * The folder's index as stored: { order, vault, activeId, path, unsent }, null when there is
+ * The folder's index as stored: { order, vault, activeId, path, unsent, fileStamp } (`fileStamp`:
+ * the save file as a window of this browser last wrote or read it), null when there is
  * none, `{ unreadable: text }` when its text is not an index.
  */
 export function readIndex(folder) {
@@ -76,6 +77,7 @@ export function readIndex(folder) {
     activeId: typeof data.activeId === "string" ? data.activeId : null,
     path: typeof data.path === "string" ? data.path : null,
     unsent: unsentOf(data.unsent),
+    fileStamp: isPlainObject(data.fileStamp) ? data.fileStamp : null,
   };
 }
 
@@ -134,7 +136,7 @@ export function readCopy(folder) {
   state.orderJson = JSON.stringify(index.order);
   state.vaultOrder = null;
   state.vaultJson = JSON.stringify(index.vault);
-  return { characters, vault, activeId: index.activeId, path: index.path, unsent: index.unsent, unreadable };
+  return { characters, vault, activeId: index.activeId, path: index.path, unsent: index.unsent, fileStamp: index.fileStamp, unreadable };
 }
 
 /** Forgets one stored record (an unreadable one kept aside elsewhere). */
@@ -184,7 +186,7 @@ function idsJson(state, list, which) {
  * Throws like setItem when storage refuses a key; with `allOrNothing` the keys written by this
  * call are taken back first.
  */
-export function writeCopy(folder, { characters, vault, activeId = null, path = null, unsent = emptyUnsent() }, { allOrNothing = false } = {}) {
+export function writeCopy(folder, { characters, vault, activeId = null, path = null, unsent = emptyUnsent(), fileStamp = null }, { allOrNothing = false } = {}) {
   const store = localStore();
   const state = knownFor(folder);
   const written = allOrNothing ? [] : null;
@@ -197,7 +199,8 @@ export function writeCopy(folder, { characters, vault, activeId = null, path = n
     const order = characters ? idsJson(state, characters, "characters") : state.orderJson;
     const vaultOrder = vault ? idsJson(state, vault, "vault") : state.vaultJson;
     const indexText = `{"version":${COPY_VERSION},"order":${order},"vault":${vaultOrder},"activeId":${JSON.stringify(activeId ?? null)},` +
-      `"path":${JSON.stringify(path ?? null)},"unsent":${JSON.stringify(unsent)}}`;
+      `"path":${JSON.stringify(path ?? null)},"unsent":${JSON.stringify(unsent)}` +
+      `${fileStamp ? `,"fileStamp":${JSON.stringify({ size: fileStamp.size, modified: fileStamp.modified })}` : ""}}`;
     if (indexText !== state.indexText) {
       store.setItem(indexKey(folder), indexText);
       state.indexText = indexText;

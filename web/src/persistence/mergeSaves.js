@@ -78,7 +78,7 @@ export function otherComputerName(record, kind) {
  * local copy keeps afterwards (what the file does not hold yet, each id with the revision the file
  * holds now, null where it holds none).
  */
-function mergeList(kind, localList, fileList, touched, { now, makeId }) {
+function mergeList(kind, localList, fileList, touched, { now, makeId, browser }) {
   const local = Array.isArray(localList) ? localList : [];
   const file = Array.isArray(fileList) ? fileList : [];
   const unsentIn = isRecord(touched) ? touched : {};
@@ -118,7 +118,9 @@ function mergeList(kind, localList, fileList, touched, { now, makeId }) {
     }
     result.push(record);
     unsent[String(id)] = baseOf(theirs);
-    if (holdsBase(theirs, baseFor(id)) || sameContent(record, theirs)) continue;
+    // The file's version written by a window of this same browser: ours is that one or later.
+    const writtenHere = browser !== undefined && isRecord(theirs.revision) && theirs.revision.by === browser;
+    if (holdsBase(theirs, baseFor(id)) || sameContent(record, theirs) || writtenHere) continue;
     // Changed on both sides: the file's version is kept beside ours.
     const copyId = makeId(kind);
     const { member, text } = otherComputerName(theirs, kind);
@@ -179,13 +181,14 @@ const sameList = (a, b) => a.length === b.length && a.every((record, i) => sameV
  * `local`: { characters, vault } of this browser; `unsent`: { characters, vault } maps of the ids
  * changed here since the file last took a write, each with the revision the file held (null:
  * none); `file`: { characters, vault } as read from the file. `now`: the ISO time stamped on
- * copies; `makeId(kind)`: a fresh id ("character" or "vault").
+ * copies; `makeId(kind)`: a fresh id ("character" or "vault"); `browser`: this browser's mark
+ * (a record the file holds as a window of this browser wrote it is no change from elsewhere).
  * Answers { characters, vault, unsent, conflicts, restored, tookFromFile, localAhead }:
  * `tookFromFile` when the result is not the local copy (the page takes it in), `localAhead` when
  * it is not the file (the page writes it).
  */
-export function mergeSaves({ local = {}, unsent = {}, file = {}, now = new Date().toISOString(), makeId }) {
-  const options = { now, makeId };
+export function mergeSaves({ local = {}, unsent = {}, file = {}, now = new Date().toISOString(), makeId, browser }) {
+  const options = { now, makeId, browser };
   const characters = mergeList("character", local.characters, file.characters, unsent?.characters, options);
   const vault = mergeList("vault", local.vault, file.vault, unsent?.vault, options);
   const localLists = [Array.isArray(local.characters) ? local.characters : [], Array.isArray(local.vault) ? local.vault : []];

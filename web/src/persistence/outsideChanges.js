@@ -4,6 +4,7 @@
 // wrote makes it read the file and merge it by id with what it holds, so no change of either side
 // is lost. A file of another folder is never merged, and this page stops writing to it.
 import { conflictNotice, mergeSaves } from "./mergeSaves.js";
+import { browserId } from "./browserIdentity.js";
 import { knownFileStamp, noteFileStamp, noteFileTakenIn, stampDiffers, stampFromHeaders, stampOf } from "./fileStamp.js";
 import {
   folderId as currentFolderId, folderPath as currentFolderPath, holdWritesForOtherFolder, isFolderId, releaseOtherFolderHold,
@@ -63,7 +64,8 @@ const headerOf = (response) => (name) => response?.headers?.get?.(name) ?? null;
  * - `takeMerged(result, save)`: commits a merge's result (no undo step), keeps its `unsent`, writes
  *   the file when `result.localAhead`;
  * - `tell(text)`: tells the player without blocking;
- * - `folderId()`, `folderPath()`: this page's folder; `now()`, `makeId(kind)` for the merge.
+ * - `folderId()`, `folderPath()`: this page's folder; `now()`, `makeId(kind)`, `browser()` (this
+ *   browser's mark) for the merge.
  * Answers { check }: check() answers one of OUTCOME; a check while one is under way answers that one.
  */
 export function createOutsideChangeWatcher(deps) {
@@ -77,6 +79,7 @@ export function createOutsideChangeWatcher(deps) {
     folderPath = currentFolderPath,
     now = () => new Date().toISOString(),
     makeId,
+    browser = browserId,
   } = deps;
   let running = null;
   let toldOtherFolder = false;
@@ -176,6 +179,7 @@ export function createOutsideChangeWatcher(deps) {
       file: { characters: records.characters, vault: records.vault },
       now: now(),
       makeId,
+      browser: browser(),
     });
     takeMerged(result, save, records);
     const told = [conflictNotice(result.conflicts), restoredNotice(result.restored)].filter(Boolean);

@@ -59,7 +59,7 @@ async function replyReason(response) {
   return `the program answered with status ${response.status}`;
 }
 
-async function postSave(body, confirmed, builtAt) {
+async function postSave(body, confirmed, builtAt, attempt = 1) {
   if (!(await mayWriteToFile())) {
     // Another folder's program answers: this folder's copy waits for its own.
     reportFileProblem(OTHER_FOLDER_REASON);
@@ -92,8 +92,10 @@ async function postSave(body, confirmed, builtAt) {
   waitingBody = null;
   if (response.status === 409) {
     // Written outside just now: the look at the file takes it in and the merge sends its own
-    // result; this body's changes stay unsent until then.
+    // result. Where there was nothing to take in (another window of this browser wrote it, and
+    // this page knows that write now), this body goes again, once.
     await mayWriteToFile();
+    if (attempt === 1 && builtAt === fileTakenInCount()) await postSave(body, confirmed, builtAt, 2);
     return;
   }
   if (!response.ok) {
@@ -107,8 +109,9 @@ async function postSave(body, confirmed, builtAt) {
     // An answer without members still says the file took the body.
   }
   // The stamp of the file as written: the page's own write is no outside change.
-  noteFileStamp(reply);
-  confirmed?.(reply);
+  // (The sender notes it with what the body held, so that it reaches the folder's index too.)
+  if (confirmed) confirmed(reply);
+  else noteFileStamp(reply);
   reportFileWritten();
 }
 

@@ -16,7 +16,9 @@ import { STORAGE_TOO_SMALL, addLoadNotice, setAsideNotice } from "./loadNotices.
 import { dropRecordKey, emptyUnsent, keyOfCopy, readCopy, readIndex, writeCopy } from "./localCopy.js";
 import { KEPT_FOR_ANOTHER_FOLDER, MIGRATION_FAILED, migrateStorage } from "./migrateStorage.js";
 import { folderId, folderPath } from "./folderIdentity.js";
-import { baseOfRecord, conflictNotice, mergeSaves } from "./mergeSaves.js";
+import { baseOfRecord, conflictNotice, mergeSaves, revisionKey, sameVersion } from "./mergeSaves.js";
+import { knownFileStamp, noteFileStamp } from "./fileStamp.js";
+import { browserId } from "./browserIdentity.js";
 
 export { createDefaultCharacter, normalizeCharacterEquipment };
 export { ACTIVE_CHARACTER_KEY, CHARACTERS_KEY, TREASURE_VAULT_KEY, UNREADABLE_CHARACTERS_PREFIX } from "./pageStore.js";
@@ -147,6 +149,7 @@ function start(state) {
       file: { characters: file.characters.length > 0 ? file.characters : local.characters, vault: file.vault ?? local.vault },
       now: new Date().toISOString(),
       makeId: (kind) => (kind === "vault" ? newVaultId() : newCharacterId()),
+      browser: browserId(),
     });
     characters = merged.characters;
     vault = merged.vault;
@@ -178,8 +181,17 @@ function start(state) {
 // ---------------------------------------------------------------------------------------------
 // Writing: the touched keys of the folder's copy, then one body to the save file.
 
-// Marks the ids a player's change touched as not yet in the file.
-function markTouched(state, touched) {
+// The base of a change to a record the file holds as this page holds it (not unsent): the
+// revision of the record before the change — what another window of this browser wrote to the
+// file and this page took in counts too; a record from before revisions, the file's own.
+function baseBefore(state, kind, id, before) {
+  const earlier = before?.[kind]?.find((record) => String(record?.id) === id);
+  if (earlier && revisionKey(earlier.revision) !== null) return earlier.revision;
+  return baseOfRecord(state.fileRevisions[kind].get(id));
+}
+
+// Marks the ids a player's change touched as not yet in the file; `before`: the lists before it.
+function markTouched(state, touched, before) {
   if (!touched) return;
   const seq = ++state.seq;
   for (const [kind, list] of [["characters", state.characters], ["vault", state.vault]]) {
@@ -188,7 +200,7 @@ function markTouched(state, touched) {
     const map = state.unsent[kind];
     for (const raw of ids) {
       const id = String(raw);
-      if (!Object.prototype.hasOwnProperty.call(map, id)) map[id] = baseOfRecord(state.fileRevisions[kind].get(id));
+      if (!Object.prototype.hasOwnProperty.call(map, id)) map[id] = baseBefore(state, kind, id, before);
       state.touchedAt.set(`${kind}:${id}`, seq);
       // Added and removed again before any write reached the file: nothing to tell it.
       if (!state.fileRevisions[kind].has(id) && !list.some((record) => String(record?.id) === id)) {
@@ -205,7 +217,7 @@ function storeLocal(state, { allOrNothing = false, characters = state.characters
   if (state.memoryOnly) return true;
   for (;;) {
     try {
-      writeCopy(state.folder, { characters, vault, activeId: state.activeId, path: state.path, unsent: state.unsent }, { allOrNothing });
+      writeCopy(state.folder, { characters, vault, activeId: state.activeId, path: state.path, unsent: state.unsent, fileStamp: knownFileStamp() }, { allOrNothing });
       break;
     } catch (error) {
       if (releaseHistorySpace(state.folder)) continue;
@@ -223,19 +235,35 @@ function storeLocal(state, { allOrNothing = false, characters = state.characters
   return true;
 }
 
-// The file took a body built at `seq`: what it held is the file's now, and the changes up to it
-// are no longer unsent.
-function confirmedUpTo(state, seq, characters, vault) {
-  let cleared = false;
-  for (const [key, at] of state.touchedAt) {
-    if (at > seq) continue;
-    const [kind, ...rest] = key.split(":");
-    delete state.unsent[kind][rest.join(":")];
-    state.touchedAt.delete(key);
-    cleared = true;
+// The file took a body: an unsent change the body held as this page holds it now is the file's;
+// one changed again since (here or in another window) stays unsent, based on what the file holds now.
+function confirmed(state, characters, vault, reply) {
+  const stampBefore = JSON.stringify(knownFileStamp());
+  noteFileStamp(reply);
+  let changed = JSON.stringify(knownFileStamp()) !== stampBefore;
+  for (const [kind, sent, now] of [["characters", characters, state.characters], ["vault", vault, state.vault]]) {
+    const map = state.unsent[kind];
+    const ids = Object.keys(map);
+    if (ids.length === 0) continue;
+    const byId = (list) => new Map(list.map((record) => [String(record?.id), record]));
+    const sentById = byId(sent);
+    const nowById = byId(now);
+    for (const id of ids) {
+      const held = sentById.get(id);
+      const current = nowById.get(id);
+      if (held === undefined ? current === undefined : current !== undefined && sameVersion(held, current)) {
+        delete map[id];
+        state.touchedAt.delete(`${kind}:${id}`);
+      } else {
+        map[id] = baseOfRecord(held);
+      }
+      changed = true;
+    }
   }
   state.fileRevisions = { characters: revisionsOf(characters), vault: revisionsOf(vault) };
-  if (cleared) storeLocal(state);
+  // The stamp goes with the index, so another window knows this write as its own browser's.
+  if (changed) storeLocal(state);
+  return changed;
 }
 
 function sendToFile(state, savedAt = new Date().toISOString()) {
@@ -247,9 +275,10 @@ function sendToFile(state, savedAt = new Date().toISOString()) {
     mirror.treasureVault = vault;
     mirror.activeCharacterId = activeId;
   }
-  sendSave({ characters, vault, activeId, savedAt, folderId: folder, confirmed: () => {
+  sendSave({ characters, vault, activeId, savedAt, folderId: folder, confirmed: (reply) => {
     // A page whose storage was replaced meanwhile (a test's next page) leaves it alone.
-    if (localStore() === storage) confirmedUpTo(state, seq, characters, vault);
+    if (localStore() === storage) confirmed(state, characters, vault, reply);
+    else noteFileStamp(reply);
   } });
 }
 
@@ -260,10 +289,11 @@ function sendToFile(state, savedAt = new Date().toISOString()) {
  */
 export function writeCopyNow({ roster, vault, activeId, savedAt, touched } = {}) {
   const state = startedState();
+  const before = { characters: state.characters, vault: state.vault };
   if (Array.isArray(roster)) state.characters = roster;
   if (Array.isArray(vault)) state.vault = vault;
   if (activeId !== undefined) state.activeId = activeId || null;
-  markTouched(state, touched);
+  markTouched(state, touched, before);
   storeLocal(state);
   sendToFile(state, savedAt);
 }
@@ -292,9 +322,10 @@ function saveImported(member, list, touched) {
   const lists = member === "characters" ? { characters: list } : { vault: list };
   if (!storeLocal(state, { allOrNothing: true, ...lists })) return false;
   releaseSaveFileHold();
+  const before = { characters: state.characters, vault: state.vault };
   if (member === "characters") state.characters = list;
   else state.vault = list;
-  markTouched(state, touched);
+  markTouched(state, touched, before);
   storeLocal(state);
   sendToFile(state);
   return true;
@@ -415,10 +446,11 @@ export function adoptOtherWindowChange(key) {
     return null;
   }
   if (!copy || copy.unreadableIndex !== undefined) return null;
-  for (const kind of ["characters", "vault"]) {
-    for (const [id, base] of Object.entries(copy.unsent[kind])) {
-      if (!Object.prototype.hasOwnProperty.call(state.unsent[kind], id)) state.unsent[kind][id] = base;
-    }
+  // Nothing of this page waits (written above): the other window's index is the newer one, and
+  // its unsent changes and the file as it last saw it are this browser's.
+  if (part === "index") {
+    state.unsent = { characters: { ...copy.unsent.characters }, vault: { ...copy.unsent.vault } };
+    noteFileStamp(copy.fileStamp);
   }
   const differs = (a, b) => a.length !== b.length || a.some((record, index) => String(record?.id) !== String(b[index]?.id));
   // An index that changed only its unsent changes (the other window's every click) is taken above.

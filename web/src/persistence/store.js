@@ -5,6 +5,7 @@
 // player action runs (one event handler, one timer) becomes one undo step covering roster and
 // vault together. Records a player's change added or changed get a new revision here.
 import { diffRosters, emptyHistory, redo as redoStep, undo as undoStep, withVault } from "../rules/character/history.js";
+import { browserId } from "./browserIdentity.js";
 import { listOf } from "../rules/core/records.js";
 import { tell } from "../rules/core/ask.js";
 import { afterNextFrame, setPendingWriter } from "./pageStore.js";
@@ -140,7 +141,7 @@ function openAction(label, minor) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Revisions: { count, at } on every record a player's change added or changed. The count goes
+// Revisions: { count, at, by } on every record a player's change added or changed. The count goes
 // past the highest this page has seen for the id, so an undo, which brings back an older record,
 // gets a higher one.
 
@@ -163,7 +164,7 @@ function stamped(kind, list, before, touched, at) {
     seenCounts[kind].set(id, count);
     touched.push(id);
     changed = true;
-    return { ...record, revision: { count, at } };
+    return { ...record, revision: { count, at, by: browserId() } };
   });
   for (const id of previous.keys()) touched.push(id);
   return changed ? next : list;
