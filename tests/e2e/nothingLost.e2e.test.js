@@ -7,30 +7,12 @@ import { join } from "node:path";
 import { describe, test } from "node:test";
 import { setTimeout as sleep } from "node:timers/promises";
 import { useCompanion } from "./support/fixture.mjs";
-import { saveOf } from "./support/play.mjs";
+import { fighterOf, saveOf } from "./support/play.mjs";
 import { SAVE_FILE_NAME, startHost } from "./support/host.mjs";
 
 const open = useCompanion();
 
-const SOLDIER_LEVELS = { Cleric: 0, Diplomatic: 0, Fighter: 2, Monk: 0, Rogue: 0, Tinker: 0, Warlock: 0, Wizard: 0 };
-const maren = {
-  id: "char_1730000000000_mrn1",
-  name: "Maren Stillwater",
-  race: "Human",
-  totalLevel: 2,
-  classLevels: SOLDIER_LEVELS,
-  attributes: { STR: 3, DEX: 3, CON: 3, INT: 2, WIS: 2, CHA: 2 },
-  currentHp: 9,
-  focus: 2,
-  coins: 30,
-  socialLevel: 1,
-  skills: [],
-  inventory: [],
-  equippedItems: [],
-  attacks: [],
-  activeConditions: [],
-  followers: [],
-};
+const maren = fighterOf("char_1730000000000_mrn1", "Maren Stillwater");
 const save = saveOf(maren);
 
 const HP = '[aria-label="Current hit points"]';
