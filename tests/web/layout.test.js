@@ -212,7 +212,7 @@ const WRITERS = Object.freeze({
   "persistence/localCopy.js": ["writeCopy"],
 });
 // The one-time move of earlier keys into the folder's copy writes below the store as well.
-const BELOW_STORE = new Set([...Object.keys(WRITERS), "persistence/saveFile.js", "persistence/migrateStorage.js"]);
+const BELOW_STORE = new Set([...Object.keys(WRITERS), "persistence/saveFile.js", "persistence/migrateStorage.js", "persistence/copyWrites.js"]);
 const OWNED_KEYS =
   /(?:CHARACTERS_KEY|TREASURE_VAULT_KEY|HISTORY_KEY|indexKey|characterKey|vaultEntryKey|stepKey|historyKey|vaelmoor_characters_v1|vaelmoor_treasure_vault_v1|vaelmoor_history_v1|vaelmoor_folder_)/;
 

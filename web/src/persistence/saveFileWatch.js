@@ -6,8 +6,7 @@ import { randomBase36 } from "../rules/core/dice.js";
 import { applyDerivedStats } from "../rules/character/pipeline.js";
 import { createOutsideChangeWatcher } from "./outsideChanges.js";
 import { HOST_ANSWERED_EVENT } from "./saveFile.js";
-import { flushPendingSaves, normalizeCharacterEquipment, startConflicts, takeOutsideMerge, unsentChanges } from "./storage.js";
-import { conflictNotice } from "./mergeSaves.js";
+import { flushPendingSaves, normalizeCharacterEquipment, takeOutsideMerge, unsentChanges } from "./storage.js";
 import { commit, storeActiveId, storeRoster, storeVault } from "./store.js";
 import { uniqueCharacters, uniqueVaultEntries } from "./recordIds.js";
 import { addLoadNotice } from "./loadNotices.js";
@@ -56,9 +55,6 @@ export function startWatchingSaveFile() {
     watcher.check();
   };
   target.addEventListener(HOST_ANSWERED_EVENT, onAnswer);
-  // What the start's merge kept twice is told once, like a merge while the page runs.
-  const atStart = conflictNotice(startConflicts());
-  if (atStart) addLoadNotice(atStart);
   if (startedWithoutSaveFile()) {
     const notice = otherFoldersKeptNotice(offeredFolderCopies(folderId(), { startedWithoutSaveFile: true }));
     if (notice) addLoadNotice(notice);
