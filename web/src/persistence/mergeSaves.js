@@ -60,17 +60,21 @@ const holdsBase = (fileRecord, base) => {
   return kb !== null && kb === revisionKey(fileRecord?.revision);
 };
 
-const baseOf = baseOfRecord;
+// The member a record is shown by and its text: a treasure's own name before the generated one.
+function titleOf(record, kind) {
+  if (kind === "vault") {
+    const member = typeof record.customName === "string" && record.customName.trim() ? "customName" : "name";
+    const text = typeof record[member] === "string" && record[member].trim() ? record[member].trim() : "Unnamed treasure";
+    return { member, text };
+  }
+  const text = typeof record.name === "string" && record.name.trim() ? record.name.trim() : "Unnamed character";
+  return { member: "name", text };
+}
 
 /** The name the file's copy of a record changed on both sides is kept under. */
 export function otherComputerName(record, kind) {
-  if (kind === "vault") {
-    const title = typeof record.customName === "string" && record.customName.trim() ? "customName" : "name";
-    const text = typeof record[title] === "string" && record[title].trim() ? record[title].trim() : "Unnamed treasure";
-    return { member: title, text: `${text}${OTHER_COMPUTER}` };
-  }
-  const text = typeof record.name === "string" && record.name.trim() ? record.name.trim() : "Unnamed character";
-  return { member: "name", text: `${text}${OTHER_COMPUTER}` };
+  const { member, text } = titleOf(record, kind);
+  return { member, text: `${text}${OTHER_COMPUTER}` };
 }
 
 /**
@@ -117,7 +121,7 @@ function mergeList(kind, localList, fileList, touched, { now, makeId, browser })
       continue;
     }
     result.push(record);
-    unsent[String(id)] = baseOf(theirs);
+    unsent[String(id)] = baseOfRecord(theirs);
     // The file's version written by a window of this same browser: ours is that one or later.
     const writtenHere = browser !== undefined && isRecord(theirs.revision) && theirs.revision.by === browser;
     if (holdsBase(theirs, baseFor(id)) || sameContent(record, theirs) || writtenHere) continue;
@@ -142,10 +146,10 @@ function mergeList(kind, localList, fileList, touched, { now, makeId, browser })
     if (isTouched(id)) {
       if (holdsBase(record, baseFor(id))) {
         // Removed here, unchanged there: it stays removed, and the next write removes it there.
-        unsent[String(id)] = baseOf(record);
+        unsent[String(id)] = baseOfRecord(record);
         return;
       }
-      restored.push({ kind, id, name: otherComputerName(record, kind).text.slice(0, -OTHER_COMPUTER.length) });
+      restored.push({ kind, id, name: titleOf(record, kind).text });
     }
     fileOnly.push({ record, index });
   });
